@@ -1,0 +1,181 @@
+// lh-atlas SPRITES.json PNG_DIR OUT_DIR
+//
+// Packs the rendered sprites of each atlas named in the sprite table into one page:
+// OUT_DIR/<atlas>.png and OUT_DIR/<atlas>.atlas.json. Every problem is reported before it exits
+// non-zero, so one run shows everything wrong with the art.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include "packer.h"
+#include "page.h"
+#include "sprite_table.h"
+
+namespace fs = std::filesystem;
+using namespace lh::atlas;
+
+namespace {
+
+// Loads a PNG as RGBA bytes in memory order (R, G, B, A).
+bool load_png(const fs::path& path, Image& out, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = SDL_GetError();
+        return false;
+    }
+    out = Image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&out.pixels[std::size_t(y) * rgba->w], static_cast<const char*>(rgba->pixels) + y * rgba->pitch,
+                    std::size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool save_png(const fs::path& path, const Image& image, std::string& error) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.w, image.h, 32,
+                                           image.w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    const fs::path temp = path.string() + ".tmp";
+    const bool ok = IMG_SavePNG(surface, temp.string().c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!ok) {
+        error = IMG_GetError();
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) error = ec.message();
+    return !ec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: lh-atlas SPRITES.json PNG_DIR OUT_DIR\n";
+        return 2;
+    }
+    const fs::path table_file = argv[1], png_dir = argv[2], out_dir = argv[3];
+    const PageLimits limits;
+
+    SpriteTable table = load_sprite_table(table_file, limits);
+    std::vector<Problem> problems = table.problems;
+
+    std::map<std::string, std::vector<const SpriteDef*>> atlases;
+    for (const SpriteDef& s : table.sprites) atlases[s.atlas].push_back(&s);
+
+    if (IMG_Init(IMG_INIT_PNG) == 0) {
+        std::cerr << "lh-atlas: cannot start PNG support: " << IMG_GetError() << "\n";
+        return 1;
+    }
+
+    struct Page {
+        std::string atlas;
+        Packing packing;
+        std::vector<const SpriteDef*> sprites;
+        std::vector<Image> images;
+    };
+    std::vector<Page> pages;
+    for (auto& [atlas, sprites] : atlases) {
+        Page page{atlas, {}, sprites, {}};
+        bool complete = true;
+        for (const SpriteDef* s : sprites) {
+            const fs::path png = png_dir / (s->name + ".png");
+            Image image;
+            std::string error;
+            if (!load_png(png, image, error)) {
+                problems.push_back({table_file.string(), s->name, "cannot load " + png.string() + ": " + error});
+                complete = false;
+            } else if (image.w != s->width || image.h != s->height) {
+                problems.push_back({table_file.string(), s->name,
+                                    png.string() + " is " + std::to_string(image.w) + " x " + std::to_string(image.h) +
+                                        " px, the table says " + std::to_string(s->width) + " x " +
+                                        std::to_string(s->height)});
+                complete = false;
+            }
+            page.images.push_back(std::move(image));
+        }
+        if (!complete) continue;
+        std::vector<Size> sizes;
+        for (const SpriteDef* s : sprites) sizes.push_back({s->width, s->height});
+        page.packing = pack(sizes, limits);
+        if (!page.packing.ok) {
+            problems.push_back({table_file.string(), "",
+                                "atlas '" + atlas + "': its " + std::to_string(sprites.size()) +
+                                    " sprites do not fit on one " + std::to_string(limits.max_page) + " x " +
+                                    std::to_string(limits.max_page) + " page; move some to another atlas"});
+            continue;
+        }
+        pages.push_back(std::move(page));
+    }
+
+    if (!problems.empty()) {
+        for (const Problem& p : problems) std::cerr << describe(p) << "\n";
+        std::cerr << "lh-atlas: " << problems.size() << " problem(s), no atlas written\n";
+        IMG_Quit();
+        return 1;
+    }
+
+    std::error_code ec;
+    fs::create_directories(out_dir, ec);
+    int status = 0;
+    for (const Page& page : pages) {
+        Image sheet(page.packing.page_w, page.packing.page_h);
+        nlohmann::ordered_json sprites = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < page.sprites.size(); ++i) {
+            const Rect& r = page.packing.rects[i];
+            blit_extruded(sheet, page.images[i], r, limits.extrude);
+            const SpriteDef& s = *page.sprites[i];
+            nlohmann::ordered_json entry = {{"name", s.name},
+                                            {"rect", {r.x, r.y, r.w, r.h}},
+                                            {"pivot", {s.pivot_x, s.pivot_y}}};
+            if (s.ppu == static_cast<int>(s.ppu))
+                entry["ppu"] = static_cast<int>(s.ppu);
+            else
+                entry["ppu"] = s.ppu;
+            sprites.push_back(std::move(entry));
+        }
+        std::string error;
+        const fs::path png = out_dir / (page.atlas + ".png");
+        if (!save_png(png, sheet, error)) {
+            std::cerr << "lh-atlas: cannot write " << png.string() << ": " << error << "\n";
+            status = 1;
+            continue;
+        }
+        // One sprite per line keeps the file readable and its diffs small.
+        std::ostringstream text;
+        text << "{\n  \"texture\": " << nlohmann::json(page.atlas + ".png").dump() << ",\n  \"size\": [" << sheet.w
+             << ", " << sheet.h << "],\n  \"sprites\": [";
+        for (std::size_t i = 0; i < sprites.size(); ++i) text << (i ? ",\n    " : "\n    ") << sprites[i].dump();
+        text << "\n  ]\n}\n";
+        const fs::path json_path = out_dir / (page.atlas + ".atlas.json");
+        std::ofstream out(json_path, std::ios::binary | std::ios::trunc);
+        out << text.str();
+        if (!out) {
+            std::cerr << "lh-atlas: cannot write " << json_path.string() << "\n";
+            status = 1;
+        }
+    }
+    IMG_Quit();
+    return status;
+}
