@@ -1,0 +1,322 @@
+#include "io/Prefs.h"
+
+#include "core/Log.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace lh {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Folder names arrive as UTF-8 (SDL_GetPrefPath gives UTF-8 on every platform).
+fs::path ToPath(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string ToUtf8(const fs::path& path) {
+    std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::FILE* OpenFile(const fs::path& path, const char* mode) {
+#ifdef _WIN32
+    std::wstring wideMode(mode, mode + std::strlen(mode));
+    return _wfopen(path.c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+    std::FILE* file = OpenFile(path, "rb");
+    if (!file) return std::nullopt;
+    std::string text;
+    char chunk[8192];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return text;
+}
+
+// Forces the file's bytes to the disk; without it a rename can reach the disk first
+// and a power cut leaves an empty prefs.json behind.
+bool SyncFile(std::FILE* file) {
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+// Makes the rename itself durable. Best effort: some file systems refuse to sync a folder.
+void SyncFolder(const fs::path& folder) {
+#ifndef _WIN32
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+#else
+    (void)folder;
+#endif
+}
+
+bool IsValidUtf8(const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool PrefStore::Open(const std::string& folder) {
+    Close();
+    if (folder.empty()) {
+        Log::Error("Prefs: no folder given; keeping preferences in memory only");
+        return false;
+    }
+    fs::path dir = ToPath(folder);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        Log::Error("Prefs: cannot use folder \"" + folder + "\"; keeping preferences in memory only");
+        return false;
+    }
+    m_folder = folder;
+
+    fs::path file = dir / kFileName;
+    fs::path temp = dir / (std::string(kFileName) + kTempSuffix);
+    if (fs::exists(temp, ec)) {
+        Log::Info("Prefs: removing \"" + ToUtf8(temp) + "\" left by an interrupted write");
+        fs::remove(temp, ec);
+    }
+    if (!fs::exists(file, ec)) return true;
+
+    std::string problem;
+    std::map<std::string, Value> values;
+    std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) {
+        problem = std::string("cannot be read: ") + std::strerror(errno);
+    } else {
+        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+        if (doc.is_discarded()) {
+            problem = "is not valid JSON";
+        } else if (!doc.is_object()) {
+            problem = "is not a JSON object";
+        } else {
+            for (auto& [key, value] : doc.items()) {
+                if (value.is_string()) {
+                    values[key] = value.get<std::string>();
+                } else if (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(INT_MAX)) {
+                    values[key] = static_cast<int>(value.get<uint64_t>());
+                } else if (value.is_number_integer() && !value.is_number_unsigned() &&
+                           value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX) {
+                    values[key] = static_cast<int>(value.get<int64_t>());
+                } else {
+                    problem = "has key \"" + key + "\" whose value is neither an int nor a string";
+                    break;
+                }
+            }
+        }
+    }
+    if (problem.empty()) {
+        m_values = std::move(values);
+        return true;
+    }
+
+    // Keep the bad file for inspection; never overwrite an earlier one.
+    fs::path aside;
+    for (int n = 1;; ++n) {
+        aside = dir / (std::string(kFileName) + kCorruptSuffix + std::to_string(n));
+        if (!fs::exists(aside, ec)) break;
+    }
+    fs::rename(file, aside, ec);
+    if (ec) {
+        Log::Error("Prefs: \"" + ToUtf8(file) + "\" " + problem + ", and cannot be moved aside (" + ec.message() +
+                   "); starting empty");
+    } else {
+        Log::Error("Prefs: \"" + ToUtf8(file) + "\" " + problem + "; moved to \"" + ToUtf8(aside) +
+                   "\", starting empty");
+    }
+    return true;
+}
+
+void PrefStore::Close() {
+    m_values.clear();
+    m_folder.clear();
+    m_unsaved = false;
+}
+
+bool PrefStore::HasKey(const std::string& key) const {
+    return m_values.count(key) != 0;
+}
+
+std::vector<std::string> PrefStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(m_values.size());
+    for (auto& item : m_values) keys.push_back(item.first);
+    return keys;
+}
+
+int PrefStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return defaultValue;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+bool PrefStore::SetInt(const std::string& key, int value) {
+    return Store(key, value);
+}
+
+bool PrefStore::SetString(const std::string& key, const std::string& value) {
+    if (!IsValidUtf8(value)) {
+        Log::Error("Prefs: value for \"" + key + "\" is not valid UTF-8; not stored");
+        return false;
+    }
+    return Store(key, value);
+}
+
+bool PrefStore::Store(const std::string& key, Value value) {
+    if (!IsValidUtf8(key)) {
+        Log::Error("Prefs: a key is not valid UTF-8; not stored");
+        return false;
+    }
+    auto it = m_values.find(key);
+    if (it != m_values.end() && it->second == value && !m_unsaved) return true;
+    m_values[key] = std::move(value);
+    return Write();
+}
+
+bool PrefStore::DeleteKey(const std::string& key) {
+    if (m_values.erase(key) == 0 && !m_unsaved) return true;
+    return Write();
+}
+
+bool PrefStore::DeleteAll() {
+    if (m_values.empty() && !m_unsaved) return true;
+    m_values.clear();
+    return Write();
+}
+
+bool PrefStore::Write() {
+    if (m_folder.empty()) return true;
+
+    nlohmann::json doc = nlohmann::json::object();
+    for (auto& [key, value] : m_values) {
+        if (const int* number = std::get_if<int>(&value)) {
+            doc[key] = *number;
+        } else {
+            doc[key] = std::get<std::string>(value);
+        }
+    }
+    std::string text = doc.dump(2) + "\n";
+
+    fs::path dir = ToPath(m_folder);
+    fs::path file = dir / kFileName;
+    fs::path temp = dir / (std::string(kFileName) + kTempSuffix);
+    std::error_code ec;
+
+    auto fail = [&](const std::string& what) {
+        Log::Error("Prefs: cannot save \"" + ToUtf8(file) + "\": " + what);
+        fs::remove(temp, ec);
+        m_unsaved = true;
+        return false;
+    };
+
+    std::FILE* out = OpenFile(temp, "wb");
+    if (!out) return fail(std::string("cannot create the temporary file: ") + std::strerror(errno));
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    written = std::fflush(out) == 0 && written;
+    written = SyncFile(out) && written;
+    int savedErrno = errno;
+    written = std::fclose(out) == 0 && written;
+    if (!written) return fail(std::string("write failed: ") + std::strerror(savedErrno));
+
+    fs::rename(temp, file, ec);
+    if (ec) return fail("cannot replace the file: " + ec.message());
+    SyncFolder(dir);
+    m_unsaved = false;
+    return true;
+}
+
+namespace {
+struct FacadeState {
+    PrefStore builtIn;
+    PrefStore* current = nullptr;
+    std::string folderOverride;
+};
+
+FacadeState& Facade() {
+    static FacadeState state;
+    return state;
+}
+}  // namespace
+
+std::string Prefs::DefaultFolder() {
+    if (!Facade().folderOverride.empty()) return Facade().folderOverride;
+    char* path = SDL_GetPrefPath("LittleHauler", "LittleHauler");
+    if (!path) {
+        Log::Error(std::string("Prefs: the platform gives no pref folder: ") + SDL_GetError());
+        return "";
+    }
+    std::string folder(path);
+    SDL_free(path);
+    return folder;
+}
+
+void Prefs::SetFolderOverride(const std::string& folder) {
+    Facade().folderOverride = folder;
+}
+
+bool Prefs::Open() {
+    return Current().Open(DefaultFolder());
+}
+
+bool Prefs::Open(const std::string& folder) {
+    return Current().Open(folder);
+}
+
+void Prefs::Close() {
+    Current().Close();
+}
+
+PrefStore& Prefs::Current() {
+    FacadeState& s = Facade();
+    return s.current ? *s.current : s.builtIn;
+}
+
+void Prefs::Use(PrefStore* store) {
+    Facade().current = store;
+}
+
+}  // namespace lh
