@@ -1,0 +1,194 @@
+#include "app/Engine.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/EngineTypes.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "core/World.h"
+#include "io/Device.h"
+#include "io/Prefs.h"
+#include "io/ResourceStore.h"
+#include "scene/ProjectSettings.h"
+#include "scene/SceneManager.h"
+
+namespace lh {
+
+namespace fs = std::filesystem;
+
+Engine& Engine::Get() {
+    static Engine engine;
+    return engine;
+}
+
+bool Engine::MountContent(const char* argv0) {
+    std::vector<std::string> candidates;
+    if (!m_Options.data.empty()) {
+        candidates.push_back(m_Options.data);
+    } else {
+        // The built content sits beside the program: a folder while developing, data.pak in
+        // a release.
+        std::string base;
+        if (char* b = SDL_GetBasePath()) {
+            base = b;
+            SDL_free(b);
+        }
+        candidates.push_back(base + "data");
+        candidates.push_back(base + "data.pak");
+    }
+    for (auto& c : candidates) {
+        std::error_code ec;
+        if (!fs::exists(c, ec)) continue;
+        if (ResourceStore::Mount(c)) {
+            m_DataPath = c;
+            return true;
+        }
+    }
+    std::fprintf(stderr, "little-hauler: no content found (looked for %s%s); build it or pass --data\n",
+                 candidates.front().c_str(), candidates.size() > 1 ? " and data.pak" : "");
+    return false;
+}
+
+bool Engine::Init(const RunOptions& options, const char* argv0) {
+    m_Options = options;
+    RunOptions::Current() = options;
+    if (m_Options.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (!m_Options.headless) flags |= SDL_INIT_VIDEO;
+    if (SDL_Init(flags) != 0) {
+        std::fprintf(stderr, "little-hauler: SDL could not start: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!ResourceStore::Init(argv0)) {
+        std::fprintf(stderr, "little-hauler: the resource store could not start\n");
+        return false;
+    }
+    if (!MountContent(argv0)) return false;
+    m_Initialized = true;
+
+    if (m_Options.seed) Random::Seed(*m_Options.seed);
+    if (!m_Options.language.empty()) Device::SetLanguageOverride(m_Options.language);
+    if (m_Options.headless) Device::SetUrlOpener(Device::LogOnlyUrlOpener());
+    if (!m_Options.prefsFolder.empty()) Prefs::SetFolderOverride(m_Options.prefsFolder);
+    Prefs::Open();
+
+    ProjectSettings::Load();
+    RegisterEngineTypes();
+    World::Get();
+
+    if (!m_Options.headless) {
+        m_Window = SDL_CreateWindow("Little Hauler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.windowWidth,
+                                    m_Options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_Window) {
+            std::fprintf(stderr, "little-hauler: no window could be opened: %s\n", SDL_GetError());
+            return false;
+        }
+        m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+        int w = 0, h = 0;
+        if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+        else SDL_GetWindowSize(m_Window, &w, &h);
+        Device::SetScreenSize(w, h);
+    } else {
+        Device::SetScreenSize(m_Options.windowWidth, m_Options.windowHeight);
+    }
+    m_Report.Begin();
+    if (onStarted) onStarted();
+    return true;
+}
+
+void Engine::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (onEvent) onEvent(&e);
+        if (e.type == SDL_QUIT) m_Quit = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int w = e.window.data1, h = e.window.data2;
+            if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+            Device::SetScreenSize(w, h);
+        }
+    }
+}
+
+void Engine::Frame(float dt) {
+    auto begin = std::chrono::steady_clock::now();
+    PumpEvents();
+    World::Get().RunFrame(dt);
+    if (m_Renderer && !m_Options.headless) SDL_RenderPresent(m_Renderer);
+    if (onFrameEnd) onFrameEnd();
+    auto end = std::chrono::steady_clock::now();
+    m_Report.AddFrameTime(std::chrono::duration<double, std::milli>(end - begin).count());
+}
+
+bool Engine::ShouldStop() const {
+    if (m_Quit || Device::QuitRequested()) return true;
+    if (m_Options.frames > 0 && Time::frameCount() >= m_Options.frames) return true;
+    if (m_Options.seconds > 0 && Time::Current().realtime + 1e-9 >= m_Options.seconds) return true;
+    return false;
+}
+
+int Engine::Run() {
+    std::string start = m_Options.scene;
+    if (start.empty()) {
+        if (SceneManager::SceneList().empty()) {
+            std::fprintf(stderr, "little-hauler: the project's scene list is empty; there is no start scene\n");
+            return kExitBadSetup;
+        }
+        start = SceneManager::SceneList().front();
+    }
+    if (!SceneManager::Exists(start)) {
+        std::fprintf(stderr, "little-hauler: start scene \"%s\" not found in %s\n", start.c_str(), m_DataPath.c_str());
+        return kExitBadSetup;
+    }
+    if (!SceneManager::LoadSceneNow(start)) return kExitBadSetup;
+
+    if (m_Options.headless) {
+        const float dt = m_Options.headlessFrameTime;
+        if (m_Options.frames <= 0 && m_Options.seconds <= 0) {
+            Log::Warning("headless run without --seconds or --frames: stopping after 60 s of game time");
+            m_Options.seconds = 60;
+        }
+        while (!ShouldStop()) Frame(dt);
+    } else {
+        uint64_t last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        while (!ShouldStop()) {
+            uint64_t now = SDL_GetPerformanceCounter();
+            float dt = static_cast<float>((now - last) / freq);
+            last = now;
+            Frame(dt);
+            int target = Device::TargetFrameRate();
+            if (target > 0) {
+                double spent = (SDL_GetPerformanceCounter() - now) / freq;
+                double budget = 1.0 / target;
+                if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            }
+        }
+    }
+    return kExitOk;
+}
+
+void Engine::Shutdown() {
+    if (!m_Initialized) return;
+    m_Initialized = false;
+    m_Report.End();
+    if (!m_Options.report.empty()) m_Report.Write(m_Options.report);
+    World::Reset();
+    if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+    if (m_Window) SDL_DestroyWindow(m_Window);
+    m_Renderer = nullptr;
+    m_Window = nullptr;
+    Prefs::Close();
+    ResourceStore::Shutdown();
+    SDL_Quit();
+}
+
+}  // namespace lh

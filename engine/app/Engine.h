@@ -1,0 +1,66 @@
+// The run loop: starts the platform, mounts the content, loads the start scene and runs
+// frames, windowed (real clock, SDL window) or headless (fixed clock, as fast as the
+// machine allows), until the player quits or --seconds/--frames run out.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/RunOptions.h"
+#include "app/RunReport.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace lh {
+
+class Engine {
+public:
+    // Exit codes of a run.
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailure = 1;
+    static constexpr int kExitBadSetup = 2;  // unreadable content, missing start scene
+
+    static Engine& Get();
+
+    // Starts SDL (no video or audio device when headless), the resource store over the
+    // data folder, the project settings, the preference store and the engine's types.
+    // False, with a message, when the content cannot be mounted.
+    bool Init(const RunOptions& options, const char* argv0);
+    // Loads the start scene and runs frames. Returns an exit code.
+    int Run();
+    // Writes the report (if asked for) and shuts everything down. Safe to call twice.
+    void Shutdown();
+
+    // Runs one frame of dt seconds (used by Run and by tests driving a headless engine).
+    void Frame(float dt);
+
+    bool headless() const { return m_Options.headless; }
+    const RunOptions& options() const { return m_Options; }
+    SDL_Window* window() const { return m_Window; }
+    SDL_Renderer* renderer() const { return m_Renderer; }
+    RunReport& report() { return m_Report; }
+    const std::string& dataPath() const { return m_DataPath; }
+
+    // Set by the game before Run: called once the engine is up, before the start scene.
+    std::function<void()> onStarted;
+    // Called at the end of every frame (screenshots, scripted input bookkeeping).
+    std::function<void()> onFrameEnd;
+    // Called for every platform event before the engine handles it (input, windows).
+    std::function<void(const void* sdlEvent)> onEvent;
+
+private:
+    bool MountContent(const char* argv0);
+    void PumpEvents();
+    bool ShouldStop() const;
+
+    RunOptions m_Options;
+    RunReport m_Report;
+    std::string m_DataPath;
+    SDL_Window* m_Window = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    bool m_Initialized = false;
+    bool m_Quit = false;
+};
+
+}  // namespace lh

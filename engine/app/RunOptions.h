@@ -1,0 +1,37 @@
+// The command line of a run. Parsed once in main; every module reads RunOptions::Current().
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lh {
+
+struct RunOptions {
+    bool headless = false;
+    std::string scene;             // start scene; empty = the first of the scene list
+    double seconds = 0;            // stop after this much game (unscaled) time; 0 = no limit
+    int64_t frames = 0;            // stop after this many frames; 0 = no limit
+    std::string report;            // JSON run report path
+    std::optional<uint64_t> seed;  // seeds Random
+    std::string data;              // content folder or data.pak; empty = built-in default
+    std::string language;          // system language override ("en", "zh")
+    std::string script;            // scripted input file
+    std::vector<double> screenshotTimes;
+    std::string shots = "shots";   // screenshot folder
+    int windowWidth = 1280, windowHeight = 720;
+    std::string assetType;         // "resource" or "bundle"; empty = the App's setting
+    std::string edition;           // store edition override
+    bool checkContent = false;
+    std::string contactSheet;      // write the contact sheet PNG here and exit
+    bool console = false;          // show the debug console
+    float headlessFrameTime = 1.0f / 60.0f;
+    std::string prefsFolder;       // override of the user pref folder (tests)
+
+    static RunOptions& Current();
+    // Parses argv. Returns an exit code to stop with (help, errors), or nullopt to run.
+    static std::optional<int> Parse(int argc, char** argv, RunOptions& out);
+};
+
+}  // namespace lh

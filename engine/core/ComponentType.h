@@ -1,0 +1,102 @@
+// Run-time type information of a component type: how to make one, which hooks it
+// overrides (so the world dispatches only to those), and the fields and methods the
+// content can name. The scene module's Registry fills in names, fields and methods.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace lh {
+
+class Component;
+class Behaviour;
+class Object;
+class LoadContext;
+
+// Maps objects of a copied subtree to their copies, so references inside it follow.
+using ObjectRemap = std::unordered_map<const Object*, Object*>;
+
+enum class FieldKind {
+    Bool, Int, Float, String, Enum, Vec2, Vec3, Color,
+    ObjectRef, ComponentRef, TemplateRef, Asset, Array
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Int;
+    std::string typeName;  // for messages: "float", "Ref<RigidBody2D>", "Sprite[]"
+    // Copies the field's value from src to dst (same type).
+    std::function<void(Component& dst, const Component& src)> copy;
+    // Points references that target the copied subtree at the copies; empty for values.
+    std::function<void(Component& c, const ObjectRemap& remap)> remap;
+    // Reads a JSON value; false with a reason on a wrong type or unknown value.
+    std::function<bool(Component& c, const nlohmann::json& value, LoadContext& ctx, std::string& error)> read;
+};
+
+enum class MethodArg { None, String, Int, Float };
+
+struct MethodInfo {
+    std::string name;
+    MethodArg arg = MethodArg::None;
+    // Calls the method; the argument is converted from text for typed methods.
+    std::function<void(Component& c, const std::string& text)> call;
+};
+
+struct ComponentType {
+    std::string name;  // registered name; empty for types only added from code
+    std::function<std::unique_ptr<Component>()> create;
+    bool isBehaviour = false;
+    bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false, hasOnGUI = false;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* FindField(const std::string& n) const {
+        for (auto& f : fields) if (f.name == n) return &f;
+        return nullptr;
+    }
+    const MethodInfo* FindMethod(const std::string& n) const {
+        for (auto& m : methods) if (m.name == n) return &m;
+        return nullptr;
+    }
+};
+
+namespace detail {
+template <class T> void FillHookFlags(ComponentType& t);
+}
+
+// The one ComponentType of T, made on first use.
+template <class T>
+ComponentType& ComponentTypeOf() {
+    static ComponentType type = [] {
+        ComponentType t;
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            t.create = [] { return std::unique_ptr<Component>(new T()); };
+        detail::FillHookFlags<T>(t);
+        return t;
+    }();
+    return type;
+}
+
+}  // namespace lh
+
+#include "core/Component.h"
+
+namespace lh::detail {
+// A hook counts as overridden when T (or a base between T and Behaviour) declares it,
+// which shows in the class of the member pointer.
+template <class T> void FillHookFlags(ComponentType& t) {
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        t.isBehaviour = true;
+        t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+        t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+        t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+        t.hasOnGUI = !std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>;
+    }
+}
+}  // namespace lh::detail

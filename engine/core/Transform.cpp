@@ -1,0 +1,207 @@
+#include "core/Transform.h"
+
+#include <algorithm>
+
+#include "core/Log.h"
+#include "core/World.h"
+
+namespace lh {
+
+namespace {
+bool Refuse(const Transform* t, const char* what) {
+    Log::Error(std::string("Transform: refusing a non-finite ") + what + " on \"" +
+               (t->gameObject() ? t->gameObject()->Path() : std::string("?")) + "\"");
+    return false;
+}
+}  // namespace
+
+void Transform::SetLocalPosition(Vec3 p) {
+    if (!Mathf::IsFinite(p)) { Refuse(this, "position"); return; }
+    if (p == m_LocalPosition) return;
+    m_LocalPosition = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(float degrees) {
+    if (!std::isfinite(degrees)) { Refuse(this, "rotation"); return; }
+    if (degrees == m_LocalRotation) return;
+    m_LocalRotation = degrees;
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    if (!Mathf::IsFinite(s)) { Refuse(this, "scale"); return; }
+    if (s == m_LocalScale) return;
+    m_LocalScale = s;
+    MarkDirty();
+}
+
+void Transform::MarkDirty() {
+    m_Dirty = true;
+    ++m_Version;
+    if (SceneObject* o = gameObject())
+        for (auto& child : o->children()) child->transform()->MarkDirty();
+}
+
+uint64_t Transform::WorldVersion() const { return m_Version; }
+
+void Transform::UpdateWorld() const {
+    if (!m_Dirty) return;
+    Transform* p = parent();
+    if (!p) {
+        m_WorldPosition = m_LocalPosition;
+        m_WorldRotation = m_LocalRotation;
+        m_WorldScale = m_LocalScale;
+    } else {
+        Vec3 pp = p->position();
+        float pr = p->rotation();
+        Vec3 ps = p->lossyScale();
+        Vec2 local{m_LocalPosition.x * ps.x, m_LocalPosition.y * ps.y};
+        Vec2 w = Rotate(local, pr);
+        m_WorldPosition = {pp.x + w.x, pp.y + w.y, pp.z + m_LocalPosition.z * ps.z};
+        m_WorldRotation = pr + m_LocalRotation;
+        m_WorldScale = Vec3::Scale(ps, m_LocalScale);
+    }
+    m_Dirty = false;
+}
+
+Vec3 Transform::position() const { UpdateWorld(); return m_WorldPosition; }
+float Transform::rotation() const { UpdateWorld(); return m_WorldRotation; }
+Vec3 Transform::lossyScale() const { UpdateWorld(); return m_WorldScale; }
+
+void Transform::SetPosition(Vec3 p) {
+    if (!Mathf::IsFinite(p)) { Refuse(this, "position"); return; }
+    Transform* par = parent();
+    if (!par) { SetLocalPosition(p); return; }
+    Vec3 pp = par->position();
+    Vec3 ps = par->lossyScale();
+    Vec2 d = Rotate(Vec2{p.x - pp.x, p.y - pp.y}, -par->rotation());
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    SetLocalPosition({safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(p.z - pp.z, ps.z)});
+}
+
+void Transform::SetRotation(float degrees) {
+    if (!std::isfinite(degrees)) { Refuse(this, "rotation"); return; }
+    Transform* par = parent();
+    SetLocalRotation(par ? degrees - par->rotation() : degrees);
+}
+
+void Transform::RotateAround(Vec2 point, float degrees) {
+    Vec3 p = position();
+    Vec2 d = Rotate(Vec2{p.x - point.x, p.y - point.y}, degrees);
+    SetPosition({point.x + d.x, point.y + d.y, p.z});
+    SetRotation(rotation() + degrees);
+}
+
+Vec2 Transform::TransformPoint(Vec2 local) const {
+    Vec3 s = lossyScale();
+    Vec2 w = Rotate({local.x * s.x, local.y * s.y}, rotation());
+    Vec3 p = position();
+    return {p.x + w.x, p.y + w.y};
+}
+
+Vec2 Transform::InverseTransformPoint(Vec2 world) const {
+    Vec3 p = position();
+    Vec3 s = lossyScale();
+    Vec2 d = Rotate({world.x - p.x, world.y - p.y}, -rotation());
+    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
+}
+
+Vec2 Transform::TransformDirection(Vec2 local) const { return Rotate(local, rotation()); }
+
+Transform* Transform::parent() const {
+    SceneObject* o = gameObject();
+    return (o && o->parent()) ? o->parent()->transform() : nullptr;
+}
+
+size_t Transform::childCount() const { return gameObject() ? gameObject()->childCount() : 0; }
+
+Transform* Transform::GetChild(size_t index) const {
+    SceneObject* c = gameObject() ? gameObject()->GetChild(index) : nullptr;
+    return c ? c->transform() : nullptr;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    SceneObject* c = gameObject() ? gameObject()->Find(path) : nullptr;
+    return c ? c->transform() : nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == ancestor) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    SceneObject* o = gameObject();
+    if (!o) return 0;
+    if (SceneObject* p = o->parent()) {
+        for (size_t i = 0; i < p->children().size(); ++i)
+            if (p->children()[i].get() == o) return static_cast<int>(i);
+        return 0;
+    }
+    if (Scene* s = o->scene())
+        for (size_t i = 0; i < s->roots().size(); ++i)
+            if (s->roots()[i].get() == o) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+    SceneObject* o = gameObject();
+    if (!o || !o->IsAlive()) return;
+    SceneObject* np = newParent ? newParent->gameObject() : nullptr;
+    if (np == o->parent()) return;
+    if (np && (newParent->IsChildOf(this) || !np->IsAlive())) {
+        Log::Error("Transform::SetParent: \"" + np->Path() + "\" is inside \"" + o->Path() + "\" or dead");
+        return;
+    }
+    if (np && np->IsTemplate() != o->IsTemplate()) {
+        Log::Error("Transform::SetParent: cannot mix template and scene objects (\"" + o->Path() + "\")");
+        return;
+    }
+    if (!np && o->IsTemplate() && !o->parent()) return;
+
+    Vec3 worldPos = position();
+    float worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+
+    // Take the owning pointer out of the current owner.
+    std::unique_ptr<SceneObject> owned;
+    std::vector<std::unique_ptr<SceneObject>>* from = nullptr;
+    if (SceneObject* op = o->parent()) from = &op->m_Children;
+    else if (Scene* s = o->scene()) from = &s->m_Roots;
+    if (!from) return;
+    auto it = std::find_if(from->begin(), from->end(), [o](auto& p) { return p.get() == o; });
+    if (it == from->end()) return;
+    owned = std::move(*it);
+    from->erase(it);
+
+    Scene* targetScene = np ? np->scene() : o->scene();
+    if (np) {
+        np->m_Children.push_back(std::move(owned));
+    } else if (targetScene) {
+        targetScene->m_Roots.push_back(std::move(owned));
+    }
+    o->m_Parent = np;
+    if (targetScene != o->scene()) {
+        std::vector<SceneObject*> stack{o};
+        while (!stack.empty()) {
+            SceneObject* x = stack.back();
+            stack.pop_back();
+            x->m_Scene = targetScene;
+            for (auto& c : x->m_Children) stack.push_back(c.get());
+        }
+    }
+    m_Dirty = true;
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vec3 ps = newParent ? newParent->lossyScale() : Vec3::One();
+        auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+        SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+    }
+    MarkDirty();
+    if (!o->IsTemplate()) o->RecomputeActive(np ? np->activeInHierarchy() : true);
+}
+
+}  // namespace lh

@@ -1,0 +1,72 @@
+// Transform: an object's placement — local position, rotation about the view axis (degrees),
+// local scale — and its place in the hierarchy. World values are computed on demand and
+// cached with a dirty flag that a change of any ancestor sets.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Component.h"
+#include "core/Math.h"
+
+namespace lh {
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+
+    Vec3 localPosition() const { return m_LocalPosition; }
+    float localRotation() const { return m_LocalRotation; }  // degrees, counter-clockwise
+    Vec3 localScale() const { return m_LocalScale; }
+    // Non-finite values are refused with a log line; the transform keeps its last good pose.
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(float degrees);
+    void SetLocalScale(Vec3 s);
+
+    Vec3 position() const;
+    float rotation() const;     // world rotation, degrees
+    Vec3 lossyScale() const;    // product of the scales up the chain
+    void SetPosition(Vec3 p);
+    void SetRotation(float degrees);
+
+    // Moves by a delta in world space.
+    void Translate(Vec3 delta) { SetPosition(position() + delta); }
+    // Rotates the object about a world point by degrees (view axis).
+    void RotateAround(Vec2 point, float degrees);
+
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+    Vec2 TransformDirection(Vec2 local) const;  // rotation only
+
+    Transform* parent() const;
+    // Moves the object under a new parent (null: to the root of its scene). keepWorld keeps
+    // its world pose; otherwise its local values stay as they are. Refused for a parent
+    // inside the object's own subtree or in another realm (template vs. scene).
+    void SetParent(Transform* newParent, bool keepWorld = true);
+    size_t childCount() const;
+    Transform* GetChild(size_t index) const;
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* ancestor) const;
+    int GetSiblingIndex() const;
+
+    // Increments whenever the world pose changes (also through an ancestor); physics uses
+    // it to notice moves made outside the step.
+    uint64_t WorldVersion() const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    void MarkDirty();
+    void UpdateWorld() const;
+
+    Vec3 m_LocalPosition;
+    float m_LocalRotation = 0;
+    Vec3 m_LocalScale{1, 1, 1};
+
+    mutable bool m_Dirty = true;
+    mutable Vec3 m_WorldPosition;
+    mutable float m_WorldRotation = 0;
+    mutable Vec3 m_WorldScale{1, 1, 1};
+    uint64_t m_Version = 0;
+};
+
+}  // namespace lh

@@ -1,0 +1,130 @@
+#include "scene/SceneManager.h"
+
+#include "core/Log.h"
+#include "core/Time.h"
+#include "io/ResourceStore.h"
+#include "scene/Loader.h"
+#include "scene/ProjectSettings.h"
+
+namespace lh {
+
+namespace {
+SceneManager::SceneSource& Source() {
+    static SceneManager::SceneSource source;
+    return source;
+}
+
+std::optional<std::string> ReadScene(const std::string& name) {
+    if (Source()) return Source()(name);
+    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    return ResourceStore::ReadText("scenes/" + name + ".scene.json");
+}
+
+// The single pending synchronous load of this frame, if any.
+struct PendingLoad {
+    std::string name;
+    int64_t frame = -1;
+};
+PendingLoad g_Pending;
+}  // namespace
+
+void SceneManager::SetSceneSource(SceneSource source) { Source() = std::move(source); }
+void SceneManager::ResetSceneSource() { Source() = nullptr; }
+
+Event<Scene*>& SceneManager::sceneLoaded() {
+    static Event<Scene*> event;
+    return event;
+}
+
+const std::vector<std::string>& SceneManager::SceneList() { return ProjectSettings::Current().scenes; }
+
+bool SceneManager::Exists(const std::string& name) {
+    if (Source()) return Source()(name).has_value();
+    return !name.empty() && name.find('/') == std::string::npos && ResourceStore::Exists("scenes/" + name + ".scene.json");
+}
+
+std::string SceneManager::ActiveSceneName() {
+    Scene* s = World::Get().ActiveScene();
+    return s ? s->name() : std::string();
+}
+
+bool SceneManager::Parse(const std::string& name, std::vector<std::unique_ptr<SceneObject>>& roots) {
+    auto text = ReadScene(name);
+    if (!text) {
+        Log::Error("scene \"" + name + "\" cannot be loaded: it does not exist");
+        return false;
+    }
+    LoadContext ctx("scenes/" + name + ".scene.json");
+    bool ok = false;
+    roots = SceneLoader::LoadScene(*text, ctx, &ok);
+    return ok;
+}
+
+void SceneManager::Activate(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots) {
+    World& world = World::Get();
+    Scene* scene = world.ReplaceScenes(name, "scenes/" + name + ".scene.json", ProjectSettings::Current().SceneIndex(name));
+    world.AdoptAll(std::move(roots), scene);
+    if (world.ActiveScene() == scene) sceneLoaded()(scene);
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name) {
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    if (!Parse(name, roots)) return false;
+    Activate(name, std::move(roots));
+    return true;
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+    if (!Exists(name)) {
+        Log::Error("scene \"" + name + "\" cannot be loaded: it does not exist");
+        return false;
+    }
+    bool queued = g_Pending.frame == Time::frameCount();
+    g_Pending = {name, Time::frameCount()};
+    if (!queued) {
+        World::Get().AtEndOfFrame([] {
+            std::string target = g_Pending.name;
+            g_Pending = {};
+            LoadSceneNow(target);
+        });
+    }
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    if (!Exists(name)) {
+        Log::Error("scene \"" + name + "\" cannot be loaded: it does not exist");
+        return nullptr;
+    }
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->m_Name = name;
+    op->m_RequestFrame = Time::frameCount();
+    World::Get().AtEndOfFrame([op] { Tick(op); });
+    return op;
+}
+
+void SceneManager::Tick(std::shared_ptr<SceneLoadOperation> op) {
+    if (op->m_Done) return;
+    if (!op->m_Parsed) {
+        // Reading happens at the end of the frame after the request, so the caller sees at
+        // least one frame of progress below 0.9.
+        if (Time::frameCount() > op->m_RequestFrame) {
+            op->m_Parsed = true;
+            if (!Parse(op->m_Name, op->m_Roots)) {
+                op->m_Failed = true;
+                op->m_Done = true;
+                op->m_Progress = 1;
+                return;
+            }
+            op->m_Progress = 0.9f;
+        }
+    } else if (op->allowSceneActivation) {
+        op->m_Progress = 1;
+        op->m_Done = true;
+        Activate(op->m_Name, std::move(op->m_Roots));
+        return;
+    }
+    World::Get().AtEndOfFrame([op] { Tick(op); });
+}
+
+}  // namespace lh

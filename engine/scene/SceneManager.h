@@ -1,0 +1,72 @@
+// Scene changes. A load replaces every scene and destroys every object that is not
+// persistent; it happens at the end of the frame (LoadScene) or once an asynchronous
+// load has read the file and is allowed to activate (LoadSceneAsync).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+#include "core/Routine.h"
+#include "core/World.h"
+
+namespace lh {
+
+class SceneLoadOperation final : public AsyncOperation {
+public:
+    bool IsDone() const override { return m_Done; }
+    // 0 until the file is read, then 0.9 while activation is held, 1 once done.
+    float Progress() const override { return m_Progress; }
+    // While false the load holds at 0.9; set it to let the new scene replace the old.
+    bool allowSceneActivation = true;
+    const std::string& sceneName() const { return m_Name; }
+    // True when the scene could not be read; the load then ends without a change.
+    bool failed() const { return m_Failed; }
+
+private:
+    friend class SceneManager;
+    std::string m_Name;
+    std::vector<std::unique_ptr<SceneObject>> m_Roots;
+    bool m_Parsed = false, m_Done = false, m_Failed = false;
+    float m_Progress = 0;
+    int64_t m_RequestFrame = 0;
+};
+
+class SceneManager {
+public:
+    // Where scene text comes from: by default "scenes/<name>.scene.json" in the resource
+    // store. Bundle mode installs a source that reads scene bundles. Returns nullopt when
+    // the scene does not exist.
+    using SceneSource = std::function<std::optional<std::string>(const std::string& name)>;
+    static void SetSceneSource(SceneSource source);
+    static void ResetSceneSource();
+
+    // Replaces every scene with `name` at the end of this frame. False (and logged) when
+    // no such scene can be read; a second call in the same frame replaces the first.
+    static bool LoadScene(const std::string& name);
+    // Starts an asynchronous load. Null (and logged) when no such scene exists.
+    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+
+    // The name of the active scene; the new one's from its first Awake on.
+    static std::string ActiveSceneName();
+    static bool Exists(const std::string& name);
+    // The project's scene list; the first entry is the start scene.
+    static const std::vector<std::string>& SceneList();
+
+    // Fires after each new scene's Awake/OnEnable, intermediate scenes included.
+    static Event<Scene*>& sceneLoaded();
+
+    // Reads and activates a scene at once (used by the run loop for the start scene and by
+    // tests). False when it cannot be read.
+    static bool LoadSceneNow(const std::string& name);
+
+private:
+    static void Activate(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots);
+    static bool Parse(const std::string& name, std::vector<std::unique_ptr<SceneObject>>& roots);
+    static void Tick(std::shared_ptr<SceneLoadOperation> op);
+};
+
+}  // namespace lh

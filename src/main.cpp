@@ -1,0 +1,9 @@
+// little-hauler: the game's program. Everything lives in the engine and game libraries.
+#include "app/Engine.h"
+#include "game/Game.h"
+
+int main(int argc, char** argv) {
+    lh::RunOptions options;
+    if (auto code = lh::RunOptions::Parse(argc, argv, options)) return *code;
+    return lh::game::Main(options, argc > 0 ? argv[0] : "little-hauler");
+}
