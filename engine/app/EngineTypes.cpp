@@ -1,5 +1,6 @@
 #include "app/EngineTypes.h"
 
+#include "core/Component.h"
 #include "core/Transform.h"
 #include "scene/Registry.h"
 #include "scene/Template.h"
@@ -7,9 +8,18 @@
 namespace lh {
 
 void RegisterEngineTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     Registry::Register<Transform>("Transform");
     Templates::InstallLoader();
-    // Each engine module adds its types here.
+    RegisterIoTypes();
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterInputTypes();
+    RegisterAudioTypes();
+    RegisterAnimTypes();
+    RegisterGuiTypes();
 }
 
 }  // namespace lh

@@ -36,9 +36,21 @@ void ForEachInTree(SceneObject* root, const std::function<void(SceneObject*)>& f
 double g_FixedAccumulator = 0;
 }  // namespace
 
+namespace {
+std::vector<std::function<void(World&)>>& CreationHooks() {
+    static std::vector<std::function<void(World&)>> hooks;
+    return hooks;
+}
+}  // namespace
+
+void World::AddCreationHook(std::function<void(World&)> hook) { CreationHooks().push_back(std::move(hook)); }
+
 World& World::Get() {
     auto& w = Instance();
-    if (!w) w.reset(new World());
+    if (!w) {
+        w.reset(new World());
+        for (auto& hook : CreationHooks()) hook(*w);
+    }
     return *w;
 }
 
@@ -48,6 +60,7 @@ void World::Reset() {
     Time::Current() = Time::State{};
     g_FixedAccumulator = 0;
     w.reset(new World());
+    for (auto& hook : CreationHooks()) hook(*w);
 }
 
 World::World() {
@@ -63,6 +76,8 @@ World::~World() {
     while (!m_Persistent.m_Roots.empty()) DestroyImmediate(m_Persistent.m_Roots.back().get());
     m_GraveObjects.clear();
     m_GraveComponents.clear();
+    m_Systems.clear();
+    m_OwnedSystems.clear();
 }
 
 // --- objects ---------------------------------------------------------------------------

@@ -116,6 +116,25 @@ public:
     void RunFrame(float unscaledDt);
     void AddSystem(EngineSystem* system, int order);  // the system is owned by the caller
     void RemoveSystem(EngineSystem* system);
+    // Adds a system the world owns; it lives until the world is destroyed, after every
+    // object. Returns the system.
+    template <class T>
+    T* AddOwnedSystem(std::unique_ptr<T> system, int order) {
+        T* raw = system.get();
+        m_OwnedSystems.push_back(std::move(system));
+        AddSystem(raw, order);
+        return raw;
+    }
+    // The first system of type T, or null.
+    template <class T>
+    T* GetSystem() const {
+        for (auto& e : m_Systems)
+            if (auto* t = dynamic_cast<T*>(e.system)) return t;
+        return nullptr;
+    }
+    // Runs for every world made from now on (and not for the current one): engine modules
+    // add their systems here once at start-up.
+    static void AddCreationHook(std::function<void(World&)> hook);
     // Runs fn at the end of this frame, after the destroy queue (scene switches).
     void AtEndOfFrame(std::function<void()> fn);
 
@@ -166,6 +185,7 @@ private:
 
     struct SystemEntry { EngineSystem* system; int order; };
     std::vector<SystemEntry> m_Systems;
+    std::vector<std::unique_ptr<EngineSystem>> m_OwnedSystems;
     RoutineScheduler m_Routines;
 
     friend class Component;
