@@ -529,6 +529,12 @@ void World::QueueStart(Behaviour* b) {
 }
 
 void World::RunStarts() {
+    // Creation order, not the order OnEnable ran in: a creation handler that makes another
+    // object enables that one first.
+    std::stable_sort(m_StartQueue.begin(), m_StartQueue.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        uint64_t ia = a ? a.Get()->GetInstanceId() : 0, ib = b ? b.Get()->GetInstanceId() : 0;
+        return ia < ib;
+    });
     // Start may create objects whose Start then runs in this same pass.
     for (size_t i = 0; i < m_StartQueue.size(); ++i) {
         Behaviour* b = m_StartQueue[i].Get();
