@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -80,9 +81,12 @@ TEST(SfxDeterminism, SameRecipeGivesIdenticalSamplesAndBytes) {
 }
 
 TEST(SfxDeterminism, SeedChangesTheNoise) {
-    std::string other = kBusyRecipe;
-    other.replace(other.find("\"seed\": 5"), 9, "\"seed\": 6");
-    EXPECT_NE(Render(Parse(kBusyRecipe)), Render(Parse(other)));
+    auto noise = [](int seed) {
+        return Render(Parse(R"({"description": "d", "class": "oneshot", "seed": )" + std::to_string(seed) +
+                            R"(, "voices": [{"source": "white", "length": 0.2}]})"));
+    };
+    EXPECT_EQ(noise(5), noise(5));
+    EXPECT_NE(noise(5), noise(6));
 }
 
 // --- Loudness and length classes ---------------------------------------------------------------
@@ -127,6 +131,33 @@ INSTANTIATE_TEST_SUITE_P(
               {"instrument": {"source": "sine", "transpose": -12}, "steps": ["C3", "~", "~", "~"], "volume": 0.5}],
              "length": 32}})", kLoopTargetDb}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<float> Sine(double amplitude, double seconds, double silenceAfter) {
+    std::vector<float> s(static_cast<std::size_t>((seconds + silenceAfter) * kSr));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(seconds * kSr); ++i)
+        s[i] = static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * 441.0 * i / kSr));
+    return s;
+}
+
+TEST(SfxLevels, MeasureAndNormaliseKnownSignals) {
+    const double half = 20.0 * std::log10(0.5);
+    Levels l = Measure(Sine(0.5, 0.5, 0.0));
+    EXPECT_NEAR(l.peakDb, half, 0.01);
+    EXPECT_NEAR(l.rmsDb, half - 3.01, 0.01);
+    EXPECT_NEAR(l.loudnessDb, half - 3.01, 0.01);
+    // Silence after the sound lowers the plain RMS but not the gated loudness.
+    l = Measure(Sine(0.5, 0.5, 1.5));
+    EXPECT_NEAR(l.rmsDb, half - 3.01 - 6.02, 0.01);
+    EXPECT_NEAR(l.loudnessDb, half - 3.01, 0.01);
+
+    std::vector<float> tone = Sine(0.01, 0.5, 1.0);
+    Normalise(tone, -20.0, -1.0);
+    EXPECT_NEAR(Measure(tone).loudnessDb, -20.0, 0.01);
+    std::vector<float> click(4410);
+    click[100] = 0.01f;
+    Normalise(click, -20.0, -1.0);
+    EXPECT_NEAR(Measure(click).peakDb, -1.0, 0.01);
+}
 
 TEST(SfxLevels, PeakWinsOverLoudnessForAClick) {
     const Recipe r = Parse(R"({"description": "d", "class": "oneshot", "length": 1.0,
@@ -313,6 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"pitch_in_instrument", R"({"description": "d", "class": "oneshot",
             "sequence": {"tempo": 100, "tracks": [{"instrument": {"source": "sine", "pitch": 300}, "steps": ["C4"]}]}})",
                 "instrument (the note sets it)"},
+        BadCase{"sequence_longer_than_loop", R"({"description": "d", "class": "loop", "length": 4,
+            "sequence": {"tempo": 60, "length": 20, "tracks": [{"instrument": {"source": "sine"}, "steps": ["C4"]}]}})",
+                "longer than the 4 s loop"},
         BadCase{"oneshot_too_long", ONE_VOICE(R"({"source": "sine", "length": 2.9, "envelope": {"release": 0.5}})"), "at most 3 s"},
         BadCase{"silent", ONE_VOICE(R"({"source": "sine", "length": 1, "volume": 0})"), "renders silence"},
         BadCase{"unknown_speech_voice", ONE_VOICE(R"({"source": "speech", "speech": {"text": "hi", "voice": "nosuchvoice"}})"),
@@ -401,6 +435,7 @@ TEST_P(ContentSound, BuildsWithinItsClass) {
     EXPECT_LE(l.peakDb, kPeakCeilingDb);
     EXPECT_LE(l.loudnessDb, TargetLoudnessDb(r) + 1.0);
     EXPECT_GE(l.loudnessDb, TargetLoudnessDb(r) - 10.0) << "far quieter than its class";
+    EXPECT_LT(l.highDb, -15.0) << "harsh: too much energy above 5 kHz";
     if (r.clipClass == ClipClass::Loop) {
         const Seam seam = MeasureSeam(s);
         EXPECT_LE(seam.wrapStep, seam.typicalStep);

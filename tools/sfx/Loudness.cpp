@@ -1,7 +1,6 @@
 // Measuring and matching loudness, and the whole recipe-to-file pipeline.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 

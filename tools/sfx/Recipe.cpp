@@ -136,9 +136,9 @@ Sweep ParseSweep(const json& v, const At& at, Kind kind, double defaultTime) {
     s.curve = defaultCurve;
     if (const json* c = Find(v, "curve"))
         s.curve = Choice<Curve>(*c, at / "curve", {{"linear", Curve::Linear}, {"exp", Curve::Exponential}}, "curve");
-    if (Find(v, "points")) {
+    if (const json* points = Find(v, "points")) {
         CheckKeys(v, at, {"points", "curve"});
-        const json& pts = v["points"];
+        const json& pts = *points;
         const At pat = at / "points";
         if (!pts.is_array() || pts.empty()) pat.Fail("expected a non-empty list of [time, value] pairs");
         s.points.clear();

@@ -319,6 +319,13 @@ std::vector<float> Render(const Recipe& recipe) {
             recipe.length ? *recipe.length : recipe.sequence->TotalSteps() * recipe.sequence->StepSeconds();
         if (seconds < kLoopMinSeconds || seconds > kLoopMaxSeconds)
             throw RecipeError(recipe.file + ": the loop lasts " + Seconds(seconds) + "; a loop lasts 4 to 30 s");
+        if (recipe.sequence) {
+            const Sequence& seq = *recipe.sequence;
+            const double sequenced = seq.start + seq.TotalSteps() * seq.StepSeconds();
+            if (sequenced > seconds + 1e-6)
+                throw RecipeError(recipe.file + ": the sequence lasts " + Seconds(sequenced) + ", longer than the " +
+                                  Seconds(seconds) + " loop");
+        }
         const auto period = static_cast<std::size_t>(std::llround(seconds * kSr));
         std::vector<float> out(period);
         for (const Voice& v : recipe.voices) {
