@@ -7,10 +7,13 @@
 #include <filesystem>
 
 #include "app/EngineTypes.h"
+#include "app/Screenshot.h"
+#include "app/Script.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "input/InputSystem.h"
 #include "io/Device.h"
 #include "io/Prefs.h"
 #include "io/ResourceStore.h"
@@ -83,6 +86,16 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
     ProjectSettings::Load();
     RegisterEngineTypes();
     World::Get();
+    if (!m_Options.script.empty()) {
+        std::string error;
+        auto script = Script::Load(m_Options.script, error);
+        if (!script) {
+            std::fprintf(stderr, "little-hauler: --script %s\n", error.c_str());
+            return false;
+        }
+        Script::Play(World::Get(), std::move(*script));
+    }
+    Screenshot::Schedule(World::Get(), m_Options.screenshotTimes, m_Options.shots, m_Options.headless);
 
     if (!m_Options.headless) {
         m_Window = SDL_CreateWindow("Little Hauler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.windowWidth,
@@ -109,6 +122,7 @@ void Engine::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (onEvent) onEvent(&e);
+        InputSystem::FeedPlatformEvent(&e);
         if (e.type == SDL_QUIT) m_Quit = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = e.window.data1, h = e.window.data2;

@@ -1,0 +1,27 @@
+// PNG screenshots of the drawn frame, for --screenshot T,T --shots DIR and visual checks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace lh {
+
+class World;
+
+class Screenshot {
+public:
+    // Writes what the renderer has drawn so far this frame (call before it is presented)
+    // to a PNG at path, making its folder. False, with a log line, on failure.
+    static bool Save(SDL_Renderer* renderer, const std::string& path);
+    // The file name of the screenshot at time t: "shot-3.png", "shot-1.5.png".
+    static std::string FileName(double t);
+    // Takes a screenshot in the first frame whose unscaled time reaches each of `times`,
+    // into folder/FileName(t), from the engine's window renderer. A headless run has no
+    // pixels: it logs that screenshots need a window and takes none. The world owns the
+    // scheduler; it is recorded in the run report as "screenshot" events.
+    static void Schedule(World& world, std::vector<double> times, std::string folder, bool headless);
+};
+
+}  // namespace lh

@@ -1,0 +1,248 @@
+#include "app/Script.h"
+
+#include <SDL_keycode.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Log.h"
+#include "core/Time.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "input/InputSystem.h"
+#include "render/Camera.h"
+
+namespace lh {
+
+using nlohmann::json;
+
+namespace {
+constexpr double kTapLength = 0.1;   // seconds between a tap's down and up
+constexpr double kEarly = 1e-6;      // frame times accumulate rounding; this absorbs it
+
+bool ReadFraction(const json& j, Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    double x = j[0].get<double>(), y = j[1].get<double>();
+    if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || x > 1 || y < 0 || y > 1) return false;
+    out = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+}
+
+Vec2 ToPixels(Vec2 fraction) {
+    Vec2 s = Camera::ScreenSize();
+    return {fraction.x * s.x, fraction.y * s.y};
+}
+
+// Runs the script before the input system applies its queue.
+class ScriptPlayer final : public EngineSystem {
+public:
+    explicit ScriptPlayer(Script s) : m_Script(std::move(s)) {}
+    void BeginFrame() override { m_Script.Advance(Time::Current().realtime); }
+
+private:
+    Script m_Script;
+};
+}  // namespace
+
+std::optional<Script> Script::Parse(const std::string& text, std::string& error) {
+    json root = json::parse(text, nullptr, false, true);
+    if (root.is_discarded()) { error = "not valid JSON"; return std::nullopt; }
+    if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
+        error = "expected {\"events\": [...]}";
+        return std::nullopt;
+    }
+    static const std::set<std::string> kActions = {"tap", "down", "up", "drag", "back", "key", "tapObject"};
+    static const std::set<std::string> kExtras = {"t", "finger", "hold", "comment"};
+    Script script;
+    const json& events = root["events"];
+    for (size_t i = 0; i < events.size(); ++i) {
+        const json& e = events[i];
+        auto fail = [&](const std::string& what) {
+            error = "event " + std::to_string(i) + ": " + what;
+            return std::nullopt;
+        };
+        if (!e.is_object()) return fail("expected an object");
+        if (!e.contains("t") || !e["t"].is_number() || !std::isfinite(e["t"].get<double>()) || e["t"].get<double>() < 0)
+            return fail("\"t\" must be a time in seconds, at least 0");
+        double t = e["t"].get<double>();
+        std::string action;
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            if (kActions.count(it.key())) {
+                if (!action.empty()) return fail("has both \"" + action + "\" and \"" + it.key() + "\"; one action per event");
+                action = it.key();
+            } else if (!kExtras.count(it.key())) {
+                return fail("unknown key \"" + it.key() + "\"");
+            }
+        }
+        if (action.empty()) return fail("no action (tap, down, up, drag, back, key or tapObject)");
+        int finger = 0;
+        if (e.contains("finger")) {
+            if (!e["finger"].is_number_integer() || e["finger"].get<int64_t>() < 0 || e["finger"].get<int64_t>() > 99)
+                return fail("\"finger\" must be a finger id from 0 to 99");
+            finger = static_cast<int>(e["finger"].get<int64_t>());
+        }
+        if (e.contains("hold") && action != "key") return fail("\"hold\" belongs to a \"key\" event");
+        if (e.contains("finger") && (action == "key" || action == "back" || action == "up"))
+            return fail("\"finger\" does not apply to \"" + action + "\"");
+        const json& v = e[action];
+        Step s;
+        s.finger = finger;
+        if (action == "tap" || action == "down") {
+            if (!ReadFraction(v, s.at)) return fail("\"" + action + "\" needs [x, y] as screen fractions in 0..1");
+            s.kind = Kind::Down;
+            s.hasPosition = true;
+            script.Add(t, s);
+            if (action == "tap") {
+                s.kind = Kind::Up;
+                script.Add(t + kTapLength, s);
+            }
+        } else if (action == "up") {
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 99)
+                return fail("\"up\" needs the finger id to lift (0 to 99)");
+            s.kind = Kind::Up;
+            s.finger = static_cast<int>(v.get<int64_t>());
+            script.Add(t, s);
+        } else if (action == "drag") {
+            if (!v.is_object() || !v.contains("from") || !v.contains("to") || !ReadFraction(v["from"], s.at) ||
+                !ReadFraction(v["to"], s.to))
+                return fail("\"drag\" needs \"from\" and \"to\" as [x, y] screen fractions in 0..1");
+            if (!v.contains("duration") || !v["duration"].is_number() || !std::isfinite(v["duration"].get<double>()) ||
+                v["duration"].get<double>() < 0)
+                return fail("\"drag\" needs a \"duration\" in seconds, at least 0");
+            for (auto it = v.begin(); it != v.end(); ++it)
+                if (it.key() != "from" && it.key() != "to" && it.key() != "duration")
+                    return fail("unknown key \"" + it.key() + "\" in \"drag\"");
+            s.kind = Kind::DragStart;
+            s.duration = v["duration"].get<double>();
+            s.hasPosition = true;
+            script.Add(t, s);
+        } else if (action == "back") {
+            if (!v.is_boolean()) return fail("\"back\" must be true");
+            if (!v.get<bool>()) continue;
+            s.key = SDLK_AC_BACK;
+            s.kind = Kind::KeyDown;
+            script.Add(t, s);
+            s.kind = Kind::KeyUp;
+            script.Add(t + kTapLength, s);
+        } else if (action == "key") {
+            if (!v.is_string()) return fail("\"key\" needs an SDL key name such as \"Right\"");
+            s.key = Input::KeyFromName(v.get<std::string>());
+            if (s.key == SDLK_UNKNOWN) return fail("unknown key name \"" + v.get<std::string>() + "\"");
+            double hold = kTapLength;
+            if (e.contains("hold")) {
+                if (!e["hold"].is_number() || !std::isfinite(e["hold"].get<double>()) || e["hold"].get<double>() < 0)
+                    return fail("\"hold\" must be seconds, at least 0");
+                hold = e["hold"].get<double>();
+            }
+            s.kind = Kind::KeyDown;
+            script.Add(t, s);
+            s.kind = Kind::KeyUp;
+            script.Add(t + hold, s);
+        } else {  // tapObject
+            if (!v.is_string() || v.get<std::string>().empty()) return fail("\"tapObject\" needs an object name or path");
+            s.kind = Kind::TapObject;
+            s.object = v.get<std::string>();
+            script.Add(t, s);
+        }
+        ++script.m_EventCount;
+    }
+    return script;
+}
+
+std::optional<Script> Script::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string why;
+    auto script = Parse(ss.str(), why);
+    if (!script) error = path + ": " + why;
+    return script;
+}
+
+void Script::Play(World& world, Script script) {
+    world.AddOwnedSystem(std::make_unique<ScriptPlayer>(std::move(script)), InputSystem::kOrder - 1);
+}
+
+void Script::Run(double t, const Step& s) {
+    switch (s.kind) {
+    case Kind::Down:
+        m_LastPosition[s.finger] = s.at;
+        Input::TouchDown(s.finger, ToPixels(s.at));
+        break;
+    case Kind::Up: {
+        // Lifting a drag's finger ends the drag where it is.
+        std::erase_if(m_Drags, [&](const Drag& d) { return d.finger == s.finger; });
+        auto it = m_LastPosition.find(s.finger);
+        Vec2 at = s.hasPosition ? s.at : (it != m_LastPosition.end() ? it->second : Vec2{});
+        Input::TouchUp(s.finger, ToPixels(at));
+        m_LastPosition.erase(s.finger);
+        break;
+    }
+    case Kind::KeyDown:
+        Input::InjectKey(static_cast<SDL_Keycode>(s.key), true);
+        break;
+    case Kind::KeyUp:
+        Input::InjectKey(static_cast<SDL_Keycode>(s.key), false);
+        break;
+    case Kind::TapObject: {
+        SceneObject* obj = World::Get().Find(s.object);
+        Camera* cam = Camera::main();
+        if (!obj || !cam) {
+            Log::Warning("Script: tapObject \"" + s.object + "\" at " + std::to_string(t) + " s: " +
+                         (!obj ? "no active object of that name" : "no main camera"));
+            break;
+        }
+        Vec3 p = cam->WorldToScreenPoint(obj->transform()->position());
+        Vec2 screen = Camera::ScreenSize();
+        Step down;
+        down.kind = Kind::Down;
+        down.finger = s.finger;
+        down.at = {screen.x > 0 ? p.x / screen.x : 0, screen.y > 0 ? p.y / screen.y : 0};
+        down.hasPosition = true;
+        Run(t, down);
+        Step up = down;
+        up.kind = Kind::Up;
+        Add(t + kTapLength, up);
+        break;
+    }
+    case Kind::DragStart: {
+        Step down = s;
+        down.kind = Kind::Down;
+        Run(t, down);
+        m_Drags.push_back({s.finger, s.at, s.to, t, s.duration});
+        break;
+    }
+    }
+}
+
+void Script::Advance(double now) {
+    while (!m_Steps.empty() && m_Steps.begin()->first <= now + kEarly) {
+        auto node = m_Steps.extract(m_Steps.begin());
+        Run(node.key(), node.mapped());
+    }
+    for (auto it = m_Drags.begin(); it != m_Drags.end();) {
+        if (now + kEarly < it->start) { ++it; continue; }
+        double f = it->duration > 0 ? (now - it->start) / it->duration : 1.0;
+        bool done = f >= 1.0 - 1e-9;
+        Vec2 at = Vec2::Lerp(it->from, it->to, static_cast<float>(std::min(1.0, std::max(0.0, f))));
+        m_LastPosition[it->finger] = at;
+        Input::TouchMove(it->finger, ToPixels(at));
+        if (done) {
+            Input::TouchUp(it->finger, ToPixels(it->to));
+            m_LastPosition.erase(it->finger);
+            it = m_Drags.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace lh

@@ -1,0 +1,74 @@
+// Scripted input for --script FILE: timed taps, drags, held fingers, keys and the back key,
+// played into Input as if a person did them. Times are game seconds of unscaled time since
+// the start; positions are fractions of the screen from the bottom-left.
+//
+//   {"events": [
+//     {"t": 1.5, "tap": [0.8, 0.5]},                     // down, then up 0.1 s later
+//     {"t": 2, "down": [0.75, 0.5], "finger": 1},        // finger defaults to 0
+//     {"t": 5, "up": 1},                                 // lifts finger 1 where it is
+//     {"t": 3, "drag": {"from": [0.2, 0.5], "to": [0.6, 0.5], "duration": 0.5}},
+//     {"t": 6, "back": true},                            // the back key, pressed for 0.1 s
+//     {"t": 7, "key": "Right", "hold": 2.0},             // an SDL key name; hold defaults to 0.1 s
+//     {"t": 4, "tapObject": "UI/PlayButton"}]}           // taps the object's point on the main camera
+//
+// An event is injected in the first frame whose unscaled time has reached its t, so
+// headless runs (fixed frame time) replay a script frame for frame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace lh {
+
+class World;
+
+class Script {
+public:
+    // Parses a script. On a problem returns nullopt and sets error to one line naming the
+    // event and what is wrong with it.
+    static std::optional<Script> Parse(const std::string& text, std::string& error);
+    // Reads a file from the real file system and parses it; error starts with the path.
+    static std::optional<Script> Load(const std::string& path, std::string& error);
+    // Adds a player for the script to the world; it injects before the input system reads
+    // its queue each frame. The world owns the player.
+    static void Play(World& world, Script script);
+
+    // Injects everything due at `now` (unscaled seconds) and moves running drags.
+    void Advance(double now);
+    // True once every event has been injected and no drag runs.
+    bool finished() const { return m_Steps.empty() && m_Drags.empty(); }
+    // Events in the file.
+    size_t eventCount() const { return m_EventCount; }
+
+private:
+    enum class Kind { Down, Up, KeyDown, KeyUp, TapObject, DragStart };
+    struct Step {
+        Kind kind;
+        int finger = 0;
+        Vec2 at;                // screen fractions
+        bool hasPosition = false;
+        int32_t key = 0;        // SDL_Keycode
+        std::string object;     // tapObject path
+        Vec2 to;                // drag end
+        double duration = 0;    // drag
+    };
+    struct Drag {
+        int finger;
+        Vec2 from, to;
+        double start, duration;
+    };
+    void Add(double t, Step s) { m_Steps.emplace(t, std::move(s)); }
+    void Run(double t, const Step& s);
+
+    std::multimap<double, Step> m_Steps;  // equal times keep file order
+    std::vector<Drag> m_Drags;
+    std::map<int, Vec2> m_LastPosition;   // per finger, in fractions
+    size_t m_EventCount = 0;
+};
+
+}  // namespace lh

@@ -1,0 +1,28 @@
+// Mesh: triangles in an object's own space, drawn by a MeshRenderer. Plain data: fill
+// the arrays and the renderer reads them every frame it draws.
+#pragma once
+
+#include <vector>
+
+#include "core/Math.h"
+
+namespace lh {
+
+struct Mesh {
+    std::vector<Vec3> vertices;   // world units, the object's own space
+    std::vector<Vec2> uv;         // one per vertex, (0, 0) = the texture's bottom-left; optional
+    std::vector<Color> colors;    // one per vertex; optional (white)
+    std::vector<int> triangles;   // three vertex indices per triangle
+
+    // False when an index is out of range or the triangle list is not a multiple of three;
+    // the renderer then draws nothing.
+    bool IsValid() const {
+        if (triangles.size() % 3 != 0) return false;
+        for (int i : triangles)
+            if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return false;
+        return true;
+    }
+    void Clear() { vertices.clear(); uv.clear(); colors.clear(); triangles.clear(); }
+};
+
+}  // namespace lh

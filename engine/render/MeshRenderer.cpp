@@ -1,0 +1,62 @@
+#include "render/MeshRenderer.h"
+
+#include "core/Log.h"
+#include "core/SceneObject.h"
+
+namespace lh {
+
+void MeshRenderer::Awake() {
+    Renderer::Awake();
+    if (!m_Mesh && !vertices.empty()) {
+        auto m = std::make_shared<Mesh>();
+        m->vertices = vertices;
+        m->uv = uv;
+        m->triangles = triangles;
+        m->colors = colors;
+        m_Mesh = std::move(m);
+    }
+}
+
+void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
+    material.name.clear();
+    material.asset = std::move(m);
+}
+
+bool MeshRenderer::WorldBounds(Rect& out) const {
+    if (!m_Mesh || m_Mesh->vertices.empty()) return false;
+    Vec2 lo{m_Mesh->vertices[0].x, m_Mesh->vertices[0].y}, hi = lo;
+    for (const Vec3& v : m_Mesh->vertices) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+    }
+    out = TransformRect(LocalToWorld(), {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    return true;
+}
+
+bool MeshRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
+    if (!m_Mesh || m_Mesh->triangles.empty()) return false;
+    if (!m_Mesh->IsValid()) {
+        if (!m_WarnedInvalid)
+            Log::Warning("MeshRenderer on \"" + gameObject()->Path() + "\": a triangle index is out of range; nothing drawn");
+        m_WarnedInvalid = true;
+        return false;
+    }
+    const Material* mat = material.get();
+    Color tint = color * (mat ? mat->color : Color::White());
+    const Texture* tex = mat ? mat->texture.get() : nullptr;
+    BlendMode blend = mat ? mat->blend() : BlendMode::Alpha;
+    Affine2 m = Compose(worldToPixels, LocalToWorld());
+    const Mesh& mesh = *m_Mesh;
+    m_Scratch.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        Vec2 uvi = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
+        Color ci = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        // Mesh uvs grow upwards; SDL's grow downwards.
+        m_Scratch[i] = {m.Apply(mesh.vertices[i].xy()), ci * tint, {uvi.x, 1.0f - uvi.y}};
+    }
+    batch.Add(tex, blend, m_Scratch.data(), static_cast<int>(m_Scratch.size()), mesh.triangles.data(),
+              static_cast<int>(mesh.triangles.size()));
+    return true;
+}
+
+}  // namespace lh

@@ -1,0 +1,42 @@
+// MeshRenderer: draws a Mesh in its object's space with a Material. The mesh is set from
+// code (SetMesh) or given in content as the arrays below, which become the mesh when the
+// renderer wakes. Copies made by Instantiate share a code-set mesh with the original.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "render/Material.h"
+#include "render/Mesh.h"
+#include "render/Renderer.h"
+#include "scene/Registry.h"
+
+namespace lh {
+
+class MeshRenderer : public Renderer {
+public:
+    AssetRef<Material> material;   // empty: "Sprites/Default", white, no texture
+    Color color = Color::White();  // multiplies the material's colour
+
+    // Content form of the mesh, read into mesh() at Awake when vertices are given.
+    std::vector<Vec3> vertices;
+    std::vector<Vec2> uv;
+    std::vector<int> triangles;
+    std::vector<Color> colors;
+
+    // The mesh drawn; shared with the caller, who may change it between frames.
+    const std::shared_ptr<Mesh>& mesh() const { return m_Mesh; }
+    void SetMesh(std::shared_ptr<Mesh> mesh) { m_Mesh = std::move(mesh); m_WarnedInvalid = false; }
+    void SetMaterial(std::shared_ptr<Material> m);
+
+    bool WorldBounds(Rect& out) const override;
+    bool Emit(SpriteBatch& batch, const Affine2& worldToPixels) override;
+    void Awake() override;
+
+private:
+    std::shared_ptr<Mesh> m_Mesh;
+    std::vector<RenderVertex> m_Scratch;
+    bool m_WarnedInvalid = false;
+};
+
+}  // namespace lh

@@ -1,0 +1,161 @@
+#include "render/RenderSystem.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/Engine.h"
+#include "core/Log.h"
+#include "render/Camera.h"
+#include "render/NullRenderBackend.h"
+#include "render/Renderer.h"
+#include "render/SdlRenderBackend.h"
+
+namespace lh {
+
+namespace {
+template <class Fn>
+void SendToBehaviours(SceneObject* obj, const char* hook, Fn fn) {
+    std::vector<Ref<Behaviour>> targets;
+    for (auto& c : obj->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) targets.emplace_back(b);
+    for (auto& r : targets) {
+        Behaviour* b = r.Get();
+        if (!b) continue;
+        try {
+            fn(b);
+        } catch (const std::exception& e) {
+            Log::Exception(std::string(hook) + " on \"" + obj->Path() + "\" threw: " + e.what());
+        } catch (...) {
+            Log::Exception(std::string(hook) + " on \"" + obj->Path() + "\" threw an unknown exception");
+        }
+    }
+}
+}  // namespace
+
+RenderSystem::RenderSystem() = default;
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Get() { return World::Get().GetSystem<RenderSystem>(); }
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    m_Backend = std::move(backend);
+    m_AutoBackend = !m_Backend;
+    m_AutoRenderer = nullptr;
+}
+
+void RenderSystem::ChooseBackend() {
+    if (!m_AutoBackend) return;
+    SDL_Renderer* r = Engine::Get().renderer();
+    if (m_Backend && r == m_AutoRenderer) return;
+    m_AutoRenderer = r;
+    if (r) m_Backend = std::make_unique<SdlRenderBackend>(r);
+    else m_Backend = std::make_unique<NullRenderBackend>();
+}
+
+void RenderSystem::AddRenderer(Renderer* r) { m_Renderers.push_back(r); }
+
+void RenderSystem::RemoveRenderer(Renderer* r) {
+    auto it = std::find(m_Renderers.begin(), m_Renderers.end(), r);
+    if (it != m_Renderers.end()) {
+        *it = nullptr;
+        m_RenderersDirty = true;
+    }
+}
+
+void RenderSystem::AddCamera(Camera* c) { m_Cameras.push_back(c); }
+
+void RenderSystem::RemoveCamera(Camera* c) { std::erase(m_Cameras, c); }
+
+std::vector<Camera*> RenderSystem::DrawOrder() const {
+    std::vector<Camera*> out;
+    for (Camera* c : m_Cameras)
+        if (c->IsAlive() && c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->creationOrder() < b->creationOrder();
+    });
+    return out;
+}
+
+void RenderSystem::UpdateVisibility() {
+    if (m_RenderersDirty) {
+        std::erase(m_Renderers, nullptr);
+        m_RenderersDirty = false;
+    }
+    struct View {
+        Rect bounds;
+        Camera* camera;
+    };
+    std::vector<View> views;
+    for (Camera* c : DrawOrder()) views.push_back({c->ViewBounds(), c});
+
+    std::vector<Ref<Renderer>> changed;
+    for (Renderer* r : m_Renderers) {
+        if (!r || !r->IsAlive()) continue;
+        bool visible = false;
+        r->m_HasBounds = false;
+        if (r->isActiveAndEnabled() && r->WorldBounds(r->m_Bounds)) {
+            r->m_HasBounds = true;
+            int layer = r->gameObject()->layer();
+            for (auto& v : views)
+                if (v.camera->SeesLayer(layer) && v.bounds.Overlaps(r->m_Bounds)) {
+                    visible = true;
+                    break;
+                }
+        }
+        if (visible != r->m_Visible) {
+            r->m_Visible = visible;
+            changed.emplace_back(r);
+        }
+    }
+    // Handlers may create or destroy renderers: the changes were collected first.
+    for (auto& ref : changed) {
+        Renderer* r = ref.Get();
+        if (!r) continue;
+        bool visible = r->m_Visible;
+        SendToBehaviours(r->gameObject(), visible ? "OnBecameVisible" : "OnBecameInvisible", [visible](Behaviour* b) {
+            if (visible) b->OnBecameVisible();
+            else b->OnBecameInvisible();
+        });
+    }
+}
+
+void RenderSystem::AfterLateUpdate() { UpdateVisibility(); }
+
+void RenderSystem::DrawCamera(Camera* camera, SpriteBatch& batch) {
+    m_Backend->BeginCamera(camera->TargetViewport(), camera->clearFlags, camera->backgroundColor);
+    ++m_Stats.camerasDrawn;
+    Rect view = camera->ViewBounds();
+    m_Items.clear();
+    for (Renderer* r : m_Renderers) {
+        if (!r || !r->IsAlive() || !r->m_Visible || !r->m_HasBounds || !r->isActiveAndEnabled()) continue;
+        if (!camera->SeesLayer(r->gameObject()->layer()) || !view.Overlaps(r->m_Bounds)) continue;
+        m_Items.push_back({r, r->sortingLayerIndex(), r->sortingOrder, r->transform()->position().z, r->creationOrder()});
+    }
+    std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seq < b.seq;
+    });
+    Affine2 toPixels = camera->WorldToTargetPixels();
+    for (const Item& item : m_Items)
+        if (item.renderer->Emit(batch, toPixels)) ++m_Stats.spritesDrawn;
+    batch.Flush();
+}
+
+void RenderSystem::Draw() {
+    ChooseBackend();
+    m_Stats = {};
+    Vec2 screen = Camera::ScreenSize();
+    m_Backend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    SpriteBatch batch(m_Backend.get());
+    for (Camera* c : DrawOrder()) DrawCamera(c, batch);
+    m_Stats.drawCalls = batch.drawCalls();
+    m_Stats.trianglesDrawn = batch.triangles();
+    if (m_OverlayHook) m_OverlayHook();
+    else World::Get().DispatchOnGUI();
+    m_Backend->EndFrame();
+}
+
+}  // namespace lh

@@ -1,0 +1,29 @@
+// SpriteRenderer: draws one sprite at its object, tinted by a colour, optionally
+// mirrored about the sprite's pivot.
+#pragma once
+
+#include <memory>
+
+#include "render/Renderer.h"
+#include "render/Sprite.h"
+#include "scene/Registry.h"
+
+namespace lh {
+
+class SpriteRenderer : public Renderer {
+public:
+    AssetRef<Sprite> sprite;   // empty draws nothing
+    Color color = Color::White();
+    bool flipX = false, flipY = false;
+
+    // Replaces the sprite (null clears it).
+    void SetSprite(std::shared_ptr<Sprite> s);
+
+    bool WorldBounds(Rect& out) const override;
+    bool Emit(SpriteBatch& batch, const Affine2& worldToPixels) override;
+
+private:
+    Rect FlippedLocalBounds() const;
+};
+
+}  // namespace lh
