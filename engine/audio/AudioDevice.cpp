@@ -1,0 +1,50 @@
+#include "audio/AudioDevice.h"
+
+#include <SDL.h>
+
+#include "audio/AudioMixer.h"
+
+namespace lh {
+
+void AudioDevice::Callback(void* user, uint8_t* stream, int len) {
+    auto* self = static_cast<AudioDevice*>(user);
+    const int frames = len / static_cast<int>(sizeof(float) * AudioMixer::kChannels);
+    self->m_Mixer->Render(reinterpret_cast<float*>(stream), frames);
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMixer& mixer, std::string* error) {
+    std::unique_ptr<AudioDevice> device(new AudioDevice());
+    device->m_Mixer = &mixer;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (error) *error = SDL_GetError();
+            return nullptr;
+        }
+        device->m_StartedSubsystem = true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = AudioMixer::kChannels;
+    want.samples = 512;  // about 11 ms per block: short enough for taps to feel immediate
+    want.callback = &AudioDevice::Callback;
+    want.userdata = device.get();
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware wants, so the mixer always
+    // renders 48 kHz float stereo.
+    device->m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device->m_Device == 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;  // the destructor quits the subsystem it started
+    }
+    if (const char* driver = SDL_GetCurrentAudioDriver()) device->m_Driver = driver;
+    SDL_PauseAudioDevice(device->m_Device, 0);
+    return device;
+}
+
+AudioDevice::~AudioDevice() {
+    if (m_Device) SDL_CloseAudioDevice(m_Device);
+    if (m_StartedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace lh

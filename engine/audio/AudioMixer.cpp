@@ -1,0 +1,215 @@
+#include "audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "audio/AudioClip.h"
+
+namespace lh {
+
+namespace {
+constexpr float kCeiling = 1.0f;
+constexpr double kReleaseSeconds = 0.15;  // how fast the limiter lets go after a peak
+}  // namespace
+
+AudioMixer::AudioMixer(int outputRate)
+    : m_OutputRate(outputRate > 0 ? outputRate : 48000),
+      m_LimiterRelease(static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * m_OutputRate)))) {
+    m_Voices.reserve(64);
+}
+
+VoiceParams AudioMixer::Sanitize(const VoiceParams& p) {
+    VoiceParams s = p;
+    s.volume = std::isfinite(p.volume) ? std::clamp(p.volume, 0.0f, 1.0f) : 0.0f;
+    s.pitch = (std::isfinite(p.pitch) && p.pitch > 0) ? p.pitch : 1.0f;
+    return s;
+}
+
+AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
+    for (auto& v : m_Voices)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
+    for (auto& v : m_Voices)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params, double startSeconds) {
+    if (!clip) return 0;
+    Voice v;
+    v.clip = std::move(clip);
+    v.params = Sanitize(params);
+    v.gain = v.params.volume;
+    const double frames = static_cast<double>(v.clip->frames());
+    double pos = std::isfinite(startSeconds) ? std::max(0.0, startSeconds) * v.clip->sampleRate() : 0.0;
+    if (pos >= frames) {
+        if (v.params.loop && frames > 0) pos = std::fmod(pos, frames);
+        else { pos = frames; v.ended = true; }
+    }
+    v.position = pos;
+    std::lock_guard lock(m_Mutex);
+    v.id = m_NextId++;
+    m_Voices.push_back(std::move(v));
+    return m_Voices.back().id;
+}
+
+void AudioMixer::SetParams(VoiceId id, const VoiceParams& params) {
+    std::lock_guard lock(m_Mutex);
+    if (Voice* v = Find(id)) v->params = Sanitize(params);
+}
+
+void AudioMixer::Seek(VoiceId id, double seconds) {
+    std::lock_guard lock(m_Mutex);
+    Voice* v = Find(id);
+    if (!v) return;
+    const double frames = static_cast<double>(v->clip->frames());
+    double pos = std::isfinite(seconds) ? std::clamp(seconds * v->clip->sampleRate(), 0.0, frames) : 0.0;
+    if (pos >= frames && v->params.loop) pos = 0;
+    v->position = pos;
+    v->ended = pos >= frames;
+}
+
+void AudioMixer::Stop(VoiceId id) {
+    std::shared_ptr<const AudioClip> release;  // dropped after the lock, on this thread
+    std::lock_guard lock(m_Mutex);
+    for (size_t i = 0; i < m_Voices.size(); ++i) {
+        if (m_Voices[i].id != id) continue;
+        release = std::move(m_Voices[i].clip);
+        m_Voices[i] = std::move(m_Voices.back());
+        m_Voices.pop_back();
+        return;
+    }
+}
+
+VoiceStatus AudioMixer::Status(VoiceId id) const {
+    std::lock_guard lock(m_Mutex);
+    VoiceStatus s;
+    if (const Voice* v = Find(id)) {
+        s.exists = true;
+        s.ended = v->ended;
+        s.seconds = v->position / v->clip->sampleRate();
+    }
+    return s;
+}
+
+int AudioMixer::VoiceCount() const {
+    std::lock_guard lock(m_Mutex);
+    return static_cast<int>(m_Voices.size());
+}
+
+float AudioMixer::LimiterGain() const {
+    std::lock_guard lock(m_Mutex);
+    return m_LimiterGain;
+}
+
+namespace {
+// Adds one voice into out with linear interpolation between neighbouring frames; returns
+// false when a one-shot reached its end inside the block.
+template <bool Stereo>
+bool MixFrames(const float* data, int channels, int64_t frames, bool loop, double& position, double step,
+               float& gain, float gainStep, float* out, int count) {
+    const double end = static_cast<double>(frames);
+    double pos = position;
+    float g = gain;
+    for (int i = 0; i < count; ++i) {
+        const int64_t i0 = static_cast<int64_t>(pos);
+        int64_t i1 = i0 + 1;
+        if (i1 >= frames) i1 = loop ? 0 : frames - 1;
+        const float frac = static_cast<float>(pos - static_cast<double>(i0));
+        const float* a = data + i0 * channels;
+        const float* b = data + i1 * channels;
+        g += gainStep;
+        const float l = a[0] + (b[0] - a[0]) * frac;
+        if constexpr (Stereo) {
+            const float r = a[1] + (b[1] - a[1]) * frac;
+            out[2 * i] += l * g;
+            out[2 * i + 1] += r * g;
+        } else {
+            out[2 * i] += l * g;
+            out[2 * i + 1] += l * g;
+        }
+        pos += step;
+        if (pos >= end) {
+            if (!loop) {
+                position = end;
+                gain = g;
+                return false;
+            }
+            pos = std::fmod(pos, end);
+        }
+    }
+    position = pos;
+    gain = g;
+    return true;
+}
+}  // namespace
+
+void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
+    const AudioClip& clip = *v.clip;
+    if (clip.frames() == 0) {
+        if (!v.params.loop) v.ended = true;
+        return;
+    }
+    const double step = static_cast<double>(v.params.pitch) * clip.sampleRate() / m_OutputRate;
+    // The gain moves to its new value across the block, so volume changes do not click.
+    const float target = v.params.volume;
+    const float gainStep = (target - v.gain) / static_cast<float>(frames);
+    bool more = clip.channels() >= 2
+                    ? MixFrames<true>(clip.data(), clip.channels(), clip.frames(), v.params.loop, v.position, step,
+                                      v.gain, gainStep, out, frames)
+                    : MixFrames<false>(clip.data(), clip.channels(), clip.frames(), v.params.loop, v.position, step,
+                                       v.gain, gainStep, out, frames);
+    v.gain = target;
+    if (!more) v.ended = true;
+}
+
+void AudioMixer::Limit(float* out, int frames) {
+    // Peak limiter with instant attack: the gain drops at once to what keeps the loudest
+    // channel at the ceiling and recovers smoothly, so many loud voices get quieter
+    // together instead of clipping.
+    float g = m_LimiterGain;
+    for (int i = 0; i < frames; ++i) {
+        float l = out[2 * i], r = out[2 * i + 1];
+        if (!std::isfinite(l)) l = 0;
+        if (!std::isfinite(r)) r = 0;
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        g += (1.0f - g) * m_LimiterRelease;
+        if (peak * g > kCeiling) g = kCeiling / peak;
+        out[2 * i] = std::clamp(l * g, -kCeiling, kCeiling);
+        out[2 * i + 1] = std::clamp(r * g, -kCeiling, kCeiling);
+    }
+    m_LimiterGain = g;
+}
+
+void AudioMixer::Render(float* out, int frames) {
+    if (frames <= 0) return;
+    std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * kChannels);
+    std::lock_guard lock(m_Mutex);
+    for (auto& v : m_Voices)
+        if (!v.ended && !v.params.paused) MixVoice(v, out, frames);
+    Limit(out, frames);
+}
+
+void AudioMixer::Advance(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    std::lock_guard lock(m_Mutex);
+    for (auto& v : m_Voices) {
+        if (v.ended || v.params.paused) continue;
+        const double frames = static_cast<double>(v.clip->frames());
+        v.position += seconds * v.params.pitch * v.clip->sampleRate();
+        if (v.position >= frames) {
+            if (v.params.loop && frames > 0) {
+                v.position = std::fmod(v.position, frames);
+            } else {
+                v.position = frames;
+                v.ended = true;
+            }
+        }
+    }
+}
+
+}  // namespace lh

@@ -1,0 +1,99 @@
+// AudioMixer: the software mixer. It plays any number of voices (a clip, a playhead, a
+// volume, a pitch, a loop flag) into one float32 stereo stream at a fixed output rate.
+//
+// Threads: the mixer is the one object in the engine shared with another thread. Render
+// runs on the audio device's callback thread; every other function is for the main
+// thread. One mutex guards the voices: Render holds it for one block (well under a
+// millisecond), the main thread for single voice commands. Clips are released only on
+// the main thread (Stop, Release), never inside Render.
+//
+// Without a device (headless runs, tests, no sound card) nothing calls Render; the owner
+// calls Advance with the frame time instead, so playheads move and one-shots end exactly
+// as they would with sound.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace lh {
+
+class AudioClip;
+
+// Per-voice settings. Volume is clamped to [0, 1] and a pitch that is not a positive
+// finite number is taken as 1, so bad values never reach the mix.
+struct VoiceParams {
+    float volume = 1;
+    float pitch = 1;   // playback rate: 2 = an octave up and twice as fast
+    bool loop = false;
+    bool paused = false;
+};
+
+struct VoiceStatus {
+    bool exists = false;   // false for an id that was stopped, released or never made
+    bool ended = false;    // a one-shot played to its end (it stays until Release)
+    double seconds = 0;    // playhead in clip seconds
+};
+
+class AudioMixer {
+public:
+    using VoiceId = uint64_t;  // 0 is never a voice
+    static constexpr int kChannels = 2;
+
+    // outputRate in frames per second (48000 for the device).
+    explicit AudioMixer(int outputRate = 48000);
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    int outputRate() const { return m_OutputRate; }
+
+    // Starts a voice at startSeconds into the clip (clamped to the clip; a one-shot started
+    // at or past its end has ended at once). The mixer shares the clip until the voice is
+    // stopped or released. Returns 0 for a null clip.
+    VoiceId Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params, double startSeconds = 0);
+    // Changes a live voice's settings; no effect on an unknown id.
+    void SetParams(VoiceId id, const VoiceParams& params);
+    // Moves the playhead to seconds (clamped to [0, length]); a one-shot moved before its
+    // end plays again.
+    void Seek(VoiceId id, double seconds);
+    // Removes the voice at once and drops its clip. Unknown ids are ignored.
+    void Stop(VoiceId id);
+    VoiceStatus Status(VoiceId id) const;
+    // Voices that exist (playing, paused or ended but not yet released).
+    int VoiceCount() const;
+
+    // Audio thread: writes frames * 2 interleaved floats, every voice summed and passed
+    // through the limiter, so no sample leaves [-1, 1]. out must not alias the mixer.
+    void Render(float* out, int frames);
+    // Main thread, no device: moves every unpaused playhead by seconds of real time
+    // (times its pitch), looping and ending voices as Render would. Makes no sound.
+    void Advance(double seconds);
+
+    // The limiter's current gain (1 = untouched); for tests and meters.
+    float LimiterGain() const;
+
+private:
+    struct Voice {
+        VoiceId id = 0;
+        std::shared_ptr<const AudioClip> clip;
+        VoiceParams params;
+        double position = 0;  // in clip frames
+        float gain = 0;       // the gain reached at the end of the last block
+        bool ended = false;
+    };
+    Voice* Find(VoiceId id);
+    const Voice* Find(VoiceId id) const;
+    static VoiceParams Sanitize(const VoiceParams& p);
+    void MixVoice(Voice& v, float* out, int frames);
+    void Limit(float* out, int frames);
+
+    const int m_OutputRate;
+    mutable std::mutex m_Mutex;
+    std::vector<Voice> m_Voices;
+    VoiceId m_NextId = 1;
+    float m_LimiterGain = 1;
+    float m_LimiterRelease;  // per-frame approach of the gain back to 1
+};
+
+}  // namespace lh
