@@ -54,6 +54,10 @@ protected:
         EngineFixture::SetUp();
         Device::SetScreenSize(800, 600);
     }
+    void TearDown() override {
+        Device::Reset();  // the screen size is process-wide
+        EngineFixture::TearDown();
+    }
     InputSystem& input() { return *InputSystem::Get(); }
     void Feed(SDL_Event e) { input().HandleEvent(e); }
     static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {

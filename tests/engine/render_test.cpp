@@ -61,6 +61,10 @@ protected:
         recorder = backend.get();
         RenderSystem::Get()->SetBackend(std::move(backend));
     }
+    void TearDown() override {
+        Device::Reset();  // the screen size is process-wide
+        EngineFixture::TearDown();
+    }
     Camera* MakeCamera(Vec3 at = {0, 0, -10}, float size = 5) {
         SceneObject* o = world().CreateObject("Main Camera");
         o->SetTag("MainCamera");
