@@ -261,4 +261,19 @@ void ResourceStore::ClearCache() {
     State().cache.clear();
 }
 
+size_t ResourceStore::ReleaseUnused() {
+    auto& cache = State().cache;
+    size_t released = 0;
+    for (auto it = cache.begin(); it != cache.end();) {
+        // use_count 1: only the cache holds it. Remembered failures are kept.
+        if (it->second.object && it->second.object.use_count() == 1) {
+            it = cache.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
+    return released;
+}
+
 }  // namespace lh

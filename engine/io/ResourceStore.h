@@ -107,6 +107,9 @@ public:
 
     // Drops every cached object and remembered failure. Loaders stay registered.
     static void ClearCache();
+    // Drops every cached object that nobody but the cache holds (the next Load reads it
+    // again). Returns how many were released.
+    static size_t ReleaseUnused();
 
 private:
     static void RegisterErased(std::type_index type, ErasedLoader loader);

@@ -44,4 +44,12 @@ void Material::InstallLoader() {
     });
 }
 
+bool Material::IsShaderInstalled(const std::string& name) {
+    static const char* const installed[] = {"Sprites/Default", "Sprites/Additive", "Unlit/Transparent", "Unlit/Texture",
+                                            "Unlit/Color"};
+    for (const char* n : installed)
+        if (name == n) return true;
+    return false;
+}
+
 }  // namespace lh

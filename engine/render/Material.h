@@ -22,6 +22,10 @@ public:
 
     BlendMode blend() const;
 
+    // Whether the renderer knows a shader of that name ("Sprites/Default",
+    // "Sprites/Additive", "Unlit/Transparent", "Unlit/Texture", "Unlit/Color").
+    static bool IsShaderInstalled(const std::string& name);
+
     // Reads a material file; broken fields are logged and left at their defaults.
     static std::shared_ptr<Material> Parse(const std::string& text, const std::string& file);
     // Installs the resource-store loader for Material. Called once at start-up.

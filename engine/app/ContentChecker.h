@@ -1,0 +1,28 @@
+// The content checker behind --check-content: loads every scene and template, resolves
+// every reference, and checks that each name of content/manifest.json exists (clips with
+// their length class, sprites, templates, scenes, tags, layers, sorting layers, animator
+// states). It reports every problem it finds, not just the first.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lh {
+
+class ContentChecker {
+public:
+    struct Result {
+        std::vector<std::string> problems;
+        int scenes = 0, templates = 0, clips = 0, sprites = 0;
+        bool ok() const { return problems.empty(); }
+    };
+
+    // Checks the mounted content. The game's component types must be registered first.
+    // manifestPath is a resource-store path ("manifest.json").
+    static Result Run(const std::string& manifestPath = "manifest.json");
+
+    // Runs the check and prints the outcome; returns the process exit code (0 when clean).
+    static int RunAndReport(const std::string& manifestPath = "manifest.json");
+};
+
+}  // namespace lh

@@ -1,0 +1,258 @@
+#include "game/frame/MgrLevel.h"
+
+#include "core/Log.h"
+#include "core/World.h"
+#include "game/frame/App.h"
+#include "game/frame/FadeScene.h"
+#include "game/frame/MgrAudio.h"
+#include "game/frame/MgrBundle.h"
+#include "game/frame/MgrTool.h"
+#include "gui/UIEventListener.h"
+#include "gui/UISprite.h"
+#include "gui/UITexture.h"
+#include "io/BundleCache.h"
+#include "io/Bundles.h"
+#include "io/Device.h"
+#include "io/ResourceStore.h"
+
+namespace lh::game {
+
+void MgrLevel::Awake() { m_URL = MgrBundle::BundleFolder(); m_URL = Web::FileUrl(m_URL) + "/"; }
+
+void MgrLevel::Start() {
+    if (Device::Platform() == "Android") m_URL = MgrBundle::BundleFolder() + "/";
+}
+
+void MgrLevel::OnEnable() {
+    Ref<MgrLevel> self(this);
+    m_SceneLoadedId = SceneManager::sceneLoaded().Add([self](Scene* s) {
+        if (self) self->OnSceneLoaded(s);
+    });
+}
+
+void MgrLevel::OnDisable() {
+    if (m_SceneLoadedId) SceneManager::sceneLoaded().Remove(m_SceneLoadedId);
+    m_SceneLoadedId = 0;
+}
+
+std::string MgrLevel::BundleUrl(const std::string& levelName) const { return m_URL + levelName + MgrBundle::m_FileSuffix; }
+
+bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelType) {
+    if (m_Loading) return false;
+    m_Loading = true;
+    ++m_LoadId;
+    // The back key does nothing while the scene changes.
+    // QuitApp is the front end's back-key handler; found by its registered name.
+    SceneObject* quit = nullptr;
+    World::Get().ForEachObject([&](SceneObject* o) {
+        if (!quit && o->activeInHierarchy() && o->GetComponentByTypeName("QuitApp")) quit = o;
+    });
+    if (quit) World::Get().Destroy(quit);
+    m_LevelName = levelName;
+    Event_BeforeLoad(levelName);
+
+    App* app = App::MgrConfig();
+    bool bundle = app && app->_AssetType == App::AssetType::Bundle;
+    if (app && app->_AssetType != App::AssetType::Bundle && app->_AssetType != App::AssetType::Resource)
+        Log::Error("MgrLevel.Load: unknown asset type; loading from the built-in store");
+    if (bundle) Bundles::InstallSceneSource();
+
+    switch (levelType) {
+        case LoadType::Default: StartRoutine(IE_Default(levelName, delay)); break;
+        case LoadType::FadeAsync: StartRoutine(IE_FadeAsync(levelName, delay)); break;
+        case LoadType::StreamAsync:
+            StartRoutine(bundle ? IE_StreamAsync(levelName, delay) : IE_Default(levelName, delay));
+            break;
+        case LoadType::StreamFadeAsync:
+            StartRoutine(bundle ? IE_StreamFadeAsync(levelName, delay) : IE_FadeAsync(levelName, delay));
+            break;
+        case LoadType::LoadingFadeAsync: StartRoutine(IE_LoadingFadeAsync(levelName, delay, true)); break;
+        case LoadType::LoadingStreamFadeAsync:
+            StartRoutine(bundle ? IE_LoadingStreamFadeAsync(levelName, delay) : IE_LoadingFadeAsync(levelName, delay, true));
+            break;
+        case LoadType::LoadingCacheStreamFadeAsync:
+            StartRoutine(bundle ? IE_LoadingCacheStreamFadeAsync(levelName, delay, true)
+                                : IE_LoadingFadeAsync(levelName, delay, true));
+            break;
+        case LoadType::LoadingCacheStreamFadeInAsync:
+            StartRoutine(bundle ? IE_LoadingCacheStreamFadeAsync(levelName, delay, false)
+                                : IE_LoadingFadeAsync(levelName, delay, false));
+            break;
+        default:
+            Log::Error("MgrLevel.Load: unknown load type " + std::to_string(static_cast<int>(levelType)) +
+                       "; loading plainly");
+            StartRoutine(IE_Default(levelName, delay));
+            break;
+    }
+    return true;
+}
+
+void MgrLevel::Deallocate() {
+    App::MgrAudio()->Clear();
+    App::MgrBundle()->Clear(true);
+    App::MgrTool()->Clear();
+    if (!m_LevelName.empty()) Event_PreLoad(m_LevelName);
+    World& world = World::Get();
+    for (auto* w : world.FindObjectsOfType<UISprite>()) world.DestroyImmediate(w);
+    for (auto* w : world.FindObjectsOfType<UITexture>()) world.DestroyImmediate(w);
+    for (auto* w : world.FindObjectsOfType<UIEventListener>()) world.DestroyImmediate(w);
+    ResourceStore::ReleaseUnused();
+}
+
+Routine MgrLevel::LoadAndWait(std::string levelName) {
+    auto op = SceneManager::LoadSceneAsync(levelName);
+    if (!op) co_return;  // logged by the scene manager
+    co_await std::static_pointer_cast<AsyncOperation>(op);
+}
+
+void MgrLevel::OnSceneLoaded(Scene* scene) {
+    // Only the scene a routine was asked for ends the load; the intermediate "Loading"
+    // screen does not, so no second request can start in the middle of one.
+    if (m_Loading && scene && scene->name() == m_LevelName) FinishLoad(m_LoadId);
+    BundleCache::Clear();
+    ResourceStore::ReleaseUnused();
+}
+
+void MgrLevel::FinishLoad(uint64_t loadId) {
+    Ref<MgrLevel> self(this);
+    App::MgrTool()->YieldMethod(0.3f, [self, loadId] {
+        if (self && self->m_LoadId == loadId) self->m_Loading = false;
+    });
+}
+
+Routine MgrLevel::Recover(std::string failedLevel) {
+    if (m_Stream) App::LogError(m_Stream->error());
+    m_Stream.reset();
+    FadeScene::FadeIn();
+    Log::Warning("MgrLevel: \"" + failedLevel + "\" could not be fetched; going to \"" + kFallbackScene + "\"");
+    if (failedLevel == kFallbackScene) {
+        FinishLoad(m_LoadId);  // nothing else to go to: free the loader
+        co_return;
+    }
+    m_LevelName = kFallbackScene;
+    Bundles::RemoveSceneSource();  // the built-in store's copy
+    if (!SceneManager::LoadScene(kFallbackScene)) FinishLoad(m_LoadId);
+}
+
+Routine MgrLevel::IE_Default(std::string levelName, float delay) {
+    co_await Seconds(delay);
+    Deallocate();
+    if (!SceneManager::LoadScene(levelName)) FinishLoad(m_LoadId);
+}
+
+Routine MgrLevel::IE_FadeAsync(std::string levelName, float delay) {
+    co_await Seconds(delay);
+    FadeScene::FadeOut();
+    co_await Seconds(0.3f);
+    Deallocate();
+    co_await LoadAndWait(levelName);
+    FadeScene::FadeIn();
+    if (SceneManager::ActiveSceneName() != levelName) FinishLoad(m_LoadId);
+}
+
+Routine MgrLevel::IE_LoadingFadeAsync(std::string levelName, float delay, bool autoFadeIn) {
+    co_await Seconds(delay);
+    FadeScene::FadeOut();
+    co_await Seconds(0.3f);
+    Deallocate();
+    co_await LoadAndWait(kLoadingScene);
+    FadeScene::FadeIn();
+    co_await Seconds(1.0f);
+    FadeScene::FadeOut();
+    co_await Seconds(0.3f);
+    co_await LoadAndWait(levelName);
+    if (autoFadeIn) FadeScene::FadeIn();
+    ResourceStore::ReleaseUnused();
+    if (SceneManager::ActiveSceneName() != levelName) FinishLoad(m_LoadId);
+}
+
+Routine MgrLevel::IE_StreamAsync(std::string levelName, float waitTime) {
+    m_Stream = Web::Get(BundleUrl(levelName));
+    co_await Seconds(waitTime);
+    co_await std::static_pointer_cast<AsyncOperation>(m_Stream);
+    Deallocate();
+    if (!m_Stream->succeeded()) {
+        co_await Recover(levelName);
+        co_return;
+    }
+    auto bundle = Bundles::Open(levelName, m_Stream->bytes());
+    co_await LoadAndWait(levelName);
+    if (bundle) bundle->Unload(false);
+    m_Stream.reset();
+}
+
+Routine MgrLevel::IE_StreamFadeAsync(std::string levelName, float waitTime) {
+    m_Stream = Web::Get(BundleUrl(levelName));
+    co_await Seconds(waitTime);
+    FadeScene::FadeOut();
+    co_await Seconds(0.3f);
+    Deallocate();
+    co_await std::static_pointer_cast<AsyncOperation>(m_Stream);
+    if (!m_Stream->succeeded()) {
+        co_await Recover(levelName);
+        co_return;
+    }
+    auto bundle = Bundles::Open(levelName, m_Stream->bytes());
+    co_await LoadAndWait(levelName);
+    FadeScene::FadeIn();
+    if (bundle) bundle->Unload(false);
+    m_Stream.reset();
+}
+
+Routine MgrLevel::IE_LoadingStreamFadeAsync(std::string levelName, float waitTime) {
+    m_Stream = Web::Get(BundleUrl(levelName));
+    co_await Seconds(waitTime);
+    FadeScene::FadeOut();
+    co_await Seconds(0.3f);
+    Deallocate();
+    co_await LoadAndWait(kLoadingScene);
+    FadeScene::FadeIn();
+    co_await std::static_pointer_cast<AsyncOperation>(m_Stream);
+    if (!m_Stream->succeeded()) {
+        co_await Recover(levelName);
+        co_return;
+    }
+    auto bundle = Bundles::Open(levelName, m_Stream->bytes());
+    FadeScene::FadeOut();
+    co_await LoadAndWait(levelName);
+    FadeScene::FadeIn();
+    if (bundle) bundle->Unload(false);
+    m_Stream.reset();
+}
+
+Routine MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float waitTime, bool autoFadeIn) {
+    m_Stream = BundleCache::Get(BundleUrl(levelName), 0);
+    co_await Seconds(waitTime);
+    FadeScene::FadeOut();
+    co_await Seconds(0.3f);
+    Deallocate();
+    co_await LoadAndWait(kLoadingScene);
+    FadeScene::FadeIn();
+    co_await std::static_pointer_cast<AsyncOperation>(m_Stream);
+    if (!m_Stream->succeeded()) {
+        co_await Recover(levelName);
+        co_return;
+    }
+    auto bundle = Bundles::Open(levelName, m_Stream->bytes());
+    m_Asy = SceneManager::LoadSceneAsync(levelName);
+    if (!m_Asy) {
+        FadeScene::FadeIn();
+        if (bundle) bundle->Unload(false);
+        m_Stream.reset();
+        FinishLoad(m_LoadId);
+        co_return;
+    }
+    m_Asy->allowSceneActivation = false;
+    std::shared_ptr<SceneLoadOperation> asy = m_Asy;
+    co_await Until([asy] { return asy->IsDone() || asy->Progress() >= 0.9f; });
+    FadeScene::FadeOut();
+    co_await Seconds(0.3f);
+    asy->allowSceneActivation = true;
+    co_await Seconds(0.3f);
+    m_Asy.reset();
+    if (autoFadeIn) FadeScene::FadeIn();
+    if (bundle) bundle->Unload(false);
+    m_Stream.reset();
+}
+
+}  // namespace lh::game

@@ -1,0 +1,73 @@
+// MgrLevel: every change of scene. A caller names the next scene, a delay and a loading
+// style; the loader refuses a second request while one is under way, tidies the ending
+// scene, covers the switch with the white fade, may pass through the "Loading" scene, and
+// in bundle mode takes the scene from a bundle file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/Component.h"
+#include "core/Event.h"
+#include "io/Web.h"
+#include "scene/SceneManager.h"
+
+namespace lh::game {
+
+enum class LoadType {
+    Default = 0,
+    FadeAsync = 1,
+    StreamAsync = 2,
+    StreamFadeAsync = 3,
+    LoadingFadeAsync = 4,
+    LoadingStreamFadeAsync = 5,
+    LoadingCacheStreamFadeAsync = 6,
+    LoadingCacheStreamFadeInAsync = 7
+};
+
+class MgrLevel : public Behaviour {
+public:
+    Event<std::string> Event_PreLoad;     // the old scene is being tidied; the name being loaded
+    Event<std::string> Event_BeforeLoad;  // a request was accepted; the name requested
+    std::string m_URL;
+    bool m_Loading = false;
+    std::shared_ptr<WebRequest> m_Stream;
+    std::shared_ptr<SceneLoadOperation> m_Asy;
+    std::string m_LevelName;
+
+    // The scene a failed bundle download falls back to.
+    static constexpr const char* kFallbackScene = "title";
+    static constexpr const char* kLoadingScene = "Loading";
+
+    // Requests a scene change; false (and nothing happens) while a load is under way.
+    bool Load(const std::string& levelName, float delay = 0, LoadType levelType = LoadType::Default);
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    Routine IE_Default(std::string levelName, float delay);
+    Routine IE_FadeAsync(std::string levelName, float delay);
+    Routine IE_LoadingFadeAsync(std::string levelName, float delay, bool autoFadeIn);
+    Routine IE_StreamAsync(std::string levelName, float waitTime);
+    Routine IE_StreamFadeAsync(std::string levelName, float waitTime);
+    Routine IE_LoadingStreamFadeAsync(std::string levelName, float waitTime);
+    Routine IE_LoadingCacheStreamFadeAsync(std::string levelName, float waitTime, bool autoFadeIn);
+
+private:
+    void Deallocate();
+    // Loads in place of every scene and waits until it is active.
+    Routine LoadAndWait(std::string levelName);
+    // Ends a streaming routine whose bundle download failed: logs, frees the download,
+    // uncovers the screen and goes on to a scene that can still be loaded.
+    Routine Recover(std::string failedLevel);
+    void OnSceneLoaded(Scene* scene);
+    void FinishLoad(uint64_t loadId);
+    std::string BundleUrl(const std::string& levelName) const;
+
+    int m_SceneLoadedId = 0;
+    uint64_t m_LoadId = 0;
+};
+
+}  // namespace lh::game

@@ -1,0 +1,17 @@
+#include "game/frame/MgrResource.h"
+
+namespace lh::game {
+
+std::optional<std::string> MgrResource::Prefix(ResourceRoot type) {
+    switch (type) {
+        case ResourceRoot::Root: return std::string();
+        case ResourceRoot::JsonRoot: return std::string("Jsons/");
+        case ResourceRoot::PrefabRoot: return std::string("Prefabs/");
+        case ResourceRoot::AnimationRoot: return std::string("Animations/");
+        case ResourceRoot::TextureRoot: return std::string("Textures/");
+        case ResourceRoot::AudioRoot: return std::string("Audios/");
+    }
+    return std::nullopt;
+}
+
+}  // namespace lh::game
