@@ -1,0 +1,302 @@
+#include "gui/UICamera.h"
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "gui/UIPanel.h"
+#include "gui/UIRoot.h"
+#include "gui/UIScrollView.h"
+#include "input/Input.h"
+// The physics module's queries are what the GUI hit-tests with; until that module is in
+// the build, nothing is ever hit.
+#if __has_include("physics/Physics2D.h")
+#include "physics/Collider2D.h"
+#include "physics/Physics2D.h"
+#define LH_GUI_HAS_PHYSICS 1
+#endif
+#include "render/Camera.h"
+#include "render/Renderer.h"
+
+namespace lh {
+
+namespace {
+
+struct TouchState {
+    Ref<SceneObject> pressed;
+    Ref<UICamera> handler;   // the UICamera that took the press
+    Vec2 pressPosition;
+    Vec2 accumulated;        // movement since the press, pixels
+    bool dragStarted = false;
+    bool clickAllowed = true;
+};
+
+struct Current {
+    int touchId = -1;
+    Vec2 position;
+    Ref<UICamera> handler;
+    TouchState* touch = nullptr;
+};
+
+std::unordered_map<int, TouchState> g_Touches;
+Current g_Current;
+Vec3 g_LastHit;
+
+// The drawing order of what an object shows: its own renderers, else its children's.
+struct DrawKey {
+    bool has = false;
+    int layer = 0, order = 0;
+    bool operator<(const DrawKey& o) const {
+        if (has != o.has) return !has;
+        if (layer != o.layer) return layer < o.layer;
+        return order < o.order;
+    }
+};
+
+void Consider(const SceneObject* o, DrawKey& key) {
+    for (auto& c : o->components()) {
+        auto* r = dynamic_cast<Renderer*>(c.get());
+        if (!r || !r->IsAlive() || !r->enabled()) continue;
+        DrawKey k{true, r->sortingLayerIndex(), r->sortingOrder};
+        if (key < k) key = k;
+    }
+}
+
+void ConsiderChildren(const SceneObject* o, DrawKey& key) {
+    for (auto& child : o->children()) {
+        if (!child->IsAlive() || !child->activeInHierarchy()) continue;
+        Consider(child.get(), key);
+        ConsiderChildren(child.get(), key);
+    }
+}
+
+[[maybe_unused]] DrawKey KeyOf(const SceneObject* o) {
+    DrawKey key;
+    Consider(o, key);
+    if (!key.has) ConsiderChildren(o, key);
+    return key;
+}
+
+template <class Fn>
+void Send(SceneObject* target, const char* what, Fn&& fn) {
+    if (!target || !target->IsAlive() || !target->activeInHierarchy()) return;
+    std::vector<Ref<Behaviour>> receivers;
+    for (auto& c : target->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    for (auto& r : receivers) {
+        Behaviour* b = r.Get();
+        if (!b) continue;
+        try {
+            fn(b);
+        } catch (const std::exception& e) {
+            Log::Exception(std::string(what) + " on \"" + target->Path() + "\" threw: " + e.what());
+        } catch (...) {
+            Log::Exception(std::string(what) + " on \"" + target->Path() + "\" threw an unknown exception");
+        }
+    }
+}
+
+UIScrollView* ScrollViewAbove(SceneObject* o) {
+    for (SceneObject* p = o; p; p = p->parent())
+        if (auto* s = p->GetComponent<UIScrollView>())
+            if (s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+bool HandlerLive(const UICamera* h) {
+    if (!h || !h->isActiveAndEnabled()) return false;
+    Camera* cam = h->cachedCamera();
+    return cam && cam->isActiveAndEnabled();
+}
+
+// Handlers able to send, highest camera depth first (later-made first on a tie, since it
+// was made to sit on top).
+std::vector<UICamera*> LiveHandlers() {
+    std::vector<UICamera*> out;
+    for (Camera* cam : Camera::allCameras())
+        for (auto& c : cam->gameObject()->components())
+            if (auto* h = dynamic_cast<UICamera*>(c.get()))
+                if (h->IsAlive() && HandlerLive(h)) out.push_back(h);
+    std::stable_sort(out.begin(), out.end(), [](UICamera* a, UICamera* b) {
+        return a->cachedCamera()->depth > b->cachedCamera()->depth;
+    });
+    return out;
+}
+
+void SetCurrent(int id, Vec2 position, UICamera* handler, TouchState* touch) {
+    g_Current.touchId = id;
+    g_Current.position = position;
+    g_Current.handler = handler;
+    g_Current.touch = touch;
+}
+
+void ClearCurrent() { SetCurrent(-1, {}, nullptr, nullptr); }
+
+void SendPress(TouchState& s, bool down) {
+    SceneObject* o = s.pressed.Get();
+    Send(o, "OnPress", [down](Behaviour* b) { b->OnPress(down); });
+    if (o && o->IsAlive())
+        if (UIScrollView* sv = ScrollViewAbove(o)) sv->Press(down);
+}
+
+void SendDrag(TouchState& s, Vec2 delta) {
+    SceneObject* o = s.pressed.Get();
+    Send(o, "OnDrag", [delta](Behaviour* b) { b->OnDrag(delta); });
+    if (o && o->IsAlive())
+        if (UIScrollView* sv = ScrollViewAbove(o)) sv->Drag(delta);
+}
+
+}  // namespace
+
+Camera* UICamera::cachedCamera() const { return GetComponent<Camera>(); }
+
+uint32_t UICamera::EffectiveMask() const {
+    Camera* cam = cachedCamera();
+    uint32_t mask = static_cast<uint32_t>(eventReceiverMask);
+    return cam ? mask & static_cast<uint32_t>(cam->cullingMask) : 0u;
+}
+
+float UICamera::ThresholdPixels() const {
+    float t = std::isfinite(dragThreshold) ? std::max(0.0f, dragThreshold) : 0.0f;
+    return t / UIRoot::PixelSizeAdjustment();
+}
+
+SceneObject* UICamera::HitTest(Vec2 screen, Vec3* worldPoint) const {
+    Camera* cam = cachedCamera();
+    if (!cam) return nullptr;
+    if (!cam->pixelRect().Contains(screen)) return nullptr;
+    Vec2 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+    SceneObject* best = nullptr;
+    DrawKey bestKey;
+    float bestZ = 0;
+#ifdef LH_GUI_HAS_PHYSICS
+    for (Collider2D* c : Physics2D::OverlapPointAll(p, EffectiveMask())) {
+        if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        SceneObject* o = c->gameObject();
+        if (!UIPanel::IsVisibleThrough(o, p)) continue;
+        DrawKey key = KeyOf(o);
+        float z = o->transform()->position().z;
+        // In front: drawn later, then nearer the camera (which looks down +z).
+        if (!best || bestKey < key || (!(key < bestKey) && z < bestZ)) {
+            best = o;
+            bestKey = key;
+            bestZ = z;
+        }
+    }
+#endif
+    if (best && worldPoint) *worldPoint = {p.x, p.y, bestZ};
+    return best;
+}
+
+SceneObject* UICamera::Raycast(Vec2 screen, Vec3* worldPoint, UICamera** by) {
+    for (UICamera* h : LiveHandlers()) {
+        Vec3 point;
+        if (SceneObject* o = h->HitTest(screen, &point)) {
+            g_LastHit = point;
+            if (worldPoint) *worldPoint = point;
+            if (by) *by = h;
+            return o;
+        }
+    }
+    if (by) *by = nullptr;
+    return nullptr;
+}
+
+int UICamera::currentTouchID() { return g_Current.touchId; }
+Vec2 UICamera::currentTouchPosition() { return g_Current.position; }
+UICamera* UICamera::current() { return g_Current.handler.Get(); }
+Camera* UICamera::currentCamera() {
+    UICamera* h = g_Current.handler.Get();
+    return h ? h->cachedCamera() : nullptr;
+}
+Vec3 UICamera::lastHit() { return g_LastHit; }
+
+void UICamera::CancelClick() {
+    if (g_Current.touch) g_Current.touch->clickAllowed = false;
+}
+
+bool UICamera::IsPressing(int fingerId) {
+    auto it = g_Touches.find(fingerId);
+    return it != g_Touches.end() && it->second.pressed;
+}
+
+void UICamera::ResetTouches() {
+    g_Touches.clear();
+    ClearCurrent();
+    g_LastHit = {};
+}
+
+void UICamera::OnDisable() {
+    // Its touches go quiet: no press up, no click.
+    std::erase_if(g_Touches, [this](const auto& e) { return e.second.handler.Get() == this; });
+}
+
+void UICamera::ProcessTouches() {
+    for (const Touch& t : Input::touches()) {
+        switch (t.phase) {
+            case TouchPhase::Began: {
+                TouchState s;
+                s.pressPosition = t.position;
+                UICamera* by = nullptr;
+                s.pressed = Raycast(t.position, nullptr, &by);
+                s.handler = by;
+                if (!by) {
+                    g_Touches.erase(t.fingerId);
+                    break;
+                }
+                TouchState& stored = g_Touches[t.fingerId] = s;
+                SetCurrent(t.fingerId, t.position, by, &stored);
+                SendPress(stored, true);
+                ClearCurrent();
+                break;
+            }
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary: {
+                auto it = g_Touches.find(t.fingerId);
+                if (it == g_Touches.end() || t.phase == TouchPhase::Stationary) break;
+                TouchState& s = it->second;
+                UICamera* h = s.handler.Get();
+                if (!HandlerLive(h)) { g_Touches.erase(it); break; }
+                s.accumulated += t.deltaPosition;
+                Vec2 delta = t.deltaPosition;
+                if (!s.dragStarted) {
+                    float limit = h->ThresholdPixels();
+                    if ((t.position - s.pressPosition).LengthSquared() <= limit * limit) break;
+                    s.dragStarted = true;
+                    s.clickAllowed = false;
+                    delta = s.accumulated;  // the way moved below the threshold counts too
+                }
+                if (delta.x == 0 && delta.y == 0) break;
+                SetCurrent(t.fingerId, t.position, h, &s);
+                SendDrag(s, delta);
+                ClearCurrent();
+                break;
+            }
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled: {
+                auto it = g_Touches.find(t.fingerId);
+                if (it == g_Touches.end()) break;
+                TouchState s = it->second;
+                g_Touches.erase(it);
+                UICamera* h = s.handler.Get();
+                if (!HandlerLive(h)) break;
+                SetCurrent(t.fingerId, t.position, h, &s);
+                SendPress(s, false);
+                if (t.phase == TouchPhase::Ended && s.clickAllowed && s.pressed) {
+                    SceneObject* over = Raycast(t.position);
+                    if (over && over == s.pressed.Get()) Send(over, "OnClick", [](Behaviour* b) { b->OnClick(); });
+                }
+                ClearCurrent();
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace lh
