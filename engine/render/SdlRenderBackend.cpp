@@ -24,8 +24,11 @@ SDL_Texture* SdlRenderBackend::Native(const Texture* texture) {
     e.owner = texture->weak_from_this();
     if (texture->pixels()) {
         e.native = SDL_CreateTextureFromSurface(m_Renderer, texture->pixels());
-        if (e.native) SDL_SetTextureBlendMode(e.native, SDL_BLENDMODE_BLEND);
-        else Log::Error("Render: texture \"" + texture->name() + "\" could not be uploaded: " + SDL_GetError());
+        if (e.native) {
+            SDL_SetTextureBlendMode(e.native, SDL_BLENDMODE_BLEND);
+            // Sprites are drawn scaled and rotated: filter rather than show blocky pixels.
+            SDL_SetTextureScaleMode(e.native, SDL_ScaleModeLinear);
+        } else Log::Error("Render: texture \"" + texture->name() + "\" could not be uploaded: " + SDL_GetError());
     } else {
         Log::Warning("Render: texture \"" + texture->name() + "\" has no pixels (loaded without a window); it draws nothing");
     }
