@@ -1,0 +1,515 @@
+#include "io/Bundles.h"
+
+#include <physfs.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "core/Log.h"
+#include "core/Time.h"
+#include "io/ResourceStore.h"
+#include "io/Web.h"
+#include "scene/Loader.h"
+#include "scene/SceneManager.h"
+#include "scene/Template.h"
+
+namespace lh {
+
+namespace {
+
+// Every bundle is mounted below this folder of the virtual file system, one numbered
+// folder each, so that no bundle file can shadow the game's own content.
+constexpr const char* kMountRoot = "__bundles__";
+// Deeper folders than this in an archive are not listed (a guard for hostile archives).
+constexpr int kMaxDepth = 32;
+
+struct PendingLoad {
+    std::shared_ptr<Bundle> bundle;  // keeps a closing bundle alive until its loads end
+    std::shared_ptr<BundleLoadOperation> op;
+};
+
+struct TableState {
+    std::map<std::string, std::shared_ptr<Bundle>> open;
+    std::vector<PendingLoad> pending;
+    uint64_t nextMountId = 1;
+};
+
+TableState& Table() {
+    static TableState state;
+    return state;
+}
+
+std::string PhysfsError() {
+    const char* text = PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
+    return text ? text : "unknown error";
+}
+
+// A zip archive ends with an end-of-central-directory record ("PK\5\6"), at most 64 KiB
+// of comment before the end. Checking for it first keeps PhysFS from opening other kinds
+// of archive it knows (it tries all of them on bytes it does not recognise).
+bool LooksLikeZip(const std::vector<uint8_t>& bytes) {
+    constexpr size_t kRecord = 22, kMaxComment = 65535;
+    if (bytes.size() < kRecord) return false;
+    size_t lowest = bytes.size() > kRecord + kMaxComment ? bytes.size() - kRecord - kMaxComment : 0;
+    for (size_t i = bytes.size() - kRecord + 1; i-- > lowest;) {
+        if (bytes[i] == 'P' && bytes[i + 1] == 'K' && bytes[i + 2] == 5 && bytes[i + 3] == 6) return true;
+    }
+    return false;
+}
+
+void ListTree(const std::string& mountPoint, const std::string& dir, int depth,
+              std::vector<std::pair<std::string, int64_t>>& out) {
+    std::string full = dir.empty() ? mountPoint : mountPoint + "/" + dir;
+    char** list = PHYSFS_enumerateFiles(full.c_str());
+    if (!list) return;
+    for (char** e = list; *e; ++e) {
+        std::string rel = dir.empty() ? std::string(*e) : dir + "/" + *e;
+        PHYSFS_Stat stat{};
+        if (!PHYSFS_stat((mountPoint + "/" + rel).c_str(), &stat)) continue;
+        if (stat.filetype == PHYSFS_FILETYPE_DIRECTORY) {
+            if (depth < kMaxDepth) ListTree(mountPoint, rel, depth + 1, out);
+        } else {
+            out.emplace_back(rel, stat.filesize);
+        }
+    }
+    PHYSFS_freeList(list);
+}
+
+std::string StripBom(std::string text) {
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
+        static_cast<unsigned char>(text[2]) == 0xBF)
+        text.erase(0, 3);
+    return text;
+}
+
+// A read-only PhysFS stream over shared bytes. PhysFS 3.0's own memory stream
+// (PHYSFS_mountMemory) leaks 128 bytes per mount, which a game that opens a bundle for
+// every template it makes cannot afford.
+struct MemoryStream {
+    std::shared_ptr<const std::vector<uint8_t>> data;
+    PHYSFS_uint64 pos = 0;
+};
+
+PHYSFS_Io* MakeStream(std::shared_ptr<const std::vector<uint8_t>> data);
+
+PHYSFS_sint64 StreamRead(PHYSFS_Io* io, void* buffer, PHYSFS_uint64 len) {
+    auto* s = static_cast<MemoryStream*>(io->opaque);
+    PHYSFS_uint64 left = s->data->size() - s->pos;
+    PHYSFS_uint64 n = std::min(len, left);
+    if (n > 0) std::memcpy(buffer, s->data->data() + s->pos, static_cast<size_t>(n));
+    s->pos += n;
+    return static_cast<PHYSFS_sint64>(n);
+}
+PHYSFS_sint64 StreamWrite(PHYSFS_Io*, const void*, PHYSFS_uint64) {
+    PHYSFS_setErrorCode(PHYSFS_ERR_READ_ONLY);
+    return -1;
+}
+int StreamSeek(PHYSFS_Io* io, PHYSFS_uint64 offset) {
+    auto* s = static_cast<MemoryStream*>(io->opaque);
+    if (offset > s->data->size()) {
+        PHYSFS_setErrorCode(PHYSFS_ERR_PAST_EOF);
+        return 0;
+    }
+    s->pos = offset;
+    return 1;
+}
+PHYSFS_sint64 StreamTell(PHYSFS_Io* io) { return static_cast<PHYSFS_sint64>(static_cast<MemoryStream*>(io->opaque)->pos); }
+PHYSFS_sint64 StreamLength(PHYSFS_Io* io) {
+    return static_cast<PHYSFS_sint64>(static_cast<MemoryStream*>(io->opaque)->data->size());
+}
+PHYSFS_Io* StreamDuplicate(PHYSFS_Io* io) { return MakeStream(static_cast<MemoryStream*>(io->opaque)->data); }
+int StreamFlush(PHYSFS_Io*) { return 1; }
+void StreamDestroy(PHYSFS_Io* io) {
+    delete static_cast<MemoryStream*>(io->opaque);
+    delete io;
+}
+
+PHYSFS_Io* MakeStream(std::shared_ptr<const std::vector<uint8_t>> data) {
+    auto* io = new PHYSFS_Io{};
+    io->version = 0;
+    io->opaque = new MemoryStream{std::move(data), 0};
+    io->read = StreamRead;
+    io->write = StreamWrite;
+    io->seek = StreamSeek;
+    io->tell = StreamTell;
+    io->length = StreamLength;
+    io->duplicate = StreamDuplicate;
+    io->flush = StreamFlush;
+    io->destroy = StreamDestroy;
+    return io;
+}
+
+std::optional<std::string> ReadSceneFromStore(const std::string& name) {
+    // The same rule as the scene manager's own reader.
+    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    std::string path = "scenes/" + name + ".scene.json";
+    if (!ResourceStore::IsValidPath(path) || !ResourceStore::Exists(path)) return std::nullopt;
+    return ResourceStore::ReadText(path);
+}
+
+}  // namespace
+
+// --- Bundle ----------------------------------------------------------------------------
+
+Bundle::~Bundle() { Close(); }
+
+bool Bundle::Contains(const std::string& entry) const {
+    return std::binary_search(m_Entries.begin(), m_Entries.end(), entry);
+}
+
+int64_t Bundle::EntrySize(const std::string& entry) const {
+    auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), entry);
+    if (it == m_Entries.end() || *it != entry) return -1;
+    return m_Sizes[static_cast<size_t>(it - m_Entries.begin())];
+}
+
+std::vector<std::string> Bundle::SceneNames() const {
+    static const std::string suffix = ".scene.json";
+    std::vector<std::string> names;
+    for (const auto& e : m_Entries) {
+        if (e.size() > suffix.size() && e.find('/') == std::string::npos &&
+            e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(e.substr(0, e.size() - suffix.size()));
+    }
+    return names;
+}
+
+std::optional<std::vector<uint8_t>> Bundle::ReadBytes(const std::string& entry) const {
+    if (m_State != State::Open) {
+        Log::Error("bundle \"" + m_Name + "\": cannot read \"" + entry + "\": the bundle is unloaded");
+        return std::nullopt;
+    }
+    return ReadEntry(entry);
+}
+
+std::optional<std::vector<uint8_t>> Bundle::ReadEntry(const std::string& entry) const {
+    const std::string where = "bundle \"" + m_Name + "\": ";
+    if (m_State == State::Closed) {
+        Log::Error(where + "cannot read \"" + entry + "\": the bundle is unloaded");
+        return std::nullopt;
+    }
+    if (!Contains(entry)) {
+        Log::Error(where + "has no entry \"" + entry + "\"");
+        return std::nullopt;
+    }
+    PHYSFS_File* file = PHYSFS_openRead((m_MountPoint + "/" + entry).c_str());
+    if (!file) {
+        Log::Error(where + "cannot open \"" + entry + "\": " + PhysfsError());
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    PHYSFS_sint64 length = PHYSFS_fileLength(file);
+    if (length > static_cast<PHYSFS_sint64>(kMaxEntryBytes)) {
+        PHYSFS_close(file);
+        Log::Error(where + "\"" + entry + "\" is larger than " + std::to_string(kMaxEntryBytes) + " bytes");
+        return std::nullopt;
+    }
+    if (length > 0) bytes.reserve(static_cast<size_t>(length));
+    uint8_t chunk[16384];
+    bool failed = false;
+    for (;;) {
+        PHYSFS_sint64 got = PHYSFS_readBytes(file, chunk, sizeof chunk);
+        if (got < 0) { failed = true; break; }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (bytes.size() > kMaxEntryBytes) { failed = true; break; }
+        if (got < static_cast<PHYSFS_sint64>(sizeof chunk)) {
+            failed = !PHYSFS_eof(file);
+            break;
+        }
+    }
+    // A damaged deflate stream can end early without an error: the length decides.
+    if (!failed && length >= 0 && bytes.size() != static_cast<size_t>(length)) failed = true;
+    std::string error = failed ? PhysfsError() : std::string();
+    PHYSFS_close(file);
+    if (failed) {
+        Log::Error(where + "\"" + entry + "\" is damaged: " + error);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> Bundle::ReadText(const std::string& entry) const {
+    auto bytes = ReadBytes(entry);
+    if (!bytes) return std::nullopt;
+    return StripBom(std::string(bytes->begin(), bytes->end()));
+}
+
+std::string Bundle::FindEntry(std::type_index type, const std::string& assetName) const {
+    const Bundles::AssetType* def = Bundles::FindType(type);
+    if (!def || assetName.empty()) return {};
+    for (const auto& ext : def->extensions) {
+        std::string entry = assetName + ext;
+        if (Contains(entry)) return entry;
+    }
+    return {};
+}
+
+std::shared_ptr<void> Bundle::LoadErased(std::type_index type, const std::string& assetName, bool closingToo) {
+    const std::string where = "bundle \"" + m_Name + "\": ";
+    if (m_State == State::Closed || (m_State == State::Closing && !closingToo)) {
+        Log::Error(where + "cannot load \"" + assetName + "\": the bundle is unloaded");
+        return nullptr;
+    }
+    const Bundles::AssetType* def = Bundles::FindType(type);
+    if (!def) {
+        Log::Error(where + "cannot load \"" + assetName + "\": " + type.name() + " is not a bundle asset type");
+        return nullptr;
+    }
+    std::string entry = FindEntry(type, assetName);
+    if (entry.empty()) {
+        Log::Warning(where + "has no " + def->name + " \"" + assetName + "\"");
+        return nullptr;
+    }
+    for (const auto& t : m_Taken) {
+        if (t.type == type && t.entry == entry)
+            if (auto alive = t.asset.lock()) return alive;
+    }
+    auto bytes = ReadEntry(entry);
+    if (!bytes) return nullptr;
+    auto asset = Bundles::DecodeErased(type, *bytes, assetName, "bundle " + m_Name + ": " + entry);
+    if (!asset) return nullptr;
+    std::erase_if(m_Taken, [](const Taken& t) { return t.asset.expired(); });
+    m_Taken.push_back({type, entry, asset});
+    return asset;
+}
+
+void Bundle::StartAsync(std::shared_ptr<BundleLoadOperation> op, std::type_index type, const std::string& assetName) {
+    op->m_Type = type;
+    op->m_BundleName = m_Name;
+    op->m_AssetName = assetName;
+    op->m_RequestFrame = Time::frameCount();
+    if (m_State != State::Open) {
+        Log::Error("bundle \"" + m_Name + "\": cannot load \"" + assetName + "\": the bundle is unloaded");
+        op->m_Done = true;
+        return;
+    }
+    ++m_InFlight;
+    Table().pending.push_back({shared_from_this(), std::move(op)});
+}
+
+void Bundle::FinishAsync(BundleLoadOperation& op) {
+    op.m_Asset = LoadErased(op.m_Type, op.m_AssetName, true);
+    op.m_Done = true;
+    --m_InFlight;
+    if (m_State == State::Closing && m_InFlight == 0) Close();
+}
+
+void Bundle::Unload(bool destroyTaken) {
+    if (m_State == State::Closed) return;
+    auto& table = Table();
+    std::shared_ptr<Bundle> keep;  // the table may hold the last reference
+    if (auto it = table.open.find(m_Name); it != table.open.end() && it->second.get() == this) {
+        keep = it->second;
+        table.open.erase(it);
+    }
+    if (destroyTaken) {
+        for (auto& p : table.pending) {
+            if (p.bundle.get() == this && !p.op->m_Done) p.op->m_Done = true;
+        }
+        std::erase_if(table.pending, [this](const PendingLoad& p) { return p.bundle.get() == this; });
+        m_InFlight = 0;
+        DestroyTaken();
+        Close();
+        return;
+    }
+    m_State = m_InFlight > 0 ? State::Closing : State::Open;
+    if (m_InFlight == 0) Close();
+}
+
+void Bundle::DestroyTaken() {
+    for (auto& t : m_Taken) {
+        auto asset = t.asset.lock();
+        if (!asset) continue;
+        const Bundles::AssetType* def = Bundles::FindType(t.type);
+        if (def && def->destroy) def->destroy(asset.get());
+    }
+    m_Taken.clear();
+}
+
+void Bundle::Close() {
+    if (m_State == State::Closed) return;
+    m_State = State::Closed;
+    // The resource store's UnmountAll may have removed the mount already.
+    if (!m_MountName.empty() && PHYSFS_isInit() && PHYSFS_getMountPoint(m_MountName.c_str())) {
+        if (!PHYSFS_unmount(m_MountName.c_str()))
+            Log::Warning("bundle \"" + m_Name + "\": cannot unmount: " + PhysfsError());
+    }
+    m_Archive.reset();
+    m_Taken.clear();
+}
+
+// --- Bundles ---------------------------------------------------------------------------
+
+std::string Bundles::BundleName(const std::string& assetName) {
+    std::string escaped = Web::EscapeURL(assetName);
+    std::erase(escaped, '%');
+    return escaped;
+}
+
+std::string Bundles::FileName(const std::string& assetName) { return BundleName(assetName) + kExtension; }
+
+std::shared_ptr<Bundle> Bundles::Open(const std::string& name, std::vector<uint8_t> bytes) {
+    if (name.empty()) {
+        Log::Error("Bundles: cannot open a bundle without a name");
+        return nullptr;
+    }
+    auto& table = Table();
+    if (auto it = table.open.find(name); it != table.open.end()) return it->second;
+    const std::string where = "bundle \"" + name + "\": ";
+    if (!LooksLikeZip(bytes)) {
+        Log::Error(where + "not a zip archive (" + std::to_string(bytes.size()) + " bytes)");
+        return nullptr;
+    }
+    if (!ResourceStore::Init(nullptr)) return nullptr;
+
+    std::shared_ptr<Bundle> bundle(new Bundle(name));
+    uint64_t id = table.nextMountId++;
+    bundle->m_Archive = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    bundle->m_MountName = "lh-bundle-" + std::to_string(id) + ".zip";
+    bundle->m_MountPoint = std::string(kMountRoot) + "/" + std::to_string(id);
+    PHYSFS_Io* stream = MakeStream(bundle->m_Archive);
+    if (!PHYSFS_mountIo(stream, bundle->m_MountName.c_str(), bundle->m_MountPoint.c_str(), 1)) {
+        // A failed mount leaves the stream with the caller.
+        std::string error = PhysfsError();
+        stream->destroy(stream);
+        Log::Error(where + "cannot be opened: " + error);
+        bundle->m_MountName.clear();
+        bundle->m_State = Bundle::State::Closed;
+        return nullptr;
+    }
+    std::vector<std::pair<std::string, int64_t>> files;
+    ListTree(bundle->m_MountPoint, "", 0, files);
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end(), [](auto& a, auto& b) { return a.first == b.first; }),
+                files.end());
+    for (auto& [path, size] : files) {
+        bundle->m_Entries.push_back(std::move(path));
+        bundle->m_Sizes.push_back(size);
+    }
+    table.open[name] = bundle;
+    return bundle;
+}
+
+std::shared_ptr<Bundle> Bundles::Find(const std::string& name) {
+    auto& open = Table().open;
+    auto it = open.find(name);
+    return it == open.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> Bundles::OpenNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, bundle] : Table().open) names.push_back(name);
+    return names;
+}
+
+void Bundles::UnloadAll(bool destroyTaken) {
+    auto open = std::move(Table().open);
+    Table().open.clear();
+    for (auto& [name, bundle] : open) bundle->Unload(destroyTaken);
+}
+
+void Bundles::InstallSceneSource() {
+    SceneManager::SetSceneSource([](const std::string& name) -> std::optional<std::string> {
+        if (name.empty()) return std::nullopt;
+        const std::string entry = name + ".scene.json";
+        if (auto own = Find(BundleName(name)); own && own->Contains(entry)) return own->ReadText(entry);
+        for (const auto& [bundleName, bundle] : Table().open)
+            if (bundle->Contains(entry)) return bundle->ReadText(entry);
+        return ReadSceneFromStore(name);
+    });
+}
+
+void Bundles::RemoveSceneSource() { SceneManager::ResetSceneSource(); }
+
+std::map<std::type_index, Bundles::AssetType>& Bundles::Types() {
+    static std::map<std::type_index, AssetType> types = [] {
+        std::map<std::type_index, AssetType> t;
+        AssetType raw;
+        raw.name = "RawAsset";
+        raw.extensions = {""};
+        raw.decode = [](const std::vector<uint8_t>& bytes, const std::string& name,
+                        const std::string&) -> std::shared_ptr<void> {
+            auto asset = std::make_shared<RawAsset>();
+            asset->name = name;
+            asset->bytes = bytes;
+            return asset;
+        };
+        raw.destroy = [](void* p) {
+            auto* asset = static_cast<RawAsset*>(p);
+            asset->bytes.clear();
+            asset->bytes.shrink_to_fit();
+        };
+        t.emplace(typeid(RawAsset), std::move(raw));
+
+        AssetType tmpl;
+        tmpl.name = "Template";
+        tmpl.extensions = {".template.json"};
+        // Parsed straight from the text and not through Templates::FromText, which would
+        // also make the bundle's copy replace the resource store's template of that path
+        // for every later Templates::Get.
+        tmpl.decode = [](const std::vector<uint8_t>& bytes, const std::string& name,
+                         const std::string& where) -> std::shared_ptr<void> {
+            LoadContext ctx(where);
+            auto root = SceneLoader::LoadTemplate(StripBom(std::string(bytes.begin(), bytes.end())), ctx);
+            if (!root) return nullptr;
+            auto asset = std::make_shared<Template>();
+            asset->path = name;
+            asset->root = std::move(root);
+            return asset;
+        };
+        tmpl.destroy = [](void* p) { static_cast<Template*>(p)->root.reset(); };
+        t.emplace(typeid(Template), std::move(tmpl));
+        return t;
+    }();
+    return types;
+}
+
+void Bundles::RegisterErased(std::type_index type, AssetType def) { Types()[type] = std::move(def); }
+
+const Bundles::AssetType* Bundles::FindType(std::type_index type) {
+    auto& types = Types();
+    auto it = types.find(type);
+    return it == types.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<void> Bundles::DecodeErased(std::type_index type, const std::vector<uint8_t>& bytes,
+                                            const std::string& assetName, const std::string& what) {
+    const AssetType* def = FindType(type);
+    if (!def) {
+        Log::Error("cannot decode \"" + what + "\": " + type.name() + " is not a bundle asset type");
+        return nullptr;
+    }
+    std::shared_ptr<void> asset;
+    try {
+        asset = def->decode(bytes, assetName, what);
+    } catch (const std::exception& e) {
+        Log::Error("cannot decode \"" + what + "\" as " + def->name + ": " + e.what());
+        return nullptr;
+    } catch (...) {
+        Log::Error("cannot decode \"" + what + "\" as " + def->name);
+        return nullptr;
+    }
+    if (!asset) Log::Error("cannot decode \"" + what + "\" as " + def->name);
+    return asset;
+}
+
+void Bundles::Poll() {
+    auto& table = Table();
+    int64_t frame = Time::frameCount();
+    // Loads finishing here may start new ones (a routine does not run here, but a decoder
+    // could); those wait for the next frame, like every load.
+    std::vector<PendingLoad> due;
+    std::erase_if(table.pending, [&](PendingLoad& p) {
+        if (p.op->m_RequestFrame >= frame) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    for (auto& p : due) {
+        if (!p.op->m_Done) p.bundle->FinishAsync(*p.op);
+    }
+}
+
+size_t Bundles::PendingCount() { return Table().pending.size(); }
+
+}  // namespace lh

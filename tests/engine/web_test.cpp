@@ -1,0 +1,268 @@
+// Downloads: outcomes over http against a loopback server, refused addresses, file
+// addresses, abort, priority under the transfer limit, progress, routines waiting for a
+// download, and a world reset with transfers still running.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/Time.h"
+#include "core/World.h"
+#include "render/Texture.h"
+#include "support/HttpServer.h"
+#include "support/IoHelpers.h"
+
+namespace lh::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WebTest : public IoFixture {
+protected:
+    HttpServer server;
+};
+
+TEST_F(WebTest, OutcomesOverHttp) {
+    std::string big(5000, 'x');
+    struct Case {
+        const char* what;
+        std::string path;
+        HttpResponse response;
+        WebOptions options;
+        bool ok;
+        long status;
+        std::string errorPart;  // for failures
+        std::string body;       // for successes
+    };
+    std::vector<Case> cases = {
+        {"ok", "/hello", {200, "hello world"}, {}, true, 200, "", "hello world"},
+        {"not found", "/missing", {404, "no such page"}, {}, false, 404, "HTTP 404", ""},
+        {"server error with a body", "/broken", {500, "stack trace"}, {}, false, 500, "HTTP 500", ""},
+        {"time-out", "/slow", {.body = "late", .delaySeconds = 5}, {.timeoutSeconds = 0.3f}, false, 0, "timed out", ""},
+        {"announced body over the limit", "/big", {200, big}, {.maxBytes = 1000}, false, 200, "larger than the limit", ""},
+        {"unannounced body over the limit", "/stream",
+         {.body = big, .announceLength = false, .dripBytes = 600, .dripIntervalSeconds = 0.01},
+         {.maxBytes = 1000}, false, 200, "larger than the limit", ""},
+        {"body exactly at the limit", "/exact", {200, std::string(1000, 'y')}, {.maxBytes = 1000}, true, 200, "",
+         std::string(1000, 'y')},
+        {"slow body within the time-out", "/drip", {.body = "0123456789", .dripBytes = 3, .dripIntervalSeconds = 0.02},
+         {.timeoutSeconds = 5}, true, 200, "", "0123456789"},
+        {"redirect over http", "/moved", {.status = 302, .headers = {{"Location", "/hello"}}}, {}, true, 200, "",
+         "hello world"},
+        {"redirect to a file address", "/sneaky", {.status = 302, .headers = {{"Location", "file:///etc/hostname"}}},
+         {}, false, 302, "", ""},
+    };
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (auto& c : cases) {
+        server.Serve(c.path, c.response);
+        requests.push_back(Web::Get(server.Url(c.path), c.options));
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        for (auto& r : requests)
+            if (!r->IsDone()) return false;
+        return true;
+    }));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const WebRequest& r = *requests[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(r.succeeded(), c.ok) << r.error();
+        EXPECT_EQ(r.statusCode(), c.status);
+        EXPECT_EQ(r.Progress(), 1.0f);
+        if (c.ok) {
+            EXPECT_EQ(r.error(), "");
+            EXPECT_EQ(r.text(), c.body);
+        } else {
+            EXPECT_NE(r.error(), "");
+            EXPECT_NE(r.error().find(c.errorPart), std::string::npos) << r.error();
+            EXPECT_TRUE(r.bytes().empty()) << "a failed request hands out part of a body";
+        }
+    }
+}
+
+TEST_F(WebTest, RefusesOtherAddressesAtOnce) {
+    server.Serve("/hello", HttpResponse{200, "hello"});
+    const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+    for (const std::string& url : std::vector<std::string>{"ftp://" + hostPort + "/hello", "gopher://" + hostPort + "/hello",
+                            "dict://" + hostPort + "/hello", "javascript:alert(1)", "data:text/plain,hello",
+                            hostPort + "/hello", std::string("/etc/hostname"), std::string()}) {
+        SCOPED_TRACE(url);
+        auto r = Web::Get(url);
+        EXPECT_TRUE(r->IsDone());
+        EXPECT_NE(r->error().find("refused"), std::string::npos) << r->error();
+        EXPECT_TRUE(r->bytes().empty());
+    }
+    RunFrames(3);
+    EXPECT_TRUE(server.Requests().empty());
+    auto* system = world().GetSystem<WebSystem>();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->QueuedCount() + system->RunningCount(), 0u);
+}
+
+TEST_F(WebTest, FileAddresses) {
+    fs::path dir = contentDir() / "downloads";
+    fs::create_directories(dir);
+    std::string binary("PK\0\x01\xff payload", 12);
+    fs::path odd = dir / fs::path(u8"clip 排 #1.bin");
+    std::ofstream(odd, std::ios::binary) << binary;
+    fs::path plain = dir / "plain.txt";
+    std::ofstream(plain, std::ios::binary) << std::string(5000, 'z');
+
+    struct Case {
+        const char* what;
+        std::string url;
+        WebOptions options;
+        bool ok;
+    };
+    std::vector<Case> cases = {
+        {"name with space, hash and non-ASCII", Web::FileUrl(odd.string()), {}, true},
+        {"missing file", Web::FileUrl((dir / "nope.bin").string()), {}, false},
+        {"over the limit", Web::FileUrl(plain.string()), {.maxBytes = 100}, false},
+    };
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (auto& c : cases) requests.push_back(Web::Get(c.url, c.options));
+    ASSERT_TRUE(RunUntil([&] { return requests[0]->IsDone() && requests[1]->IsDone() && requests[2]->IsDone(); }));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(requests[i]->succeeded(), cases[i].ok) << requests[i]->error();
+        EXPECT_EQ(requests[i]->statusCode(), 0);
+    }
+    EXPECT_EQ(requests[0]->text(), binary);
+    EXPECT_TRUE(requests[1]->bytes().empty());
+    EXPECT_TRUE(requests[2]->bytes().empty());
+}
+
+TEST_F(WebTest, EscapingAndSchemes) {
+    EXPECT_EQ(Web::EscapeURL("Star_1-a.b~c"), "Star_1-a.b~c");
+    EXPECT_EQ(Web::EscapeURL("a b/c?d=e&f"), "a%20b%2Fc%3Fd%3De%26f");
+    EXPECT_EQ(Web::EscapeURL("排气管1"), "%E6%8E%92%E6%B0%94%E7%AE%A11");
+    for (const std::string& text : std::vector<std::string>{"", "plain", "a b/c?d=e&f%", "排气管1", std::string("\0\x7f\xff", 3)})
+        EXPECT_EQ(Web::UnescapeURL(Web::EscapeURL(text)), text);
+    EXPECT_EQ(Web::UnescapeURL("a+b%2f%zz%4"), "a b/%zz%4");
+    EXPECT_EQ(Web::FileUrl("/tmp/a b/排.bundle"), "file:///tmp/a%20b/%E6%8E%92.bundle");
+    EXPECT_EQ(Web::Scheme("HTTPS://x"), "https");
+    EXPECT_EQ(Web::Scheme("file:///x"), "file");
+    EXPECT_EQ(Web::Scheme("c:\\x"), "c");
+    EXPECT_EQ(Web::Scheme("1http://x"), "");
+    EXPECT_EQ(Web::Scheme("/no/scheme:here"), "");
+}
+
+TEST_F(WebTest, AbortRunningAndQueued) {
+    Web::SetMaxConcurrent(1);
+    server.Serve("/slow", HttpResponse{.body = "late", .delaySeconds = 5});
+    server.Serve("/fast", HttpResponse{200, "fast"});
+    auto running = Web::Get(server.Url("/slow"));
+    auto queued = Web::Get(server.Url("/fast"));
+    ASSERT_TRUE(RunUntil([&] { return server.RequestCount("/slow") == 1; }));
+    auto* system = world().GetSystem<WebSystem>();
+    EXPECT_EQ(system->RunningCount(), 1u);
+    EXPECT_EQ(system->QueuedCount(), 1u);
+
+    queued->Abort();
+    EXPECT_TRUE(queued->IsDone());
+    EXPECT_EQ(queued->error(), "aborted");
+    running->Abort();
+    EXPECT_TRUE(running->IsDone());
+    EXPECT_EQ(running->error(), "aborted");
+    EXPECT_TRUE(running->bytes().empty());
+    EXPECT_EQ(system->RunningCount() + system->QueuedCount(), 0u);
+
+    // The slot is free again, and aborting a finished request changes nothing.
+    auto next = Web::Get(server.Url("/fast"));
+    ASSERT_TRUE(RunUntil([&] { return next->IsDone(); }));
+    next->Abort();
+    EXPECT_TRUE(next->succeeded());
+    EXPECT_EQ(next->text(), "fast");
+    EXPECT_EQ(server.RequestCount("/fast"), 1) << "the aborted queued request reached the server";
+}
+
+TEST_F(WebTest, HighPriorityGoesAheadOfQueuedOnes) {
+    Web::SetMaxConcurrent(1);
+    server.Serve("/first", HttpResponse{.body = "1", .delaySeconds = 0.1});
+    server.Serve("/normal", HttpResponse{200, "n"});
+    server.Serve("/urgent", HttpResponse{200, "u"});
+    auto first = Web::Get(server.Url("/first"));
+    RunFrames(1);  // /first takes the only slot
+    auto normal = Web::Get(server.Url("/normal"));
+    auto urgent = Web::Get(server.Url("/urgent"), {.highPriority = true});
+    ASSERT_TRUE(RunUntil([&] { return first->IsDone() && normal->IsDone() && urgent->IsDone(); }));
+    EXPECT_TRUE(first->succeeded() && normal->succeeded() && urgent->succeeded());
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/first", "/urgent", "/normal"}));
+}
+
+TEST_F(WebTest, ProgressRisesWhileTheBodyArrives) {
+    server.Serve("/drip", HttpResponse{.body = std::string(1000, 'd'), .dripBytes = 100, .dripIntervalSeconds = 0.03});
+    auto r = Web::Get(server.Url("/drip"));
+    float seenBetween = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (!r->IsDone() && r->Progress() > 0) seenBetween = r->Progress();
+        return r->IsDone();
+    }));
+    EXPECT_GT(seenBetween, 0.0f);
+    EXPECT_LT(seenBetween, 1.0f);
+    EXPECT_EQ(r->Progress(), 1.0f);
+    EXPECT_EQ(r->bytes().size(), 1000u);
+}
+
+TEST_F(WebTest, PicturesFromDownloads) {
+    server.Serve("/icon.png", kTinyPng);
+    server.Serve("/notes.txt", HttpResponse{200, "not a picture"});
+    auto icon = Web::Get(server.Url("/icon.png"));
+    auto notes = Web::Get(server.Url("/notes.txt"));
+    auto missing = Web::Get(server.Url("/missing.png"));
+    EXPECT_EQ(icon->texture(), nullptr) << "a picture before the download is done";
+    ASSERT_TRUE(RunUntil([&] { return icon->IsDone() && notes->IsDone() && missing->IsDone(); }));
+    auto texture = icon->texture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(icon->texture(), texture) << "decoded again";
+    EXPECT_EQ(notes->texture(), nullptr);
+    EXPECT_EQ(missing->texture(), nullptr);
+}
+
+class Downloader : public Behaviour {
+public:
+    std::string got;
+    int64_t resumedFrame = -1;
+    Routine Fetch(std::shared_ptr<WebRequest> request) {
+        co_await request;
+        got = request->succeeded() ? request->text() : "error: " + request->error();
+        resumedFrame = Time::frameCount();
+    }
+};
+
+TEST_F(WebTest, RoutineResumesWhenTheDownloadEnds) {
+    server.Serve("/hello", HttpResponse{200, "hello"});
+    auto* host = world().CreateObject("Host")->AddComponent<Downloader>();
+    auto ok = Web::Get(server.Url("/hello"));
+    host->StartRoutine(host->Fetch(ok));
+    auto* other = world().CreateObject("Other")->AddComponent<Downloader>();
+    other->StartRoutine(other->Fetch(Web::Get("ftp://127.0.0.1/x")));
+
+    ASSERT_TRUE(RunUntil([&] { return host->resumedFrame >= 0 && other->resumedFrame >= 0; }));
+    EXPECT_EQ(host->got, "hello");
+    EXPECT_EQ(other->got.rfind("error: refused", 0), 0u) << other->got;
+    // Refused at once, yet a wait still resumes on a later frame, never inside Get.
+    EXPECT_GE(other->resumedFrame, 1);
+}
+
+TEST_F(WebTest, WorldResetAbortsTransfers) {
+    server.Serve("/slow", HttpResponse{.body = "late", .delaySeconds = 5});
+    auto running = Web::Get(server.Url("/slow"));
+    auto queued = Web::Get(server.Url("/slow"));
+    Web::SetMaxConcurrent(1);
+    RunFrames(1);
+    World::Reset();
+    EXPECT_TRUE(running->IsDone());
+    EXPECT_TRUE(queued->IsDone());
+    EXPECT_NE(running->error().find("aborted"), std::string::npos);
+    EXPECT_NE(queued->error().find("aborted"), std::string::npos);
+    running->Abort();  // its system is gone: must not touch it
+    ASSERT_NE(world().GetSystem<WebSystem>(), nullptr) << "the new world has no download pump";
+}
+
+}  // namespace
+}  // namespace lh::test
