@@ -2,6 +2,7 @@
 // AudioSource playback in a headless world.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <sndfile.h>
 
 #include <cmath>
@@ -394,6 +395,33 @@ TEST_F(AudioSourceTest, ContentSourceWithPlayOnAwakePlaysWhenCreated) {
     EXPECT_TRUE(LoggedContaining("pitch"));
     RunSeconds(1.05);
     EXPECT_FALSE(s->isPlaying());
+}
+
+// The SDL device path: SDL's dummy driver runs a real callback thread; a driver that does
+// not exist makes the system fall back to null output with one log line.
+TEST_F(AudioSourceTest, DeviceOutputAndItsSilentFallback) {
+    AudioSystem* system = AudioSystem::Current();
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_TRUE(system->OpenDevice());
+    EXPECT_TRUE(system->hasDevice());
+    AudioSource* s = MakeSource(10.0, true);
+    s->Play();
+    // The callback thread, not the frame, moves the playhead now.
+    for (int i = 0; i < 400 && s->time() == 0.0f; ++i) SDL_Delay(5);
+    EXPECT_GT(s->time(), 0.0f);
+    for (int i = 0; i < 20; ++i) s->SetVolume(i / 20.0f);  // commands from this thread meanwhile
+    system->CloseDevice();
+    EXPECT_FALSE(system->hasDevice());
+
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+    int warnings = CountLogged(LogKind::Warning);
+    EXPECT_FALSE(system->OpenDevice());
+    EXPECT_EQ(CountLogged(LogKind::Warning), warnings + 1);
+    EXPECT_TRUE(LoggedContaining("plays silently"));
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    float before = s->time();
+    RunSeconds(0.5);
+    EXPECT_NEAR(s->time(), before + 0.5f, 1e-3) << "null output moves it with the frames";
 }
 
 }  // namespace
