@@ -14,6 +14,7 @@
 #include "core/World.h"
 #include "io/Device.h"
 #include "render/Camera.h"
+#include "render/NullRenderBackend.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderBackend.h"
 #include "render/SpriteRenderer.h"
@@ -38,11 +39,12 @@ std::shared_ptr<lh::Texture> MakePage(int cells, Uint8 tint) {
     return lh::Texture::FromSurface(s, "bench-page");
 }
 
-void BuildScene(int pages) {
+void BuildScene(int pages, bool draw) {
     lh::World::Reset();
     lh::Random::Seed(7);
     auto* system = lh::RenderSystem::Get();
-    system->SetBackend(std::make_unique<lh::SdlRenderBackend>(g_Renderer));
+    if (draw) system->SetBackend(std::make_unique<lh::SdlRenderBackend>(g_Renderer));
+    else system->SetBackend(std::make_unique<lh::NullRenderBackend>());
     lh::SceneObject* camObj = lh::World::Get().CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
     camObj->transform()->SetPosition({0, 0, -10});
@@ -68,15 +70,11 @@ void BuildScene(int pages) {
     }
 }
 
-void DrawFrames(benchmark::State& state, int pages) {
-    if (!g_Renderer) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    BuildScene(pages);
+void DrawFrames(benchmark::State& state, int pages, bool draw = true) {
+    BuildScene(pages, draw);
     for (auto _ : state) {
         lh::World::Get().RunFrame(1.0f / 60.0f);
-        SDL_RenderPresent(g_Renderer);
+        if (draw) SDL_RenderPresent(g_Renderer);
     }
     const auto& stats = lh::RenderSystem::Get()->lastFrame();
     state.counters["sprites"] = stats.spritesDrawn;
@@ -86,6 +84,9 @@ void DrawFrames(benchmark::State& state, int pages) {
 
 void BM_Frame2000Sprites_OnePage(benchmark::State& state) { DrawFrames(state, 1); }
 void BM_Frame2000Sprites_FourPagesInterleaved(benchmark::State& state) { DrawFrames(state, 4); }
+// The engine's share alone: visibility, sorting and batching into the null backend.
+void BM_Frame2000Sprites_EngineOnly(benchmark::State& state) { DrawFrames(state, 4, false); }
+BENCHMARK(BM_Frame2000Sprites_EngineOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Frame2000Sprites_OnePage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Frame2000Sprites_FourPagesInterleaved)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
