@@ -40,8 +40,6 @@ public:
     void Add(ParticleSystem* p);
     void Remove(ParticleSystem* p);
 
-    size_t animatorCount() const { return m_Animators.size(); }
-
 private:
     std::vector<Ref<Animator>> m_Animators;
     std::vector<Ref<SkeletonAnimation>> m_Skeletons;

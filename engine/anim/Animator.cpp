@@ -42,7 +42,7 @@ void Animator::Enter(int layer, int state, double time) {
     l.state = state;
     l.player.Start(s.clip, s.clip && s.clip->loop() && s.next < 0, time);
     l.entered = true;
-    ++m_Serial;
+    l.serial = ++m_Serial;
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
@@ -111,12 +111,12 @@ float Animator::NormalizedTime(int layer) const {
     return p.length() > 0 ? static_cast<float>(p.time() / p.length()) : 1.0f;
 }
 
-bool Animator::FireEvent(const AnimationEvent& e, uint64_t serial) {
+bool Animator::FireEvent(const AnimationEvent& e, int layer, uint64_t serial) {
     Ref<Animator> self(this);
-    SceneObject* o = gameObject();
-    if (!SendAnimationEvent(o, e))
+    if (!SendAnimationEvent(gameObject(), e))
         Warn("event:" + e.function, "animation event \"" + e.function + "\" has no receiver on the object");
-    return self && m_Serial == serial;
+    // Go on unless the event left this layer's state (or the animator died).
+    return self && layer < static_cast<int>(m_Layers.size()) && m_Layers[layer].serial == serial;
 }
 
 void Animator::AdvanceLayer(int layer, double dt) {
@@ -128,8 +128,9 @@ void Animator::AdvanceLayer(int layer, double dt) {
         // A state entered since the last frame first shows its start.
         double clipDt = l.entered ? 0.0 : dt * s.speed;
         l.entered = false;
-        uint64_t serial = m_Serial;
-        ClipPlayer::Result r = l.player.Advance(clipDt, [this, serial](const AnimationEvent& e) { return FireEvent(e, serial); });
+        const uint64_t serial = l.serial;
+        ClipPlayer::Result r =
+            l.player.Advance(clipDt, [this, layer, serial](const AnimationEvent& e) { return FireEvent(e, layer, serial); });
         if (r.interrupted || !r.reachedEnd || s.next < 0) return;
         double rest = s.speed > 0 ? r.overshoot / s.speed : 0.0;
         Enter(layer, s.next, 0);

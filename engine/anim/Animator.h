@@ -45,6 +45,7 @@ public:
     // A multiplier of every state's speed; a negative or non-finite value is refused with a
     // log line.
     void SetSpeed(float speed);
+    // Normal follows scaled time (frozen at time scale 0); UnscaledTime runs on regardless.
     UpdateMode updateMode() const { return m_UpdateMode; }
     void SetUpdateMode(UpdateMode mode) { m_UpdateMode = mode; }
 
@@ -66,7 +67,8 @@ public:
     // Time in the current state over its clip's length: grows past 1 while a clip loops,
     // stays at 1 once a one-shot ended (also for a clip of no length).
     float NormalizedTime(int layer = 0) const;
-    int layerCount() const { return static_cast<int>(m_Layers.size()); }
+    // Layers of the controller (0 without one).
+    int layerCount() const { return m_Controller ? static_cast<int>(m_Controller->layers().size()) : 0; }
 
     // Advances every layer by dt seconds of the chosen clock (before speeds), fires the
     // events crossed and writes the pose. The AnimSystem calls it each frame; call it
@@ -85,10 +87,11 @@ private:
         ClipPlayer player;
         ClipPose pose;
         bool entered = false;  // entered since the last Evaluate: show it before moving it
+        uint64_t serial = 0;   // new on every state change, so an event can tell it happened
     };
     void Enter(int layer, int state, double time);
     void ResetLayers();
-    bool FireEvent(const AnimationEvent& e, uint64_t serial);
+    bool FireEvent(const AnimationEvent& e, int layer, uint64_t serial);
     void AdvanceLayer(int layer, double dt);
     const AnimatorLayer* ControllerLayer(int layer) const;
     void Warn(const std::string& key, const std::string& text);
@@ -100,7 +103,7 @@ private:
 
     std::vector<Layer> m_Layers;
     const AnimatorController* m_LayersFor = nullptr;  // the controller m_Layers were made for
-    uint64_t m_Serial = 0;  // bumped on every state change, so an event can tell it happened
+    uint64_t m_Serial = 0;  // the last serial handed to a layer
     std::vector<std::string> m_Warned;
     AnimSystem* m_System = nullptr;  // taken in Awake; the system outlives the world's objects
 };

@@ -55,6 +55,7 @@ public:
     void Play();
     // Stops emitting; the particles out live on unless clear is set.
     void Stop(bool clear = false);
+    // Removes every live particle at once; emission goes on if playing.
     void Clear() { m_Particles.clear(); }
     bool isPlaying() const { return m_Playing; }
     int particleCount() const { return static_cast<int>(m_Particles.size()); }

@@ -56,7 +56,7 @@ void SkeletonAnimation::Begin(int track, Entry entry) {
     t.player.Start(t.current.clip, t.current.loop, 0);
     t.entered = true;
     t.trigger = -1;
-    ++m_Serial;
+    t.serial = ++m_Serial;
 }
 
 bool SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loop) {
@@ -88,13 +88,10 @@ void SkeletonAnimation::ClearTrack(int track) {
     t.current = Entry{};
     t.player.Clear();
     t.queue.clear();
-    ++m_Serial;
+    t.serial = ++m_Serial;
 }
 
-void SkeletonAnimation::ClearTracks() {
-    m_Tracks.clear();
-    ++m_Serial;
-}
+void SkeletonAnimation::ClearTracks() { m_Tracks.clear(); }
 
 const std::string& SkeletonAnimation::CurrentAnimationName(int track) const {
     if (track < 0 || track >= static_cast<int>(m_Tracks.size()) || !m_Tracks[track].active) return kNone;
@@ -117,17 +114,21 @@ double SkeletonAnimation::TriggerTime(const Track& t) const {
     return std::max(0.0, end + next.delay * speed);
 }
 
-bool SkeletonAnimation::FireEvent(const AnimationEvent& e, uint64_t serial) {
+bool SkeletonAnimation::Unchanged(int track, uint64_t serial) const {
+    return track < static_cast<int>(m_Tracks.size()) && m_Tracks[track].serial == serial;
+}
+
+bool SkeletonAnimation::FireEvent(const AnimationEvent& e, int track, uint64_t serial) {
     Ref<SkeletonAnimation> self(this);
     if (!SendAnimationEvent(gameObject(), e))
         Warn("event:" + e.function, "animation event \"" + e.function + "\" has no receiver on the object");
-    return self && m_Serial == serial;
+    return self && Unchanged(track, serial);
 }
 
 bool SkeletonAnimation::Complete(int track, const std::string& name, uint64_t serial) {
     Ref<SkeletonAnimation> self(this);
     onComplete(track, name);
-    return self && m_Serial == serial;
+    return self && Unchanged(track, serial);
 }
 
 void SkeletonAnimation::AdvanceTrack(int track, double dt) {
@@ -139,8 +140,8 @@ void SkeletonAnimation::AdvanceTrack(int track, double dt) {
         const double wanted = t.entered ? 0.0 : dt * speed;
         double clipDt = wanted;
         t.entered = false;
-        const uint64_t serial = m_Serial;
-        auto fire = [this, serial](const AnimationEvent& e) { return FireEvent(e, serial); };
+        const uint64_t serial = t.serial;
+        auto fire = [this, track, serial](const AnimationEvent& e) { return FireEvent(e, track, serial); };
         // Where this frame ends for the current entry: its trigger, if a follower is due.
         bool switching = false;
         if (!t.queue.empty()) {

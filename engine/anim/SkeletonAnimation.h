@@ -86,13 +86,15 @@ private:
         bool entered = false;
         std::deque<Entry> queue;
         double trigger = -1;  // clip time of the current entry at which the next starts; -1: not yet known
+        uint64_t serial = 0;  // new whenever the current entry changes or the track is cleared
     };
     bool Lookup(const std::string& name, Entry& out);
     void Begin(int track, Entry entry);
     double TriggerTime(const Track& t) const;
     void AdvanceTrack(int track, double dt);
-    bool FireEvent(const AnimationEvent& e, uint64_t serial);
+    bool FireEvent(const AnimationEvent& e, int track, uint64_t serial);
     bool Complete(int track, const std::string& name, uint64_t serial);
+    bool Unchanged(int track, uint64_t serial) const;
     void Warn(const std::string& key, const std::string& text);
 
     // Content fields.
@@ -102,7 +104,7 @@ private:
     float m_TimeScale = 1;
 
     std::deque<Track> m_Tracks;  // a deque: growing it from inside an event keeps references valid
-    uint64_t m_Serial = 0;
+    uint64_t m_Serial = 0;  // the last serial handed to a track
     std::vector<std::string> m_Warned;
     AnimSystem* m_System = nullptr;
 };

@@ -97,9 +97,7 @@ bool CheckOggComplete(const uint8_t* b, size_t size, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-std::shared_ptr<AudioClip> AudioClip::Decode(const uint8_t* bytes, size_t size, std::string name, std::string* error) {
+std::shared_ptr<AudioClip> DecodeWhole(const uint8_t* bytes, size_t size, std::string name, std::string* error) {
     auto fail = [&](std::string why) -> std::shared_ptr<AudioClip> {
         if (error) *error = std::move(why);
         return nullptr;
@@ -123,25 +121,28 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const uint8_t* bytes, size_t size, 
         ~Closer() { sf_close(f); }
     } closer{sf};
 
-    if (info.channels < 1 || info.channels > kMaxChannels)
+    if (info.channels < 1 || info.channels > AudioClip::kMaxChannels)
         return fail("unsupported channel count " + std::to_string(info.channels));
     if (info.samplerate < 1000 || info.samplerate > 384000)
         return fail("unsupported sample rate " + std::to_string(info.samplerate));
-    if (info.frames < 0 || static_cast<double>(info.frames) > kMaxSeconds * info.samplerate)
+    if (info.frames < 0 || static_cast<double>(info.frames) > AudioClip::kMaxSeconds * info.samplerate)
         return fail("implausible length of " + std::to_string(info.frames) + " frames");
 
-    // Read whole rather than trusting the header's count: some encoders write none.
+    // Read whole rather than trusting the header's count: some encoders write none, and a
+    // damaged header may claim far more than the file could hold (so the reservation is
+    // bounded by the file's size too).
     sf_command(sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     std::vector<float> samples;
-    samples.reserve(static_cast<size_t>(info.frames) * info.channels);
+    samples.reserve(static_cast<size_t>(std::min<sf_count_t>(info.frames, static_cast<sf_count_t>(size) * 16)) *
+                    info.channels);
     std::vector<float> block(4096 * static_cast<size_t>(info.channels));
-    const sf_count_t maxFrames = static_cast<sf_count_t>(kMaxSeconds * info.samplerate);
+    const sf_count_t maxFrames = static_cast<sf_count_t>(AudioClip::kMaxSeconds * info.samplerate);
     sf_count_t total = 0;
     for (;;) {
         sf_count_t got = sf_readf_float(sf, block.data(), 4096);
         if (got <= 0) break;
         total += got;
-        if (total > maxFrames) return fail("longer than " + std::to_string(int(kMaxSeconds)) + " s");
+        if (total > maxFrames) return fail("longer than " + std::to_string(int(AudioClip::kMaxSeconds)) + " s");
         samples.insert(samples.end(), block.begin(), block.begin() + got * info.channels);
     }
     if (sf_error(sf) != SF_ERR_NO_ERROR) return fail(std::string("decode error: ") + sf_strerror(sf));
@@ -150,7 +151,18 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const uint8_t* bytes, size_t size, 
     for (float& s : samples)
         if (!std::isfinite(s)) s = 0;  // a float WAV may carry NaNs; never let them reach the mix
 
-    return FromSamples(std::move(samples), info.channels, info.samplerate, std::move(name), error);
+    return AudioClip::FromSamples(std::move(samples), info.channels, info.samplerate, std::move(name), error);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Decode(const uint8_t* bytes, size_t size, std::string name, std::string* error) {
+    try {
+        return DecodeWhole(bytes, size, std::move(name), error);
+    } catch (const std::bad_alloc&) {
+        if (error) *error = "out of memory while decoding";
+        return nullptr;
+    }
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> samples, int channels, int sampleRate,

@@ -24,6 +24,7 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
+    // SDL's name of the audio driver in use ("pulseaudio", "alsa", "dummy").
     const std::string& driverName() const { return m_Driver; }
 
 private:

@@ -46,6 +46,7 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
+    // Frames per second of what Render writes.
     int outputRate() const { return m_OutputRate; }
 
     // Starts a voice at startSeconds into the clip (clamped to the clip; a one-shot started
@@ -59,6 +60,7 @@ public:
     void Seek(VoiceId id, double seconds);
     // Removes the voice at once and drops its clip. Unknown ids are ignored.
     void Stop(VoiceId id);
+    // A snapshot of the voice; the audio thread may move it on right after.
     VoiceStatus Status(VoiceId id) const;
     // Voices that exist (playing, paused or ended but not yet released).
     int VoiceCount() const;

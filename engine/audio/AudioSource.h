@@ -29,6 +29,7 @@ public:
     void SetClip(std::shared_ptr<AudioClip> clip);
 
     bool loop() const { return m_Loop; }
+    // Takes effect at once, also on the voice playing.
     void SetLoop(bool loop);
     float volume() const { return m_Volume; }
     // Clamped to [0, 1]; a non-finite value is refused with a log line.
@@ -56,6 +57,7 @@ public:
 
     // False once a one-shot has ended, and while paused or stopped.
     bool isPlaying() const;
+    // True between Pause and UnPause (or Stop, Play).
     bool isPaused() const { return m_State == State::Paused; }
 
     // Seconds into the clip: the playhead while playing or paused, else the time the next

@@ -32,7 +32,9 @@ public:
     // while a World is being destroyed (components keep the pointer they took instead).
     static AudioSystem* Current();
 
+    // The mixer every AudioSource of this world plays through; lives as long as the system.
     AudioMixer& mixer() { return m_Mixer; }
+    // True while the sound device plays the mix; false on null output.
     bool hasDevice() const { return m_Device != nullptr; }
 
     // Opens the sound device now if it is not open; false, with one log line, if it cannot
@@ -41,6 +43,8 @@ public:
     // Closes the device and goes on with null output from the next frame.
     void CloseDevice();
 
+    // Chooses the output on the first frame, moves null output on by the unscaled frame
+    // time and turns sources whose one-shot ended into stopped ones.
     void BeginFrame() override;
 
 private:

@@ -122,7 +122,9 @@ TEST_F(AnimTest, ClipSamplesLinearAndSteppedKeys) {
     for (const Case& c : cases) {
         clip->tracks()[c.track].Sample(c.t, v);
         EXPECT_NEAR(v[0], c.x, 1e-5) << "track " << c.track << " at " << c.t;
-        if (c.track == 0 || c.track == 3) EXPECT_NEAR(v[1], c.y, 1e-5);
+        if (c.track == 0 || c.track == 3) {
+            EXPECT_NEAR(v[1], c.y, 1e-5);
+        }
     }
 }
 
