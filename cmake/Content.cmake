@@ -8,6 +8,7 @@ file(GLOB_RECURSE LH_CONTENT_JSON CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/content/scenes/*.json
   ${PROJECT_SOURCE_DIR}/content/Resources/*.json
   ${PROJECT_SOURCE_DIR}/content/anim/*.json
+  ${PROJECT_SOURCE_DIR}/content/materials/*.json
   ${PROJECT_SOURCE_DIR}/content/manifest.json)
 set(LH_CONTENT_OUTPUTS)
 foreach(rel ${LH_CONTENT_JSON})
@@ -18,6 +19,22 @@ foreach(rel ${LH_CONTENT_JSON})
     COMMENT "content ${rel}" VERBATIM)
   list(APPEND LH_CONTENT_OUTPUTS ${out})
 endforeach()
+# The two shipped fonts, taken from their Debian packages.
+set(LH_FONT_SOURCES
+  /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
+  /usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+foreach(font ${LH_FONT_SOURCES})
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "Font ${font} is missing: run scripts/setup (fonts-comic-neue, fonts-wqy-microhei)")
+  endif()
+  get_filename_component(name ${font} NAME)
+  add_custom_command(OUTPUT ${LH_DATA_DIR}/fonts/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${LH_DATA_DIR}/fonts/${name}
+    DEPENDS ${font} COMMENT "font ${name}" VERBATIM)
+  list(APPEND LH_CONTENT_OUTPUTS ${LH_DATA_DIR}/fonts/${name})
+endforeach()
+file(MAKE_DIRECTORY ${LH_DATA_DIR}/anim ${LH_DATA_DIR}/materials ${LH_DATA_DIR}/atlases ${LH_DATA_DIR}/Resources ${LH_DATA_DIR}/scenes)
 add_custom_target(lh_content_files ALL DEPENDS ${LH_CONTENT_OUTPUTS})
 add_custom_target(lh_content ALL DEPENDS lh_content_files)
 
@@ -30,4 +47,26 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/cmake/ContentArt.cmake)
   include(${PROJECT_SOURCE_DIR}/cmake/ContentArt.cmake)
   lh_add_art(lh_art ${LH_DATA_DIR}/atlases)
   add_dependencies(lh_content lh_art)
+endif()
+
+if(EXISTS ${PROJECT_SOURCE_DIR}/cmake/ContentBundles.cmake)
+  include(${PROJECT_SOURCE_DIR}/cmake/ContentBundles.cmake)
+  lh_add_bundles(lh_bundles ${LH_DATA_DIR})
+  add_dependencies(lh_bundles lh_content_files)
+  add_dependencies(lh_content lh_bundles)
+endif()
+
+# A release ships the content as one archive, data.pak, beside the program (the bundles
+# stay files of their own, since they are opened by their file addresses).
+set(LH_DATA_PAK ${CMAKE_BINARY_DIR}/data.pak)
+add_custom_target(lh_data_pak
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${LH_DATA_PAK}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${LH_DATA_DIR} ${CMAKE_COMMAND} -E tar cf ${LH_DATA_PAK} --format=zip
+          settings scenes Resources atlases anim materials fonts manifest.json
+  DEPENDS lh_content
+  COMMENT "Packing the content into data.pak"
+  VERBATIM)
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set_target_properties(lh_data_pak PROPERTIES EXCLUDE_FROM_ALL FALSE)
+  add_custom_target(lh_release_data ALL DEPENDS lh_data_pak)
 endif()

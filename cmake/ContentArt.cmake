@@ -5,7 +5,8 @@
 # reads content/art/sprites.json when CMake configures (and configures again when it changes), renders
 # each sprite to ${CMAKE_BINARY_DIR}/art-png/<name>.png at its table size, and packs every atlas into
 # <output_dir>/<atlas>.png + <atlas>.atlas.json. Only sprites whose SVG changed are rendered again.
-# Also defines `lh_contact_sheet` (not built by default) writing ${CMAKE_BINARY_DIR}/contact-sheet.png
+# Also defines `lh_contact_sheet` (not built by default) writing ${CMAKE_BINARY_DIR}/contact-sheet.png,
+# and `lh_pose_sheets` writing one sheet per animator controller into ${CMAKE_BINARY_DIR}/pose-sheets
 # when the lh-contact-sheet tool is part of the build.
 
 include_guard(GLOBAL)
@@ -90,6 +91,12 @@ function(lh_add_art target output_dir)
       DEPENDS ${target} lh-contact-sheet
       BYPRODUCTS "${CMAKE_BINARY_DIR}/contact-sheet.png"
       COMMENT "Drawing the art contact sheet ${CMAKE_BINARY_DIR}/contact-sheet.png"
+      VERBATIM)
+    # One sheet per animator controller with the key poses of each state.
+    add_custom_target(lh_pose_sheets
+      COMMAND lh-contact-sheet --poses "${output_dir}" "${PROJECT_SOURCE_DIR}/content/anim" "${CMAKE_BINARY_DIR}/pose-sheets"
+      DEPENDS ${target} lh-contact-sheet
+      COMMENT "Drawing the animator pose sheets into ${CMAKE_BINARY_DIR}/pose-sheets"
       VERBATIM)
   endif()
 endfunction()

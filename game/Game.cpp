@@ -4,8 +4,10 @@
 #include "app/Engine.h"
 #include "game/sandbox/SandboxDriver.h"
 #include "core/World.h"
+#include "game/driving/DrivingTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/TestConsole.h"
+#include "game/frontend/FrontendTypes.h"
 
 namespace lh::game {
 
@@ -14,10 +16,14 @@ void RegisterGameTypes() {
     if (done) return;
     done = true;
     RegisterFrameTypes();
+    RegisterDrivingTypes();
+    RegisterFrontendTypes();
     RegisterSandboxTypes();
 }
 
-int Main(const RunOptions& options, const char* argv0) {
+int Main(const RunOptions& runOptions, const char* argv0) {
+    RunOptions options = runOptions;
+    if (options.checkContent) options.headless = true;  // a check opens no window
     Engine& engine = Engine::Get();
     engine.onStarted = [] { RegisterGameTypes(); };
     if (!engine.Init(options, argv0)) {

@@ -9,6 +9,7 @@
 #include "game/frame/Detection.h"
 #include "game/frame/DragObject.h"
 #include "game/frame/FadeScene.h"
+#include "game/frame/LoadLevelAfter.h"
 #include "game/frame/MgrAudio.h"
 #include "game/frame/MgrBundle.h"
 #include "game/frame/MgrData.h"
@@ -62,6 +63,14 @@ void RegisterFrameTypes() {
     Registry::Register<MgrPrefab>("MgrPrefab").Base<Behaviour>();
     Registry::Register<MgrLevel>("MgrLevel").Base<Behaviour>();
     Registry::Register<FadeScene>("FadeScene").Base<Behaviour>();
+    Registry::Register<LoadLevelAfter>("LoadLevelAfter")
+        .Base<Behaviour>()
+        .Field("_Scene", &LoadLevelAfter::_Scene)
+        .Field("_After", &LoadLevelAfter::_After)
+        .Field("_Delay", &LoadLevelAfter::_Delay)
+        .Enum("_LoadType", &LoadLevelAfter::_LoadType,
+              {{"Default", 0}, {"FadeAsync", 1}, {"StreamAsync", 2}, {"StreamFadeAsync", 3}, {"LoadingFadeAsync", 4},
+               {"LoadingStreamFadeAsync", 5}, {"LoadingCacheStreamFadeAsync", 6}, {"LoadingCacheStreamFadeInAsync", 7}});
     Registry::Register<AE_Audio>("AE_Audio")
         .Base<Behaviour>()
         .Method("AE_DefaultPlayAudio", &AE_Audio::AE_DefaultPlayAudio)

@@ -87,10 +87,10 @@ TEST_F(AppTest, ManagerOnTheTemplateIsUsedNotDuplicated) {
 TEST_F(AppTest, SecondAppRemovesItselfAndTheFirstStays) {
     App* first = App::MgrConfig();
     TemplateRef t = Templates::Get("App");
-    SceneObject* second = world().Instantiate(t.Root());
+    Ref<SceneObject> second(world().Instantiate(t.Root()));
     RunFrames(1);
     EXPECT_EQ(App::MgrConfig(), first);
-    EXPECT_FALSE(Ref<SceneObject>(second));
+    EXPECT_FALSE(second);
     EXPECT_TRUE(LoggedContaining("second App"));
 }
 

@@ -48,13 +48,15 @@ TEST_F(MgrLevelTest, SecondRequestInTheSameFrameIsRefused) {
 
 TEST_F(MgrLevelTest, FadeStyleCoversSwitchesAndUncovers) {
     // With content in the built-in store, StreamFadeAsync runs the plain fade.
+    float coverAtSwitch = -1;
+    int id = SceneManager::sceneLoaded().Add([&](Scene*) { coverAtSwitch = Cover(); });
     App::MgrLevel()->Load("target", 0, LoadType::StreamFadeAsync);
     RunSeconds(0.2);
     EXPECT_GT(Cover(), 0.4f);
     EXPECT_TRUE(entered.empty());
-    RunSeconds(0.2);
-    EXPECT_NEAR(Cover(), 1.0f, 1e-4) << "fully white at the switch";
-    RunSeconds(0.1);
+    RunSeconds(0.3);
+    SceneManager::sceneLoaded().Remove(id);
+    EXPECT_NEAR(coverAtSwitch, 1.0f, 1e-4) << "fully white at the switch";
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_NEAR(entered[0].time, 0.3, 0.1);
     RunSeconds(0.5);

@@ -1,8 +1,13 @@
 // lh-contact-sheet ATLAS_DIR OUT.png
+// lh-contact-sheet --poses ATLAS_DIR ANIM_DIR OUT_DIR
 //
-// Draws every sprite of every atlas page in ATLAS_DIR (*.atlas.json) on one labelled grid, atlas by
-// atlas, so the whole art set can be reviewed in a single picture. Each cell has a checkerboard to show
-// transparency, the sprite scaled to fit, and its name and pixel size below.
+// The first form draws every sprite of every atlas page in ATLAS_DIR (*.atlas.json) on one labelled
+// grid, atlas by atlas, so the whole art set can be reviewed in a single picture. Each cell has a
+// checkerboard to show transparency, the sprite scaled to fit, and its name and pixel size below.
+//
+// The second form writes OUT_DIR/<controller>.png for every animator controller in ANIM_DIR
+// (*.controller.json): one row per state, showing the key poses of its clip (the sprites its sprite
+// tracks show, in time order), so every mood and state can be checked at a glance.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +61,30 @@ void text(SDL_Surface* sheet, TTF_Font* font, const std::string& s, int cx, int 
     SDL_FreeSurface(t);
 }
 
+// A checkerboard cell with the page's rect scaled to fit and alpha-blended over it.
+void draw_cell(SDL_Surface* sheet, SDL_Surface* page, SDL_Rect rect, int cx, int cy) {
+    for (int ty = 0; ty < kCell; ty += kChecker)
+        for (int tx = 0; tx < kCell; tx += kChecker) {
+            const bool dark = ((tx / kChecker) + (ty / kChecker)) % 2;
+            fill(sheet, cx + tx, cy + ty, kChecker, kChecker, dark ? 204 : 232, dark ? 204 : 232,
+                 dark ? 210 : 236);
+        }
+    // Scale into a scratch surface of the page's format (linear filtering needs equal formats),
+    // then alpha-blend it over the checkerboard.
+    const double scale = std::min({1.0, double(kCell - 8) / rect.w, double(kCell - 8) / rect.h});
+    const int w = std::max(1, int(rect.w * scale)), h = std::max(1, int(rect.h * scale));
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect src = rect;
+    SDL_Rect dst_scaled{0, 0, w, h};
+    SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
+    if (SDL_SoftStretchLinear(page, &src, scaled, &dst_scaled) != 0)
+        SDL_BlitScaled(page, &src, scaled, &dst_scaled);
+    SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_BLEND);
+    SDL_Rect dst{cx + (kCell - w) / 2, cy + (kCell - h) / 2, w, h};
+    SDL_BlitSurface(scaled, nullptr, sheet, &dst);
+    SDL_FreeSurface(scaled);
+}
+
 bool load_atlas(const fs::path& json_path, Atlas& atlas) {
     std::ifstream in(json_path);
     nlohmann::json doc;
@@ -83,14 +112,117 @@ bool load_atlas(const fs::path& json_path, Atlas& atlas) {
     return atlas.page != nullptr;
 }
 
+
+nlohmann::json read_json(const fs::path& path) {
+    std::ifstream in(path);
+    // Content JSON allows comments.
+    return nlohmann::json::parse(in, nullptr, true, true);
+}
+
+// The sprite names a clip's sprite tracks show, in time order, without repeats.
+std::vector<std::string> key_poses(const nlohmann::json& clip) {
+    struct Key { double time; std::string sprite; };
+    std::vector<Key> keys;
+    const double rate = clip.value("frameRate", 60.0);
+    for (const auto& track : clip.value("tracks", nlohmann::json::array())) {
+        if (track.value("property", "") != "sprite") continue;
+        for (const auto& k : track.value("keys", nlohmann::json::array())) {
+            if (k.is_array() && k.size() == 2 && k[1].is_string()) keys.push_back({k[0].get<double>(), k[1].get<std::string>()});
+            else if (k.is_object() && k.contains("value") && k["value"].is_string())
+                keys.push_back({k.contains("frame") ? k["frame"].get<double>() / rate : k.value("time", 0.0),
+                                k["value"].get<std::string>()});
+        }
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    std::vector<std::string> out;
+    for (const Key& k : keys)
+        if (std::find(out.begin(), out.end(), k.sprite) == out.end()) out.push_back(k.sprite);
+    return out;
+}
+
+int pose_sheets(const fs::path& atlas_dir, const fs::path& anim_dir, const fs::path& out_dir, TTF_Font* font,
+                TTF_Font* heading_font) {
+    std::vector<Atlas> atlases;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(atlas_dir, ec)) {
+        const std::string n = e.path().filename().string();
+        Atlas a;
+        if (n.ends_with(".atlas.json") && load_atlas(e.path(), a)) atlases.push_back(std::move(a));
+    }
+    auto find_sprite = [&](const std::string& name, SDL_Surface*& page, SDL_Rect& rect) {
+        for (const Atlas& a : atlases)
+            for (const Entry& s : a.sprites)
+                if (s.name == name) { page = a.page; rect = s.rect; return true; }
+        return false;
+    };
+    fs::create_directories(out_dir, ec);
+    int status = 0;
+    const SDL_Color ink{59, 42, 32, 255};
+    constexpr int kName = 220;  // the state-name column
+    for (const auto& e : fs::directory_iterator(anim_dir, ec)) {
+        const std::string file = e.path().filename().string();
+        if (!file.ends_with(".controller.json")) continue;
+        const std::string controller = file.substr(0, file.size() - std::string(".controller.json").size());
+        struct Row { std::string state; std::vector<std::string> poses; };
+        std::vector<Row> rows;
+        try {
+            nlohmann::json doc = read_json(e.path());
+            nlohmann::json layers = doc.contains("layers") ? doc["layers"] : nlohmann::json::array({doc});
+            for (const auto& layer : layers)
+                for (const auto& st : layer.value("states", nlohmann::json::array())) {
+                    Row row{st.value("name", "?"), {}};
+                    if (st.contains("clip") && st["clip"].is_object()) row.poses = key_poses(st["clip"]);
+                    else if (st.contains("clip") && st["clip"].is_string()) {
+                        std::string clip = st["clip"].get<std::string>();
+                        fs::path path = anim_dir / (fs::path(clip).filename().string() + ".clip.json");
+                        if (fs::exists(path)) row.poses = key_poses(read_json(path));
+                    }
+                    rows.push_back(std::move(row));
+                }
+        } catch (const std::exception& ex) {
+            std::cerr << e.path().string() << ": " << ex.what() << "\n";
+            status = 1;
+            continue;
+        }
+        size_t columns = 1;
+        for (const Row& r : rows) columns = std::max(columns, r.poses.size());
+        const int cell_w = kCell + kGap, row_h = kCell + kGap;
+        const int width = kGap + kName + int(columns) * cell_w, height = kGap + kHeading + int(rows.size()) * row_h;
+        SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        fill(sheet, 0, 0, width, height, 250, 246, 238);
+        text(sheet, heading_font, controller, width / 2, kGap + 6, ink, width);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const int y = kGap + kHeading + int(r) * row_h;
+            text(sheet, font, rows[r].state, kGap + kName / 2, y + kCell / 2 - 8, ink, kName - 8);
+            for (size_t c = 0; c < rows[r].poses.size(); ++c) {
+                SDL_Surface* page = nullptr;
+                SDL_Rect rect{};
+                const int x = kGap + kName + int(c) * cell_w;
+                if (find_sprite(rows[r].poses[c], page, rect)) draw_cell(sheet, page, rect, x, y);
+                else text(sheet, font, "missing: " + rows[r].poses[c], x + kCell / 2, y + kCell / 2, SDL_Color{170, 4, 4, 255}, kCell);
+            }
+        }
+        const fs::path out = out_dir / (controller + ".png");
+        if (IMG_SavePNG(sheet, out.string().c_str()) != 0) {
+            std::cerr << "lh-contact-sheet: cannot write " << out.string() << ": " << IMG_GetError() << "\n";
+            status = 1;
+        }
+        SDL_FreeSurface(sheet);
+    }
+    for (Atlas& a : atlases) SDL_FreeSurface(a.page);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: lh-contact-sheet ATLAS_DIR OUT.png\n";
+    const bool poses = argc == 5 && std::string(argv[1]) == "--poses";
+    if (argc != 3 && !poses) {
+        std::cerr << "usage: lh-contact-sheet ATLAS_DIR OUT.png\n"
+                     "       lh-contact-sheet --poses ATLAS_DIR ANIM_DIR OUT_DIR\n";
         return 2;
     }
-    const fs::path dir = argv[1], out = argv[2];
+    const fs::path dir = argv[poses ? 2 : 1], out = argv[poses ? 4 : 2];
     if (IMG_Init(IMG_INIT_PNG) == 0 || TTF_Init() != 0) {
         std::cerr << "lh-contact-sheet: cannot start SDL_image/SDL_ttf\n";
         return 1;
@@ -102,6 +234,15 @@ int main(int argc, char** argv) {
     if (!font || !heading_font) {
         std::cerr << "lh-contact-sheet: cannot open font " << font_path << ": " << TTF_GetError() << "\n";
         return 1;
+    }
+
+    if (poses) {
+        const int status = pose_sheets(dir, argv[3], out, font, heading_font);
+        TTF_CloseFont(font);
+        TTF_CloseFont(heading_font);
+        TTF_Quit();
+        IMG_Quit();
+        return status;
     }
 
     std::vector<fs::path> files;
@@ -145,26 +286,7 @@ int main(int argc, char** argv) {
             const Entry& s = a.sprites[i];
             const int cx = kGap + int(i % kColumns) * cell_w;
             const int cy = y + int(i / kColumns) * cell_h;
-            for (int ty = 0; ty < kCell; ty += kChecker)
-                for (int tx = 0; tx < kCell; tx += kChecker) {
-                    const bool dark = ((tx / kChecker) + (ty / kChecker)) % 2;
-                    fill(sheet, cx + tx, cy + ty, kChecker, kChecker, dark ? 204 : 232, dark ? 204 : 232,
-                         dark ? 210 : 236);
-                }
-            // Scale into a scratch surface of the page's format (linear filtering needs equal formats),
-            // then alpha-blend it over the checkerboard.
-            const double scale = std::min({1.0, double(kCell - 8) / s.rect.w, double(kCell - 8) / s.rect.h});
-            const int w = std::max(1, int(s.rect.w * scale)), h = std::max(1, int(s.rect.h * scale));
-            SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            SDL_Rect src = s.rect;
-            SDL_Rect dst_scaled{0, 0, w, h};
-            SDL_SetSurfaceBlendMode(a.page, SDL_BLENDMODE_NONE);
-            if (SDL_SoftStretchLinear(a.page, &src, scaled, &dst_scaled) != 0)
-                SDL_BlitScaled(a.page, &src, scaled, &dst_scaled);
-            SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_BLEND);
-            SDL_Rect dst{cx + (kCell - w) / 2, cy + (kCell - h) / 2, w, h};
-            SDL_BlitSurface(scaled, nullptr, sheet, &dst);
-            SDL_FreeSurface(scaled);
+            draw_cell(sheet, a.page, s.rect, cx, cy);
             text(sheet, font, s.name, cx + kCell / 2, cy + kCell + 2, ink, kCell);
             text(sheet, font, std::to_string(s.rect.w) + " x " + std::to_string(s.rect.h), cx + kCell / 2,
                  cy + kCell + 20, SDL_Color{120, 100, 90, 255}, kCell);

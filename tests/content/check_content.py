@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""The content checker on a small broken content folder made here: it must fail and name
+every kind of problem, not just the first. With --real DATA it must pass on the real content."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+game = sys.argv[1]
+
+if len(sys.argv) > 3 and sys.argv[2] == "--real":
+    run = subprocess.run([game, "--check-content", "--data", sys.argv[3]], capture_output=True, text=True, timeout=120)
+    print(run.stdout.strip())
+    if run.returncode != 0:
+        sys.exit(run.stderr[-4000:])
+    sys.exit(0)
+
+
+def write(root, path, text):
+    full = os.path.join(root, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def clip(root, name, seconds):
+    full = os.path.join(root, "Resources", "Audios", name + ".wav")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with wave.open(full, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(8000)
+        w.writeframes(struct.pack("<h", 0) * int(seconds * 8000))
+
+
+with tempfile.TemporaryDirectory() as root:
+    write(root, "settings/project.json", '{"scenes": ["start", "gone"], "tags": ["Untagged", "Truck"], "layers": ["Default"]}')
+    write(root, "scenes/start.scene.json", """{"objects": [
+        {"name": "A", "tag": "NoSuchTag"},
+        {"name": "B", "components": [{"type": "NoSuchComponent"}]},
+        {"name": "C", "components": [{"type": "Camera", "orthographicSize": "big"}]}
+    ]}""")
+    write(root, "Resources/Prefabs/Thing.template.json", '{"name": "Thing", "children": [{"template": "Prefabs/Missing"}]}')
+    write(root, "anim/Driver.controller.json", '{"states": [{"name": "Defult", "clip": {"length": 1}}]}')
+    clip(root, "long_shot", 4.0)
+    clip(root, "short_loop", 1.0)
+    write(root, "manifest.json", """{
+      "clips": {"oneshot": ["long_shot", "absent_clip"], "loop": ["short_loop"]},
+      "sprites": ["absent_sprite"], "templates": ["Prefabs/Absent"], "scenes": ["absent_scene"],
+      "tags": ["Trailer"], "layers": ["Water Ignore"], "sortingLayers": ["New Layer 1"],
+      "animatorStates": {"anim/Driver": ["Defult", "Player_Sad"], "anim/Nobody": ["X"]}
+    }""")
+    run = subprocess.run([game, "--check-content", "--data", root, "--prefs", os.path.join(root, "prefs")],
+                         capture_output=True, text=True, timeout=120)
+
+out = run.stdout + run.stderr
+expected = [
+    'scene "gone" in the scene list does not exist',
+    'tag "NoSuchTag" is not in the project\'s tag list',
+    'unknown component type "NoSuchComponent"',
+    ".orthographicSize: expected a number",
+    'template "Prefabs/Missing" not found',
+    'clip "long_shot" lasts 4.00 s',
+    'clip "absent_clip" does not exist',
+    'clip "short_loop" lasts 1.00 s',
+    'sprite "absent_sprite" does not exist',
+    'template "Prefabs/Absent" does not exist',
+    'scene "absent_scene" does not exist',
+    'tag "Trailer" is not in the project\'s tag list',
+    'layer "Water Ignore" is not in the project\'s layers',
+    'sorting layer "New Layer 1" is not in the project\'s list',
+    'has no state "Player_Sad"',
+    'animator controller "anim/Nobody" does not exist',
+]
+missing = [e for e in expected if e not in out]
+if run.returncode == 0:
+    sys.exit("the checker passed broken content\n" + out)
+if missing:
+    sys.exit("not reported: " + "; ".join(missing) + "\n--- output ---\n" + out)
+print(f"all {len(expected)} kinds of problem reported")
