@@ -1,0 +1,53 @@
+// Physics2D: the physics world of the current World, for game code. Queries see every
+// move made since the last step (they sync transforms into bodies first).
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace lh {
+
+class Collider2D;
+class RigidBody2D;
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;    // null when nothing was hit
+    RigidBody2D* rigidbody = nullptr;  // the collider's body; null for a collider without one
+    Vec2 point;                        // world
+    Vec2 normal;                       // surface normal at the point, unit
+    float distance = 0;                // from the origin, units
+    float fraction = 0;                // distance / the ray's length
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+class Physics2D {
+public:
+    // World gravity in units/s²; (0, -9.81) in a new world. Non-finite values are refused.
+    static Vec2 gravity();
+    static void SetGravity(Vec2 gravity);
+
+    // Colliders (triggers included) whose shape contains the point and whose object's
+    // layer is in the mask, ordered by creation; edges contain no point.
+    static std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = ~0u);
+    // The first of OverlapPointAll, or null.
+    static Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = ~0u);
+    // The nearest shape (triggers included) along the ray within distance; a ray starting
+    // inside a shape does not hit that shape. Non-finite input or a zero direction: no hit
+    // and a log line.
+    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = std::numeric_limits<float>::infinity(),
+                                uint32_t layerMask = ~0u);
+
+    // Makes the two colliders pass through each other (no contacts, no trigger calls), or
+    // undoes it. Their current contacts end with exits at the next step. The setting lasts
+    // while both colliders exist, also across disabling them.
+    static void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
+    static bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b);
+
+    // Moves bodies and colliders to their transforms now rather than at the next step.
+    static void SyncTransforms();
+};
+
+}  // namespace lh

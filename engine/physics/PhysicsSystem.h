@@ -1,0 +1,117 @@
+// PhysicsSystem: one Box2D world per World, made by the World's creation hook (see
+// RegisterPhysicsTypes). Each fixed step it moves bodies to transforms changed since the
+// last step, steps Box2D, writes the poses of dynamic and kinematic bodies back to their
+// transforms and delivers contact and trigger callbacks.
+//
+// Game code talks to it through Physics2D and the components; RigidBody2D, Collider2D
+// and Joint2D register themselves while enabled.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Math.h"
+#include "core/World.h"
+#include "physics/Physics2D.h"
+
+class b2Body;
+class b2DestructionListener;
+class b2World;
+
+namespace lh {
+
+class Collider2D;
+class ContactTracker;
+class Joint2D;
+class RigidBody2D;
+struct ShapeFrame;
+
+class PhysicsSystem final : public EngineSystem {
+public:
+    // Runs before other systems' fixed steps, so their step code sees the new poses.
+    static constexpr int kOrder = 100;
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    // The system of the current World, or null when the physics module is not registered.
+    // Not for use while a World is being destroyed.
+    static PhysicsSystem* Current();
+
+    Vec2 gravity() const;
+    void SetGravity(Vec2 gravity);
+
+    // See Physics2D for the contracts.
+    void SyncTransforms();
+    std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask);
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
+    void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore);
+    bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
+
+    // Steps the world by dt seconds. Called by the World inside a fixed step; calling it
+    // from a physics callback is not allowed.
+    void FixedStep(float dt) override;
+    // Delivers exits of colliders switched off since the last step.
+    void EndFrame() override;
+
+    // Bodies in the Box2D world, own static bodies of colliders included (for tests and
+    // benchmarks).
+    int box2dBodyCount() const;
+
+private:
+    friend class RigidBody2D;
+    friend class Collider2D;
+    friend class Joint2D;
+    friend class ContactTracker;
+
+    void AddBody(RigidBody2D* rb);
+    void RemoveBody(RigidBody2D* rb);
+    void CreateBody(RigidBody2D* rb);
+    void ChangeBodyType(RigidBody2D* rb);
+    void SetContinuous(RigidBody2D* rb, bool continuous);
+    void ApplyMass(RigidBody2D* rb);
+    void UpdateFreeze(RigidBody2D* rb);
+    void TeleportBody(RigidBody2D* rb);
+    void QueueInput(RigidBody2D* rb);
+    void ApplyInputs(float dt);
+    void FinishInputs();
+    void WriteBack();
+
+    void AddCollider(Collider2D* c);
+    void RemoveCollider(Collider2D* c);
+    void QueueCollider(Collider2D* c);
+    void RebuildCollider(Collider2D* c);
+    void DetachCollider(Collider2D* c);
+    void SyncOwnBody(Collider2D* c);
+    void WakeOverlapping(Collider2D* c);
+    RigidBody2D* FindBodyFor(const Collider2D* c) const;
+    ShapeFrame FrameFor(const Collider2D* c, const RigidBody2D* rb) const;
+    void ForgetIgnores(const Collider2D* c);
+
+    void AddJoint(Joint2D* j);
+    void RemoveJoint(Joint2D* j);
+
+    void ProcessPending();
+    template <class T>
+    static void SwapRemove(std::vector<T*>& list, T* item);
+
+    // Declared before the world: Box2D calls into it until the world is gone.
+    std::unique_ptr<ContactTracker> m_Contacts;
+    std::unique_ptr<b2World> m_World;
+    std::unique_ptr<b2DestructionListener> m_Destruction;
+    b2Body* m_Ground = nullptr;  // static, shapeless: the far end of world-anchored joints
+    std::vector<RigidBody2D*> m_Bodies;
+    std::vector<Collider2D*> m_Colliders;
+    std::vector<Joint2D*> m_Joints;
+    std::vector<RigidBody2D*> m_PendingBodies;
+    std::vector<Collider2D*> m_PendingColliders;
+    std::vector<RigidBody2D*> m_InputBodies;
+    std::vector<RigidBody2D*> m_MovedBodies;
+    int m_ContinuousCount = 0;
+    bool m_Stepping = false;
+};
+
+}  // namespace lh

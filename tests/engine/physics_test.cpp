@@ -1,0 +1,468 @@
+// Bodies, colliders, joints and queries: forces acting for one step, drag, mass, body
+// types, frozen axes, transforms moved by code (also through a parent), colliders
+// finding their body, point and ray queries, refusal of non-finite input and degenerate
+// shapes, joints and content loading.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "core/Time.h"
+#include "physics/DistanceJoint2D.h"
+#include "physics/EdgeCollider2D.h"
+#include "physics/FixedJoint2D.h"
+#include "physics/HingeJoint2D.h"
+#include "physics/PhysicsSystem.h"
+#include "physics/PolygonCollider2D.h"
+#include "physics/SliderJoint2D.h"
+#include "physics/WheelJoint2D.h"
+#include "scene/SceneManager.h"
+#include "support/PhysicsHelpers.h"
+
+namespace lh::test {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kDt = 0.02f;
+
+// A 1 x 1 box of mass 2 without gravity: forces show as velocity changes.
+class FreeBox : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Physics2D::SetGravity({0, 0});
+        box = Object("Box", {0, 0});
+        rb = Body(box);
+        rb->SetMass(2);
+        rb->SetAngularDrag(0);
+        Box(box, {1, 1});
+    }
+    SceneObject* box = nullptr;
+    RigidBody2D* rb = nullptr;
+};
+
+TEST_F(FreeBox, AForceActsDuringTheNextStepOnlyAndImpulsesAtOnce) {
+    rb->AddForce({10, 0});
+    rb->AddForce({10, 0});  // forces of one step add up
+    EXPECT_EQ(rb->velocity(), Vec2(0, 0)) << "nothing happens before the step";
+    Step();
+    EXPECT_NEAR(rb->velocity().x, 20.0f / 2 * kDt, 1e-6f);
+    Step(3);
+    EXPECT_NEAR(rb->velocity().x, 0.2f, 1e-6f) << "the force acted once";
+
+    rb->AddForce({0, 4}, ForceMode2D::Impulse);
+    EXPECT_NEAR(rb->velocity().y, 2.0f, 1e-6f);
+
+    float inertia = 2.0f * (1 + 1) / 12;  // a box's m (w² + h²) / 12
+    rb->AddTorque(3);
+    Step();
+    EXPECT_NEAR(rb->angularVelocity(), 3 / inertia * kDt * kRad2Deg, 1e-3f);
+}
+
+TEST_F(FreeBox, DragDividesTheVelocityByOnePlusDtTimesDragEachStep) {
+    rb->SetVelocity({10, 0});
+    rb->SetAngularVelocity(90);
+    rb->SetDrag(5);
+    rb->SetAngularDrag(2);
+    Step();
+    EXPECT_NEAR(rb->velocity().x, 10 / (1 + kDt * 5), 1e-4f);
+    EXPECT_NEAR(rb->angularVelocity(), 90 / (1 + kDt * 2), 1e-3f);
+}
+
+TEST_F(FreeBox, AnExplicitMassOverridesDensityAndKeepsTheCentreOfMass) {
+    box->GetComponent<BoxCollider2D>()->SetOffset({1, 0});
+    Box(box, {1, 1}, true)->SetOffset({-3, 0});  // triggers weigh nothing
+    rb->SetMass(0);
+    Step();
+    EXPECT_NEAR(rb->mass(), 1.0f, 1e-6f);
+    Vec2 centre = rb->worldCenterOfMass();
+    EXPECT_NEAR(centre.x, 1.0f, 1e-6f);
+    rb->SetMass(5);
+    EXPECT_NEAR(rb->mass(), 5.0f, 1e-6f);
+    EXPECT_EQ(rb->worldCenterOfMass(), centre);
+    box->GetComponent<BoxCollider2D>()->SetDensity(3);
+    rb->SetMass(0);
+    Step();
+    EXPECT_NEAR(rb->mass(), 3.0f, 1e-6f);
+}
+
+TEST_F(PhysicsTest, BodyTypesSwitchAtRunTime) {
+    SceneObject* o = Object("Box", {0, 10});
+    RigidBody2D* rb = Body(o);
+    Box(o, {1, 1});
+    Step(10);
+    Vec2 falling = rb->velocity();
+    ASSERT_LT(falling.y, -1.0f);
+
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    Step(10);
+    EXPECT_NEAR(rb->velocity().y, falling.y, 1e-5f) << "a kinematic body ignores gravity";
+    rb->SetBodyType(RigidbodyType2D::Static);
+    float y = o->transform()->position().y;
+    Step(10);
+    EXPECT_EQ(rb->velocity(), Vec2(0, 0));
+    EXPECT_EQ(o->transform()->position().y, y);
+    rb->SetBodyType(RigidbodyType2D::Dynamic);
+    Step(10);
+    EXPECT_LT(o->transform()->position().y, y - 0.1f);
+}
+
+struct FreezeCase {
+    const char* name;
+    bool x, y, rotation;
+    bool movesX, movesY, turns;
+};
+
+class Freeze : public PhysicsTest, public ::testing::WithParamInterface<FreezeCase> {};
+
+TEST_P(Freeze, FrozenAxesHoldUnderForcesGravityAndContacts) {
+    const FreezeCase& c = GetParam();
+    SceneObject* o = Object("Box", {0, 5});
+    RigidBody2D* rb = Body(o);
+    Box(o, {1, 1});
+    rb->SetFreezeX(c.x);
+    rb->SetFreezeY(c.y);
+    rb->SetFreezeRotation(c.rotation);
+    SceneObject* pusher = Object("Pusher", {-2, 5.3f});
+    Body(pusher, RigidbodyType2D::Dynamic, 0)->SetVelocity({8, 0});
+    Box(pusher, {1, 1});
+    for (int i = 0; i < 30; ++i) {
+        rb->AddForce({20, 0});
+        rb->AddTorque(5);
+        Step();
+    }
+    Vec3 p = o->transform()->position();
+    EXPECT_EQ(std::fabs(p.x) > 0.05f, c.movesX) << p.x;
+    EXPECT_EQ(std::fabs(p.y - 5) > 0.05f, c.movesY) << p.y;
+    EXPECT_EQ(std::fabs(o->transform()->rotation()) > 1.0f, c.turns) << o->transform()->rotation();
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, Freeze,
+                         ::testing::Values(FreezeCase{"None", false, false, false, true, true, true},
+                                           FreezeCase{"X", true, false, false, false, true, true},
+                                           FreezeCase{"Y", false, true, false, true, false, true},
+                                           FreezeCase{"XY", true, true, false, false, false, true},
+                                           FreezeCase{"Rotation", false, false, true, true, true, false},
+                                           FreezeCase{"All", true, true, true, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, BodiesFollowTransformsMovedByCodeAlsoThroughAMovingParent) {
+    SceneObject* platform = Object("Platform", {0, 0});
+    Body(platform, RigidbodyType2D::Kinematic);
+    Box(platform, {4, 0.5f});
+    SceneObject* rider = Object("Rider", {0, 2}, platform);
+    RigidBody2D* riderBody = Body(rider);
+    Box(rider, {0.5f, 0.5f});
+    SceneObject* floater = Object("Floater", {0, 6}, world().CreateObject("Holder"));
+    Body(floater, RigidbodyType2D::Dynamic, 0);
+    Circle(floater, 0.25f);
+    Step(40);  // the rider lands on the platform
+    Vec2 riderStart = rider->transform()->position().xy();
+
+    for (int i = 0; i < 30; ++i) {
+        platform->transform()->Translate({0.1f, 0.05f, 0});
+        floater->parent()->transform()->Translate({-0.2f, 0, 0});
+        Step();
+    }
+    Vec2 riderNow = rider->transform()->position().xy();
+    EXPECT_NEAR(riderNow.x - riderStart.x, 3.0f, 0.05f) << "the dynamic body under the moving kinematic parent rides along";
+    EXPECT_NEAR(riderNow.y - riderStart.y, 1.5f, 0.1f);
+    EXPECT_NEAR(riderBody->position().x, riderNow.x, 1e-5f);
+    EXPECT_NEAR(floater->transform()->position().x, -6.0f, 1e-4f);
+    EXPECT_NEAR(platform->GetComponent<RigidBody2D>()->position().x, 3.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, CollidersAttachToTheNearestBodyAndReattachWhenBodiesOrParentsChange) {
+    SceneObject* cart = Object("Cart", {0, 0});
+    SceneObject* part = Object("Part", {1, 0}, cart);
+    BoxCollider2D* collider = Box(part, {1, 1});
+    SceneObject* other = Object("Other", {10, 0});
+    RigidBody2D* otherBody = Body(other, RigidbodyType2D::Kinematic);
+    PhysicsSystem* physics = world().GetSystem<PhysicsSystem>();
+    Step();
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    EXPECT_EQ(physics->box2dBodyCount(), 2) << "the collider's own static body and Other's";
+
+    RigidBody2D* cartBody = Body(cart, RigidbodyType2D::Kinematic);
+    Step();
+    EXPECT_EQ(collider->attachedRigidbody(), cartBody);
+    EXPECT_EQ(physics->box2dBodyCount(), 2);
+    cartBody->SetVelocity({1, 0});
+    Step(50);
+    EXPECT_NEAR(collider->bounds().Center().x, 2.0f, 1e-3f) << "it moves with the cart, offset by its local pose";
+
+    part->transform()->SetParent(other->transform());
+    Step();
+    EXPECT_EQ(collider->attachedRigidbody(), otherBody);
+    world().DestroyImmediate(otherBody);
+    Step();
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(collider->hasShape());
+    EXPECT_TRUE(collider->OverlapPoint(part->transform()->position().xy()));
+}
+
+TEST_F(PhysicsTest, CollidersFollowTheirObjectsScale) {
+    SceneObject* o = Object("Scaled", {0, 0});
+    CircleCollider2D* circle = Circle(o, 0.5f);
+    o->transform()->SetLocalScale({2, 3, 1});
+    EXPECT_NEAR(circle->bounds().w, 3.0f, 1e-5f) << "a circle follows the larger axis";
+    SceneObject* child = Object("Child", {0, 0}, o);
+    child->transform()->SetLocalPosition({1, 0, 0});
+    BoxCollider2D* box = Box(child, {1, 1});
+    EXPECT_NEAR(box->bounds().w, 2.0f, 1e-5f);
+    EXPECT_NEAR(box->bounds().h, 3.0f, 1e-5f);
+    EXPECT_NEAR(box->bounds().Center().x, 2.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, PointAndRayQueriesSeeTriggersStaticCollidersAndUnsteppedMoves) {
+    SceneObject* solid = Object("Solid", {0, 0});
+    BoxCollider2D* solidBox = Box(solid, {1, 1});
+    SceneObject* trigger = Object("Trigger", {0.2f, 0});
+    CircleCollider2D* triggerCircle = Circle(trigger, 0.5f, true);
+    SceneObject* off = Object("Off", {0, 0});
+    Box(off, {1, 1})->SetEnabled(false);
+    SceneObject* ui = Object("UI", {0, 0});
+    ui->SetLayer(5);
+    BoxCollider2D* uiBox = Box(ui, {1, 1});
+    SceneObject* line = Object("Line", {0, 0});
+    line->AddComponent<EdgeCollider2D>()->SetPoints({{1, 1}, {-1, -1}});
+
+    EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}), (std::vector<Collider2D*>{solidBox, triggerCircle, uiBox}));
+    EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}, 1u << 5), (std::vector<Collider2D*>{uiBox}));
+    EXPECT_EQ(Physics2D::OverlapPoint({0.6f, 0}), triggerCircle);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 5}), nullptr);
+
+    Time::SetTimeScale(0);  // no steps: the queries sync on their own
+    ui->transform()->SetPosition({5, 5, 0});
+    RunFrames(2);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 5}), uiBox);
+
+    RaycastHit2D hit = Physics2D::Raycast({-5, 0}, {1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, solidBox);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-5f);
+    EXPECT_FALSE(Physics2D::Raycast({-5, 0}, {1, 0}, 4.0f));
+    EXPECT_EQ(Physics2D::Raycast({0.2f, -5}, {0, 1}, kInf, 1u << 5).collider, nullptr);
+    EXPECT_EQ(Physics2D::Raycast({5, -5}, {0, 1}, kInf, 1u << 5).collider, uiBox);
+}
+
+// Every refused input leaves one log line and the last good state.
+struct RefusalCase {
+    const char* name;
+    std::function<void(RigidBody2D*, BoxCollider2D*)> act;
+};
+
+class Refusal : public PhysicsTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, LogsOneLineAndKeepsTheLastGoodState) {
+    SceneObject* o = Object("Box", {0, 5});
+    RigidBody2D* rb = Body(o);
+    BoxCollider2D* box = Box(o, {1, 1});
+    rb->SetVelocity({1, 2});
+    Step(2);
+    Vec2 velocity = rb->velocity();
+    int errors = CountLogged(LogKind::Error);
+
+    GetParam().act(rb, box);
+
+    EXPECT_EQ(CountLogged(LogKind::Error), errors + 1);
+    EXPECT_EQ(rb->velocity(), velocity);
+    EXPECT_EQ(box->size(), Vec2(1, 1));
+    EXPECT_NEAR(rb->mass(), 1.0f, 1e-6f);
+    EXPECT_EQ(Physics2D::gravity(), Vec2(0, -9.81f));
+    Step(5);
+    Vec3 p = o->transform()->position();
+    EXPECT_TRUE(Mathf::IsFinite(p));
+    EXPECT_TRUE(Mathf::IsFinite(rb->velocity()));
+    EXPECT_TRUE(box->hasShape());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Refusal,
+    ::testing::Values(RefusalCase{"NaNVelocity", [](RigidBody2D* rb, BoxCollider2D*) { rb->SetVelocity({kNaN, 0}); }},
+                      RefusalCase{"InfiniteForce", [](RigidBody2D* rb, BoxCollider2D*) { rb->AddForce({kInf, 0}); }},
+                      RefusalCase{"NaNImpulse", [](RigidBody2D* rb, BoxCollider2D*) { rb->AddForce({0, kNaN}, ForceMode2D::Impulse); }},
+                      RefusalCase{"OverflowingForce",
+                                  [](RigidBody2D* rb, BoxCollider2D*) { rb->AddForce({1e38f, 0}); }},
+                      RefusalCase{"NaNTorque", [](RigidBody2D* rb, BoxCollider2D*) { rb->AddTorque(kNaN); }},
+                      RefusalCase{"NaNAngularVelocity", [](RigidBody2D* rb, BoxCollider2D*) { rb->SetAngularVelocity(kInf); }},
+                      RefusalCase{"NaNMovePosition", [](RigidBody2D* rb, BoxCollider2D*) { rb->MovePosition({kNaN, 1}); }},
+                      RefusalCase{"NegativeMass", [](RigidBody2D* rb, BoxCollider2D*) { rb->SetMass(-1); }},
+                      RefusalCase{"NaNGravity", [](RigidBody2D*, BoxCollider2D*) { Physics2D::SetGravity({0, kNaN}); }},
+                      RefusalCase{"ZeroBoxSize", [](RigidBody2D*, BoxCollider2D* b) { b->SetSize({0, 1}); }},
+                      RefusalCase{"NaNOffset", [](RigidBody2D*, BoxCollider2D* b) { b->SetOffset({kNaN, 0}); }},
+                      RefusalCase{"NaNRay", [](RigidBody2D*, BoxCollider2D*) { Physics2D::Raycast({kNaN, 0}, {1, 0}); }},
+                      RefusalCase{"ZeroRayDirection", [](RigidBody2D*, BoxCollider2D*) { Physics2D::Raycast({0, 0}, {0, 0}); }},
+                      RefusalCase{"NaNTransform",
+                                  [](RigidBody2D* rb, BoxCollider2D*) { rb->transform()->SetPosition({kNaN, 0, 0}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeCase {
+    const char* name;
+    std::function<Collider2D*(SceneObject*)> make;  // returns the collider (shape set through its setter)
+    bool refusedBySetter;                           // else the shape builds from unchecked fields and fails there
+};
+
+class DegenerateShape : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(DegenerateShape, IsNeverHandedToBox2D) {
+    SceneObject* o = Object("Shape", {0, 0});
+    Body(o);
+    int errors = CountLogged(LogKind::Error);
+    Collider2D* c = GetParam().make(o);
+    Step(5);
+    EXPECT_EQ(CountLogged(LogKind::Error), errors + 1) << "one line, not one per step";
+    EXPECT_EQ(c->hasShape(), GetParam().refusedBySetter) << "a refused setter keeps the default shape";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DegenerateShape,
+    ::testing::Values(
+        ShapeCase{"NegativeCircle", [](SceneObject* o) -> Collider2D* { auto* c = o->AddComponent<CircleCollider2D>(); c->SetRadius(-1); return c; }, true},
+        ShapeCase{"TwoPointPolygon", [](SceneObject* o) -> Collider2D* { auto* p = o->AddComponent<PolygonCollider2D>(); p->SetPoints({{0, 0}, {1, 0}}); return p; }, true},
+        ShapeCase{"CollinearPolygon", [](SceneObject* o) -> Collider2D* { auto* p = o->AddComponent<PolygonCollider2D>(); p->SetPoints({{0, 0}, {1, 1}, {2, 2}, {3, 3}}); return p; }, true},
+        ShapeCase{"CrossingPolygon", [](SceneObject* o) -> Collider2D* { auto* p = o->AddComponent<PolygonCollider2D>(); p->SetPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1}}); return p; }, true},
+        ShapeCase{"OnePointEdge", [](SceneObject* o) -> Collider2D* { auto* e = o->AddComponent<EdgeCollider2D>(); e->SetPoints({{0, 0}, {0.001f, 0}}); return e; }, true},
+        ShapeCase{"ZeroScale", [](SceneObject* o) -> Collider2D* { o->transform()->SetLocalScale({0, 1, 1}); return o->AddComponent<BoxCollider2D>(); }, false},
+        ShapeCase{"ZeroScaleCircle", [](SceneObject* o) -> Collider2D* { o->transform()->SetLocalScale({0, 0, 1}); return o->AddComponent<CircleCollider2D>(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ConcaveAndLongOutlinesAreSplitIntoConvexPieces) {
+    SceneObject* l = Object("L", {0, 0});
+    auto* shape = l->AddComponent<PolygonCollider2D>();
+    shape->SetPoints({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}});
+    SceneObject* round = Object("Round", {10, 0});
+    auto* circle = round->AddComponent<PolygonCollider2D>();
+    std::vector<Vec2> ring;
+    for (int i = 0; i < 20; ++i) ring.push_back(Rotate({1, 0}, i * 18.0f));
+    circle->SetPoints(ring);
+    for (auto [point, inside] : {std::pair{Vec2{2.5f, 0.5f}, true}, {Vec2{0.5f, 2.5f}, true}, {Vec2{2, 2}, false}})
+        EXPECT_EQ(shape->OverlapPoint(point), inside) << point.x << ", " << point.y;
+    EXPECT_TRUE(circle->OverlapPoint({10.9f, 0}));
+    EXPECT_TRUE(circle->OverlapPoint({10, -0.9f}));
+    EXPECT_FALSE(circle->OverlapPoint({10.8f, 0.8f}));
+}
+
+// Body A is a static anchor at the origin; B starts below it moving sideways.
+struct JointCase {
+    const char* name;
+    std::function<Joint2D*(SceneObject* a, RigidBody2D* b)> make;
+    std::function<bool(RigidBody2D* b)> holds;
+};
+
+class Joints : public PhysicsTest, public ::testing::WithParamInterface<JointCase> {};
+
+TEST_P(Joints, ConstrainWhileEnabledAndLetGoWhenDisabled) {
+    SceneObject* a = Object("A", {0, 0});
+    Body(a, RigidbodyType2D::Static);
+    SceneObject* bo = Object("B", {0, -2});
+    RigidBody2D* b = Body(bo);
+    Box(bo, {0.5f, 0.5f});
+    b->SetVelocity({2, 0});
+    Joint2D* joint = GetParam().make(a, b);
+    Step(60);
+    EXPECT_TRUE(joint->isCreated());
+    EXPECT_TRUE(GetParam().holds(b)) << "at " << b->position().x << ", " << b->position().y;
+
+    joint->SetEnabled(false);
+    EXPECT_FALSE(joint->isCreated());
+    b->SetVelocity({2, 0});
+    Step(60);
+    EXPECT_LT(b->position().y, -8.0f) << "B falls freely";
+    joint->SetEnabled(true);
+    Step();
+    EXPECT_TRUE(joint->isCreated());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Joints,
+    ::testing::Values(
+        JointCase{"Hinge",
+                  [](SceneObject* a, RigidBody2D* b) -> Joint2D* {
+                      auto* j = a->AddComponent<HingeJoint2D>();
+                      j->SetConnectedBody(b);
+                      j->SetAnchor({0, -1});
+                      return j;
+                  },
+                  [](RigidBody2D* b) { return Vec2::Distance(b->transform()->TransformPoint({0, 1}), {0, -1}) < 0.05f; }},
+        JointCase{"Distance",
+                  [](SceneObject* a, RigidBody2D* b) -> Joint2D* {
+                      auto* j = a->AddComponent<DistanceJoint2D>();
+                      j->SetConnectedBody(b);
+                      return j;
+                  },
+                  [](RigidBody2D* b) { return std::fabs(b->position().Length() - 2) < 0.05f; }},
+        JointCase{"Fixed",
+                  [](SceneObject* a, RigidBody2D* b) -> Joint2D* {
+                      auto* j = a->AddComponent<FixedJoint2D>();
+                      j->SetConnectedBody(b);
+                      return j;
+                  },
+                  [](RigidBody2D* b) { return Vec2::Distance(b->position(), {0, -2}) < 0.05f && std::fabs(b->rotation()) < 1; }},
+        JointCase{"Slider",
+                  [](SceneObject* a, RigidBody2D* b) -> Joint2D* {
+                      auto* j = a->AddComponent<SliderJoint2D>();
+                      j->SetConnectedBody(b);
+                      j->SetAngle(90);
+                      j->SetUseLimits(true);
+                      j->SetLimits(-3, 0);
+                      return j;
+                  },
+                  [](RigidBody2D* b) { return std::fabs(b->position().x) < 0.01f && std::fabs(b->position().y + 5) < 0.05f; }},
+        JointCase{"Wheel",
+                  [](SceneObject* a, RigidBody2D* b) -> Joint2D* {
+                      auto* j = a->AddComponent<WheelJoint2D>();
+                      j->SetConnectedBody(b);
+                      j->SetAnchor({0, -2});  // the wheel's centre
+                      j->SetSuspensionFrequency(4);
+                      return j;
+                  },
+                  [](RigidBody2D* b) { return std::fabs(b->position().x) < 0.01f && b->position().y < -2 && b->position().y > -3; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ContentNamesBodyTypesByNameOrNumberAndWiresJoints) {
+    WriteContent("scenes/rig.scene.json", R"({"objects": [
+        {"name": "Base", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic", "velocity": [1, 0]},
+                                        {"type": "BoxCollider2D", "size": [2, 0.5], "friction": 0.9, "isTrigger": true},
+                                        {"type": "WheelJoint2D", "connectedBody": "Wheel", "anchor": [0, -1],
+                                         "suspensionFrequency": 3, "useMotor": true, "motorSpeed": -90}]},
+        {"name": "Wheel", "position": [0, -1],
+         "components": [{"type": "Rigidbody2D", "bodyType": 0, "mass": 3, "freezeRotation": true},
+                        {"type": "CircleCollider2D", "radius": 0.25}]},
+        {"name": "Post", "components": [{"type": "Rigidbody2D", "bodyType": 2}]}
+    ]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("rig"));
+    Step();
+    auto body = [&](const char* name) { return world().Find(name)->GetComponent<RigidBody2D>(); };
+    EXPECT_EQ(body("Base")->bodyType(), RigidbodyType2D::Kinematic);
+    EXPECT_EQ(body("Wheel")->bodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_EQ(body("Post")->bodyType(), RigidbodyType2D::Static);
+    EXPECT_NEAR(body("Wheel")->mass(), 3.0f, 1e-6f);
+    EXPECT_TRUE(body("Wheel")->freezeRotation());
+    EXPECT_NEAR(body("Base")->velocity().x, 1.0f, 1e-6f);
+    auto* box = world().Find("Base")->GetComponent<BoxCollider2D>();
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_EQ(box->size(), Vec2(2, 0.5f));
+    auto* joint = world().Find("Base")->GetComponent<WheelJoint2D>();
+    EXPECT_TRUE(joint->isCreated());
+    EXPECT_EQ(joint->connectedBody(), body("Wheel"));
+    EXPECT_EQ(CountLogged(LogKind::Error), 0);
+}
+
+TEST_F(PhysicsTest, ADegenerateShapeFromContentIsLoggedOnceAndLeftOut) {
+    WriteContent("scenes/flat.scene.json", R"({"objects": [
+        {"name": "Flat", "components": [{"type": "BoxCollider2D", "size": [0, 1]}]},
+        {"name": "Dot", "components": [{"type": "PolygonCollider2D", "points": [[0, 0], [0, 0], [0, 0]]}]}
+    ]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("flat"));
+    Step(10);
+    EXPECT_EQ(CountLogged(LogKind::Error), 2);
+    EXPECT_FALSE(world().Find("Flat")->GetComponent<BoxCollider2D>()->hasShape());
+    EXPECT_FALSE(world().Find("Dot")->GetComponent<PolygonCollider2D>()->hasShape());
+}
+
+}  // namespace
+}  // namespace lh::test
