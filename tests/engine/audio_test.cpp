@@ -401,7 +401,8 @@ TEST_F(AudioSourceTest, ContentSourceWithPlayOnAwakePlaysWhenCreated) {
 // not exist makes the system fall back to null output with one log line.
 TEST_F(AudioSourceTest, DeviceOutputAndItsSilentFallback) {
     AudioSystem* system = AudioSystem::Current();
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Override: an SDL_AUDIODRIVER in the environment outranks a plain hint.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ASSERT_TRUE(system->OpenDevice());
     EXPECT_TRUE(system->hasDevice());
     AudioSource* s = MakeSource(10.0, true);
@@ -413,12 +414,12 @@ TEST_F(AudioSourceTest, DeviceOutputAndItsSilentFallback) {
     system->CloseDevice();
     EXPECT_FALSE(system->hasDevice());
 
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     int warnings = CountLogged(LogKind::Warning);
     EXPECT_FALSE(system->OpenDevice());
     EXPECT_EQ(CountLogged(LogKind::Warning), warnings + 1);
     EXPECT_TRUE(LoggedContaining("plays silently"));
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     float before = s->time();
     RunSeconds(0.5);
     EXPECT_NEAR(s->time(), before + 0.5f, 1e-3) << "null output moves it with the frames";
