@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,10 +25,14 @@ struct FaceFile {
     std::map<int, TTF_Font*> bySize;
 };
 
-FaceFile g_Faces[2] = {
-    {"fonts/ComicNeue-Bold.otf", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf", {}, false, {}},
-    {"fonts/wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", {}, false, {}},
-};
+// Open fonts are closed when the program ends, so nothing SDL_ttf allocated is left behind.
+struct Faces {
+    FaceFile files[2] = {
+        {"fonts/ComicNeue-Bold.otf", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf", {}, false, {}},
+        {"fonts/wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", {}, false, {}},
+    };
+    ~Faces() { FontLibrary::Shutdown(); }
+} g_Faces;
 
 // Glyph coverage is the same at every size; one small instance answers it.
 constexpr int kProbeSize = 16;
@@ -51,8 +54,13 @@ bool LoadBytes(FaceFile& f) {
     if (ResourceStore::IsInitialized())
         if (auto b = ResourceStore::ReadBytes(f.storePath)) f.bytes = std::move(*b);
     if (f.bytes.empty()) {
-        std::ifstream in(f.systemPath, std::ios::binary);
-        if (in) f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(f.systemPath, std::ios::binary | std::ios::ate);
+        std::streamsize size = in ? static_cast<std::streamsize>(in.tellg()) : 0;
+        if (size > 0) {
+            f.bytes.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(f.bytes.data()), size)) f.bytes.clear();
+        }
     }
     if (f.bytes.empty())
         Log::Warning(std::string("FontLibrary: font not found in the content (") + f.storePath + ") nor at " + f.systemPath +
@@ -63,7 +71,7 @@ bool LoadBytes(FaceFile& f) {
 }  // namespace
 
 TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
-    FaceFile& f = g_Faces[static_cast<int>(face)];
+    FaceFile& f = g_Faces.files[static_cast<int>(face)];
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto it = f.bySize.find(pixelSize);
     if (it != f.bySize.end()) return it->second;
@@ -92,7 +100,7 @@ FontFace FontLibrary::FaceFor(uint32_t cp) {
 bool FontLibrary::Available() { return Get(FontFace::Latin, kProbeSize) != nullptr; }
 
 void FontLibrary::Shutdown() {
-    for (auto& f : g_Faces) {
+    for (auto& f : g_Faces.files) {
         for (auto& [size, font] : f.bySize) TTF_CloseFont(font);
         f.bySize.clear();
         f.bytes.clear();

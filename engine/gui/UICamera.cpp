@@ -14,13 +14,8 @@
 #include "gui/UIRoot.h"
 #include "gui/UIScrollView.h"
 #include "input/Input.h"
-// The physics module's queries are what the GUI hit-tests with; until that module is in
-// the build, nothing is ever hit.
-#if __has_include("physics/Physics2D.h")
 #include "physics/Collider2D.h"
 #include "physics/Physics2D.h"
-#define LH_GUI_HAS_PHYSICS 1
-#endif
 #include "render/Camera.h"
 #include "render/Renderer.h"
 
@@ -76,7 +71,7 @@ void ConsiderChildren(const SceneObject* o, DrawKey& key) {
     }
 }
 
-[[maybe_unused]] DrawKey KeyOf(const SceneObject* o) {
+DrawKey KeyOf(const SceneObject* o) {
     DrawKey key;
     Consider(o, key);
     if (!key.has) ConsiderChildren(o, key);
@@ -175,21 +170,20 @@ SceneObject* UICamera::HitTest(Vec2 screen, Vec3* worldPoint) const {
     SceneObject* best = nullptr;
     DrawKey bestKey;
     float bestZ = 0;
-#ifdef LH_GUI_HAS_PHYSICS
     for (Collider2D* c : Physics2D::OverlapPointAll(p, EffectiveMask())) {
         if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
         SceneObject* o = c->gameObject();
         if (!UIPanel::IsVisibleThrough(o, p)) continue;
         DrawKey key = KeyOf(o);
         float z = o->transform()->position().z;
-        // In front: drawn later, then nearer the camera (which looks down +z).
-        if (!best || bestKey < key || (!(key < bestKey) && z < bestZ)) {
+        // In front: drawn later, then nearer the camera (which looks down +z), then made
+        // later (the candidates come in creation order), as drawing orders them.
+        if (!best || bestKey < key || (!(key < bestKey) && z <= bestZ)) {
             best = o;
             bestKey = key;
             bestZ = z;
         }
     }
-#endif
     if (best && worldPoint) *worldPoint = {p.x, p.y, bestZ};
     return best;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ComponentType.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -47,10 +48,15 @@ template <class Fn>
 void ForEachPanel(const SceneObject* obj, Fn&& fn) {
     for (const SceneObject* o = obj; o; o = o->parent())
         for (auto& c : o->components())
-            if (auto* p = dynamic_cast<UIPanel*>(c.get()))
+            if (UIPanel* p = UIPanel::Cast(c.get()))
                 if (p->IsAlive() && p->enabled() && !fn(p)) return;
 }
 }  // namespace
+
+UIPanel* UIPanel::Cast(Component* c) {
+    // The class is final, so its registered type identifies it exactly.
+    return c && c->Type() == &ComponentTypeOf<UIPanel>() ? static_cast<UIPanel*>(c) : nullptr;
+}
 
 UIPanel* UIPanel::Find(const SceneObject* obj) {
     UIPanel* found = nullptr;

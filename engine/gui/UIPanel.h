@@ -9,7 +9,7 @@
 
 namespace lh {
 
-class UIPanel : public Behaviour {
+class UIPanel final : public Behaviour {
 public:
     float alpha = 1;          // multiplies the alpha of the widgets below, [0, 1]
     bool clipping = false;
@@ -35,6 +35,9 @@ public:
     static bool IsVisibleThrough(const SceneObject* obj, Vec2 worldPoint);
     // The product of the alphas of every enabled panel on obj or above it.
     static float AlphaAt(const SceneObject* obj);
+    // The component as a panel, or null; cheaper than a dynamic_cast (hit tests ask it of
+    // every component above every candidate).
+    static UIPanel* Cast(Component* c);
 };
 
 }  // namespace lh

@@ -18,6 +18,33 @@ constexpr float kRestSpeed = 1.0f;
 
 // The range an offset along one axis may take so that content [lo, hi] keeps covering the
 // clip range [clipLo, clipHi], or stays aligned to `alignHigh`'s edge when it fits.
+// A point of t's space in the space of `ancestor`, through the local poses in between, so
+// that plain layouts (no rotation, unit scales) come out exact; through world space when
+// `ancestor` is not above t.
+Vec2 ToAncestorSpace(const Transform* t, Vec2 p, const Transform* ancestor) {
+    const Transform* start = t;
+    Vec2 q = p;
+    for (; t && t != ancestor; t = t->parent()) {
+        Vec3 s = t->localScale();
+        Vec3 pos = t->localPosition();
+        q = Rotate({q.x * s.x, q.y * s.y}, t->localRotation()) + Vec2{pos.x, pos.y};
+    }
+    if (t == ancestor) return q;
+    return ancestor->InverseTransformPoint(start->TransformPoint(p));
+}
+
+// Moves obj by d given in the space of `space`: in its own local position when `space` is
+// its parent's, so repeated drags do not gather rounding.
+void MoveIn(SceneObject* obj, const Transform* space, Vec2 d) {
+    Transform* t = obj->transform();
+    if (t->parent() == space) {
+        t->SetLocalPosition(t->localPosition() + Vec3{d.x, d.y, 0});
+        return;
+    }
+    Vec2 world = space->TransformPoint(d) - space->TransformPoint({0, 0});
+    t->Translate({world.x, world.y, 0});
+}
+
 float Limit(float offset, float lo, float hi, float clipLo, float clipHi, bool alignHigh) {
     if (hi - lo <= clipHi - clipLo) return alignHigh ? clipHi - hi : clipLo - lo;
     return Mathf::Clamp(offset, clipHi - hi, clipLo - lo);
@@ -43,7 +70,7 @@ bool UIScrollView::ContentBounds(Rect& out) const {
         Transform* t = w->transform();
         const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
         for (Vec2 corner : corners) {
-            Vec2 p = space->InverseTransformPoint(t->TransformPoint(corner));
+            Vec2 p = ToAncestorSpace(t, corner, space);
             if (!any) { lo = hi = p; any = true; }
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
@@ -68,9 +95,7 @@ Vec2 UIScrollView::MoveRelative(Vec2 d) {
             d.y = Limit(d.y, bounds.y, bounds.y + bounds.h, clip.y, clip.y + clip.h, true);
     }
     if (d.x == 0 && d.y == 0) return {};
-    Transform* space = transform();
-    Vec2 world = space->TransformPoint(d) - space->TransformPoint({0, 0});
-    c->transform()->Translate({world.x, world.y, 0});
+    MoveIn(c, transform(), d);
     return d;
 }
 
@@ -86,9 +111,7 @@ void UIScrollView::ResetPosition() {
     Rect clip = p->clipRect();
     Vec2 d{movement != Movement::Vertical ? clip.x - bounds.x : 0.0f,
            movement != Movement::Horizontal ? (clip.y + clip.h) - (bounds.y + bounds.h) : 0.0f};
-    Transform* space = transform();
-    Vec2 world = space->TransformPoint(d) - space->TransformPoint({0, 0});
-    c->transform()->Translate({world.x, world.y, 0});
+    MoveIn(c, transform(), d);
     m_Velocity = {};
 }
 

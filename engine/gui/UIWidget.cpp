@@ -91,7 +91,7 @@ bool UIWidget::EmitRect(SpriteBatch& batch, const Affine2& worldToPixels, const 
     std::vector<ClipVertex> scratch;
     for (const SceneObject* o = gameObject(); o && !poly.empty(); o = o->parent()) {
         for (auto& c : o->components()) {
-            auto* panel = dynamic_cast<UIPanel*>(c.get());
+            UIPanel* panel = UIPanel::Cast(c.get());
             if (!panel || !panel->IsAlive() || !panel->enabled() || !panel->clipping) continue;
             Vec2 corners[4];
             panel->ClipCornersWorld(corners);

@@ -2,6 +2,8 @@
 // the overlay's scroll view, panels (alpha and clipping) and widget drawing.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,17 +19,23 @@
 #include "gui/TweenAlpha.h"
 #include "gui/TweenPosition.h"
 #include "gui/TweenScale.h"
+#include "gui/UIAnchor.h"
+#include "gui/UICamera.h"
+#include "gui/UIEventListener.h"
 #include "gui/UILabel.h"
 #include "gui/UIPanel.h"
 #include "gui/UIRoot.h"
+#include "gui/UIScrollView.h"
 #include "gui/UITexture.h"
 #include "gui/UIWidget.h"
 #include "input/Input.h"
 #include "io/Device.h"
+#include "physics/BoxCollider2D.h"
 #include "render/Camera.h"
 #include "render/RenderSystem.h"
 #include "render/Texture.h"
 #include "scene/SceneManager.h"
+#include "scene/Template.h"
 #include "support/Fixture.h"
 
 namespace lh::test {
@@ -476,6 +484,476 @@ TEST_F(GuiTest, WidgetsDrawByDepthAndLabelsMeasureHeadless) {
     EXPECT_EQ(label->height, 2 * size.y);
     RunFrames(1);
     EXPECT_TRUE(label->isVisible());
+}
+
+TEST(TextRasterTest, GlyphsKeepTheirColourAtSoftEdges) {
+    TextLayout::Settings s;
+    s.pixelSize = 24;
+    s.color = {1, 1, 1, 1};
+    TextLayout l = TextLayout::Build("<color=#FF0000FF>Red</color> white", s);
+    SDL_Surface* surface = l.Rasterize(TextAlignment::Left, 0);
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->w, static_cast<int>(std::ceil(l.width())));
+    int soft = 0, red = 0, white = 0;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 p = static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(p, surface->format, &r, &g, &b, &a);
+            if (a == 0) continue;
+            if (a < 200) ++soft;
+            // Edge pixels are as bright as the glyph's middle: only their alpha fades.
+            if (g < 40) { EXPECT_GT(r, 215) << x << "," << y; ++red; }
+            else { EXPECT_GT(std::min({r, g, b}), 215) << x << "," << y; ++white; }
+        }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    EXPECT_GT(soft, 0);
+    EXPECT_GT(red, 20);
+    EXPECT_GT(white, 20);
+}
+
+// --- GUI events ----------------------------------------------------------------------------
+
+// Writes down every GUI event it gets, with the finger and camera that sent it.
+class EventProbe : public Behaviour {
+public:
+    std::vector<std::string> events;
+    std::vector<Vec2> drags;
+    std::vector<Vec2> dragPositions;
+    Camera* camera = nullptr;
+    void OnPress(bool down) override { Note(down ? "down" : "up"); }
+    void OnClick() override { Note("click"); }
+    void OnDrag(Vec2 delta) override {
+        Note("drag");
+        drags.push_back(delta);
+        dragPositions.push_back(UICamera::currentTouchPosition());
+    }
+    std::string Joined() const {
+        std::string out;
+        for (auto& e : events) out += (out.empty() ? "" : " ") + e;
+        return out;
+    }
+
+private:
+    void Note(const char* what) {
+        events.push_back(std::string(what) + std::to_string(UICamera::currentTouchID()));
+        camera = UICamera::currentCamera();
+    }
+};
+
+class GuiEventTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        root = MakeRoot();
+        uiCamera = root->Find("Camera")->AddComponent<UICamera>();
+    }
+    // A texture widget with a collider of its size, at a point in virtual pixels from the
+    // screen's centre.
+    EventProbe* MakeButton(const std::string& name, Vec2 at, Vec2 size = {100, 100}, SceneObject* parent = nullptr) {
+        UITexture* w = MakeTextureWidget(parent ? parent : root, name, size.x, size.y);
+        w->transform()->SetLocalPosition({at.x, at.y, 0});
+        w->gameObject()->AddComponent<BoxCollider2D>()->SetSize(size);
+        return w->gameObject()->AddComponent<EventProbe>();
+    }
+    // Screen pixels (origin bottom-left) of a point in virtual pixels from the centre.
+    static Vec2 Screen(Vec2 v) { return {640 + v.x, 360 + v.y}; }
+    void Tap(int finger, Vec2 at) {
+        Input::TouchDown(finger, Screen(at));
+        RunFrames(1);
+        Input::TouchUp(finger, Screen(at));
+        RunFrames(1);
+    }
+    SceneObject* root = nullptr;
+    UICamera* uiCamera = nullptr;
+};
+
+TEST_F(GuiEventTest, ATapIsPressDownPressUpThenClickOnTheSameObject) {
+    EventProbe* button = MakeButton("Button", {0, 0});
+    std::vector<std::string> heard;
+    UIEventListener* listener = UIEventListener::Get(button->gameObject());
+    EXPECT_EQ(UIEventListener::Get(button->gameObject()), listener);
+    listener->onPress = [&](SceneObject* go, bool down) { heard.push_back(go->name() + (down ? " down" : " up")); };
+    listener->onClick = [&](SceneObject* go) { heard.push_back(go->name() + " click"); };
+
+    Input::TouchDown(3, Screen({20, -30}));
+    RunFrames(1);
+    EXPECT_EQ(button->Joined(), "down3");
+    EXPECT_EQ(button->camera, uiCamera->cachedCamera());
+    Vec3 hit = UICamera::lastHit();
+    Vec2 expected = root->transform()->TransformPoint({20, -30});
+    EXPECT_NEAR(hit.x, expected.x, 1e-4f);
+    EXPECT_NEAR(hit.y, expected.y, 1e-4f);
+    EXPECT_TRUE(UICamera::IsPressing(3));
+    Input::TouchUp(3, Screen({20, -30}));
+    RunFrames(1);
+    EXPECT_EQ(button->Joined(), "down3 up3 click3");
+    EXPECT_EQ(heard, (std::vector<std::string>{"Button down", "Button up", "Button click"}));
+    EXPECT_EQ(UICamera::currentTouchID(), -1);  // only during an event
+
+    // A listener whose delegate is cleared hears nothing more; the behaviours still do.
+    listener->onClick = nullptr;
+    Tap(0, {0, 0});
+    EXPECT_EQ(heard.size(), 5u);
+    EXPECT_EQ(button->events.size(), 6u);
+    Tap(0, {300, 0});  // on nothing
+    EXPECT_EQ(button->events.size(), 6u);
+}
+
+TEST_F(GuiEventTest, ADragBeyondTheThresholdSendsDragsAndLosesTheClick) {
+    EventProbe* button = MakeButton("Button", {0, 0}, {200, 200});
+    Input::TouchDown(0, Screen({0, 0}));
+    RunFrames(1);
+    Input::TouchMove(0, Screen({6, 0}));  // within 10 pixels: no drag yet
+    RunFrames(1);
+    EXPECT_EQ(button->Joined(), "down0");
+    Input::TouchMove(0, Screen({15, 0}));
+    RunFrames(1);
+    Input::TouchMove(0, Screen({15, 5}));
+    RunFrames(1);
+    ASSERT_EQ(button->drags.size(), 2u);
+    EXPECT_EQ(button->drags[0], (Vec2{15, 0}));  // the first drag carries the way from the press
+    EXPECT_EQ(button->drags[1], (Vec2{0, 5}));
+    EXPECT_EQ(button->dragPositions[1], Screen({15, 5}));
+    Input::TouchUp(0, Screen({15, 5}));
+    RunFrames(1);
+    EXPECT_EQ(button->Joined(), "down0 drag0 drag0 up0");
+
+    // Moving about below the threshold keeps the click.
+    button->events.clear();
+    Input::TouchDown(0, Screen({0, 0}));
+    RunFrames(1);
+    Input::TouchMove(0, Screen({7, 7}));
+    RunFrames(1);
+    Input::TouchMove(0, Screen({0, 2}));
+    RunFrames(1);
+    Input::TouchUp(0, Screen({0, 2}));
+    RunFrames(1);
+    EXPECT_EQ(button->Joined(), "down0 up0 click0");
+
+    // The threshold grows with the screen: 20 pixels at 1440 rows.
+    Device::SetScreenSize(2560, 1440);
+    button->events.clear();
+    Input::TouchDown(0, {1280, 720});
+    RunFrames(1);
+    Input::TouchMove(0, {1295, 720});
+    RunFrames(1);
+    Input::TouchUp(0, {1295, 720});
+    RunFrames(1);
+    EXPECT_EQ(button->Joined(), "down0 up0 click0");
+}
+
+// Cancels the click of the touch that presses it.
+class ClickCanceller : public Behaviour {
+public:
+    void OnPress(bool down) override {
+        if (down) UICamera::CancelClick();
+    }
+};
+
+TEST_F(GuiEventTest, PressUpGoesToThePressedObjectWhereverTheFingerIsAndACancelledClickNeverComes) {
+    EventProbe* a = MakeButton("A", {0, 0});
+    EventProbe* b = MakeButton("B", {300, 0});
+    Input::TouchDown(0, Screen({0, 0}));
+    RunFrames(1);
+    Input::TouchMove(0, Screen({300, 0}));
+    RunFrames(1);
+    Input::TouchUp(0, Screen({300, 0}));
+    RunFrames(1);
+    EXPECT_EQ(a->Joined(), "down0 drag0 up0");
+    EXPECT_TRUE(b->events.empty());
+
+    b->gameObject()->AddComponent<ClickCanceller>();
+    Tap(1, {300, 0});
+    EXPECT_EQ(b->Joined(), "down1 up1");
+
+    // A cancelled finger gets its press up, never a click.
+    a->events.clear();
+    Input::TouchDown(0, Screen({0, 0}));
+    RunFrames(1);
+    Input::InjectTouch(0, Screen({0, 0}), TouchPhase::Canceled);
+    RunFrames(1);
+    EXPECT_EQ(a->Joined(), "down0 up0");
+}
+
+TEST_F(GuiEventTest, TwoFingersAreTrackedOnTheirOwn) {
+    EventProbe* a = MakeButton("A", {-200, 0});
+    EventProbe* b = MakeButton("B", {200, 0});
+    Input::TouchDown(0, Screen({-200, 0}));
+    Input::TouchDown(1, Screen({200, 0}));
+    RunFrames(1);
+    Input::TouchUp(1, Screen({200, 0}));
+    Input::TouchMove(0, Screen({-200, 40}));
+    RunFrames(1);
+    EXPECT_EQ(b->Joined(), "down1 up1 click1");
+    EXPECT_EQ(a->Joined(), "down0 drag0");
+    EXPECT_TRUE(UICamera::IsPressing(0));
+    EXPECT_FALSE(UICamera::IsPressing(1));
+    Input::TouchUp(0, Screen({-200, 40}));
+    RunFrames(1);
+    EXPECT_EQ(a->Joined(), "down0 drag0 up0");
+}
+
+TEST_F(GuiEventTest, DisabledCollidersAndADisabledUICameraSendNothing) {
+    EventProbe* button = MakeButton("Button", {0, 0});
+    auto* collider = button->GetComponent<BoxCollider2D>();
+    collider->SetEnabled(false);
+    Tap(0, {0, 0});
+    EXPECT_TRUE(button->events.empty());
+    collider->SetEnabled(true);
+
+    uiCamera->SetEnabled(false);
+    Tap(0, {0, 0});
+    EXPECT_TRUE(button->events.empty());
+    uiCamera->SetEnabled(true);
+
+    // Switched off while the finger is down: that touch stays silent to its end.
+    Input::TouchDown(0, Screen({0, 0}));
+    RunFrames(1);
+    uiCamera->SetEnabled(false);
+    uiCamera->SetEnabled(true);
+    Input::TouchUp(0, Screen({0, 0}));
+    RunFrames(1);
+    EXPECT_EQ(button->Joined(), "down0");
+
+    // A collider switched off during the press (a double-tap lock) still hears the press
+    // up but gives no click.
+    button->events.clear();
+    Input::TouchDown(0, Screen({0, 0}));
+    RunFrames(1);
+    collider->SetEnabled(false);
+    Input::TouchUp(0, Screen({0, 0}));
+    RunFrames(1);
+    EXPECT_EQ(button->Joined(), "down0 up0");
+}
+
+TEST_F(GuiEventTest, TheFrontMostObjectTakesTheTouchAndClippedPanelsHideWhatTheyCut) {
+    EventProbe* back = MakeButton("Back", {0, 0}, {400, 400});
+    EventProbe* low = MakeButton("Low", {0, 0});
+    EventProbe* high = MakeButton("High", {50, 0});
+    low->GetComponent<UIWidget>()->SetDepth(1);
+    high->GetComponent<UIWidget>()->SetDepth(5);
+    Tap(0, {25, 0});  // all three overlap here
+    EXPECT_EQ(high->events.size(), 3u);
+    EXPECT_TRUE(low->events.empty());
+    Tap(0, {-25, 0});
+    EXPECT_EQ(low->events.size(), 3u);
+    EXPECT_TRUE(back->events.empty());
+
+    // Same depth: the nearer z wins.
+    high->GetComponent<UIWidget>()->SetDepth(1);
+    high->transform()->SetLocalPosition({50, 0, 3});
+    low->transform()->SetLocalPosition({0, 0, -3});
+    low->events.clear();
+    high->events.clear();
+    Tap(0, {25, 0});
+    EXPECT_EQ(low->events.size(), 3u);
+    EXPECT_TRUE(high->events.empty());
+
+    // A button in a clipping panel is hit only inside the clip; outside, what lies behind is.
+    SceneObject* panelObj = world().CreateObject("Panel", root);
+    panelObj->AddComponent<UIPanel>()->SetClipRegion({-150, -150}, {100, 100});
+    EventProbe* clipped = MakeButton("Clipped", {-120, -120}, {100, 100}, panelObj);
+    clipped->GetComponent<UIWidget>()->SetDepth(9);
+    Tap(0, {-150, -150});
+    EXPECT_EQ(clipped->events.size(), 3u);
+    back->events.clear();
+    Tap(0, {-90, -90});  // on the button, outside the clip
+    EXPECT_EQ(clipped->events.size(), 3u);
+    EXPECT_EQ(back->events.size(), 3u);
+}
+
+TEST_F(GuiEventTest, TheHighestCameraThatHitsSomethingTakesTheTouch) {
+    // A second GUI on layer 5 over the first, drawn by a camera of higher depth.
+    SceneObject* overlayRoot = world().CreateObject("Overlay Root");
+    overlayRoot->SetLayer(5);
+    overlayRoot->AddComponent<UIRoot>();
+    SceneObject* camObj = world().CreateObject("Overlay Camera", overlayRoot);
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 1;
+    cam->depth = 10;
+    cam->cullingMask = 1 << 5;
+    camObj->AddComponent<UICamera>();
+    overlayRoot->GetComponent<UIRoot>()->UpdateScale();
+    uiCamera->cachedCamera()->cullingMask = ~(1 << 5);
+
+    EventProbe* under = MakeButton("Under", {0, 0}, {400, 400});
+    EventProbe* over = MakeButton("Over", {0, 0}, {100, 100}, overlayRoot);
+    over->gameObject()->SetLayer(5);
+    Tap(0, {0, 0});
+    EXPECT_EQ(over->events.size(), 3u);
+    EXPECT_EQ(over->camera, cam);
+    EXPECT_TRUE(under->events.empty());
+    Tap(0, {150, 0});  // the upper GUI has nothing here
+    EXPECT_EQ(under->events.size(), 3u);
+    EXPECT_EQ(under->camera, uiCamera->cachedCamera());
+
+    // The event mask narrows what a camera serves.
+    camObj->GetComponent<UICamera>()->eventReceiverMask = 0;
+    Tap(0, {0, 0});
+    EXPECT_EQ(over->events.size(), 3u);
+    EXPECT_EQ(under->events.size(), 6u);
+}
+
+// --- scroll view, anchors, adding children ------------------------------------------------
+
+class ScrollViewTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        root = MakeRoot();
+        SceneObject* panelObj = world().CreateObject("Panel", root);
+        panel = panelObj->AddComponent<UIPanel>();
+        panel->SetClipRegion({0, 0}, {200, 100});  // y from -50 to 50
+        view = panelObj->AddComponent<UIScrollView>();
+        list = world().CreateObject("List", panelObj);
+        for (int i = 0; i < 4; ++i) {
+            UITexture* item = MakeTextureWidget(list, "Item" + std::to_string(i), 200, 50);
+            item->transform()->SetLocalPosition({0, 25.0f - 50.0f * static_cast<float>(i), 0});
+        }  // the content spans y from -150 to 50: 100 more than the clip shows
+    }
+    float Offset() const { return list->transform()->localPosition().y; }
+    SceneObject* root = nullptr;
+    SceneObject* list = nullptr;
+    UIPanel* panel = nullptr;
+    UIScrollView* view = nullptr;
+};
+
+TEST_F(ScrollViewTest, DragsMoveTheContentWithinItsLimits) {
+    Rect bounds;
+    ASSERT_TRUE(view->ContentBounds(bounds));
+    EXPECT_FLOAT_EQ(bounds.y, -150);
+    EXPECT_FLOAT_EQ(bounds.h, 200);
+
+    view->Press(true);
+    view->Drag({15, 30});  // screen pixels, one per virtual pixel here; sideways is not allowed
+    EXPECT_FLOAT_EQ(Offset(), 30);
+    EXPECT_FLOAT_EQ(list->transform()->localPosition().x, 0);
+    view->Drag({0, 500});
+    EXPECT_FLOAT_EQ(Offset(), 100);  // the last item's bottom meets the clip's bottom
+    view->Drag({0, -40});
+    EXPECT_FLOAT_EQ(Offset(), 60);
+    view->Drag({0, -500});
+    EXPECT_FLOAT_EQ(Offset(), 0);  // the first item's top meets the clip's top
+    view->Press(false);
+
+    view->SetEnabled(false);
+    view->Drag({0, 50});
+    EXPECT_FLOAT_EQ(Offset(), 0);
+    view->SetEnabled(true);
+
+    // Content that fits stays at the top, however it is dragged.
+    for (int i = 1; i < 4; ++i) DestroyImmediate(list->Find("Item" + std::to_string(i)));
+    view->Drag({0, 40});
+    EXPECT_FLOAT_EQ(Offset(), 0);
+    list->transform()->SetLocalPosition({0, -30, 0});
+    view->RestrictWithinBounds();
+    EXPECT_FLOAT_EQ(Offset(), 0);
+}
+
+TEST_F(ScrollViewTest, DragsOnItemsBelowTheViewScrollIt) {
+    view->gameObject()->AddComponent<BoxCollider2D>()->SetSize({200, 100});
+    SceneObject* item = list->Find("Item0");
+    item->AddComponent<BoxCollider2D>()->SetSize({200, 50});
+    auto* probe = item->AddComponent<EventProbe>();
+    root->Find("Camera")->AddComponent<UICamera>();
+    Input::TouchDown(0, {640, 385});  // on Item0, 25 above the centre
+    RunFrames(1);
+    Input::TouchMove(0, {640, 425});
+    RunFrames(1);
+    Input::TouchUp(0, {640, 425});
+    RunFrames(1);
+    EXPECT_NEAR(Offset(), 40, 1e-3f);
+    EXPECT_EQ(probe->events.size(), 3u);  // down, drag, up; no click after a drag
+    // Item0 now spans 40..90 above the centre and the clip ends at 50: only its lower part
+    // takes touches.
+    for (float y : {415.0f, 405.0f}) {
+        Input::TouchDown(0, {640, y});
+        RunFrames(1);
+        Input::TouchUp(0, {640, y});
+        RunFrames(1);
+    }
+    EXPECT_EQ(probe->Joined(), "down0 drag0 up0 down0 up0 click0");
+}
+
+TEST_F(ScrollViewTest, MomentumSlidesOnAfterReleaseAndStopsAtTheLimit) {
+    view->momentumAmount = 1;
+    view->Press(true);
+    for (int i = 0; i < 3; ++i) {
+        view->Drag({0, 5});
+        RunFrames(1);
+    }
+    view->Press(false);
+    EXPECT_FLOAT_EQ(Offset(), 15);
+    RunFrames(5);
+    float sliding = Offset();
+    EXPECT_GT(sliding, 15);
+    RunSeconds(3);
+    float rest = Offset();
+    EXPECT_GE(rest, sliding);
+    EXPECT_LE(rest, 100);
+    RunFrames(30);
+    EXPECT_EQ(Offset(), rest);  // it has come to a stop
+
+    view->momentumAmount = 0;
+    view->Press(true);
+    view->Drag({0, -5});
+    view->Press(false);
+    float released = Offset();
+    RunFrames(10);
+    EXPECT_EQ(Offset(), released);
+}
+
+TEST_F(GuiTest, AnchorsPinToTheScreenEdgesWhateverItsShape) {
+    SceneObject* root = MakeRoot();
+    SceneObject* corner = world().CreateObject("Corner", root);
+    auto* anchor = corner->AddComponent<UIAnchor>();
+    anchor->side = UIAnchor::Side::TopRight;
+    anchor->pixelOffset = {-10, -20};
+    corner->transform()->SetLocalPosition({0, 0, 5});
+    RunFrames(1);
+    Vec3 p = corner->transform()->localPosition();
+    EXPECT_NEAR(p.x, 640 - 10, 1e-2f);
+    EXPECT_NEAR(p.y, 360 - 20, 1e-2f);
+    EXPECT_NEAR(p.z, 5, 1e-4f);
+
+    // Wider and shorter: still 720 virtual rows, now 1440 virtual columns.
+    Device::SetScreenSize(1000, 500);
+    RunFrames(1);
+    p = corner->transform()->localPosition();
+    EXPECT_NEAR(p.x, 720 - 10, 1e-2f);
+    EXPECT_NEAR(p.y, 360 - 20, 1e-2f);
+
+    anchor->side = UIAnchor::Side::BottomLeft;
+    anchor->runOnlyOnce = true;
+    RunFrames(1);
+    EXPECT_NEAR(corner->transform()->localPosition().x, -720 - 10, 1e-2f);
+    Device::SetScreenSize(1280, 720);
+    RunFrames(1);
+    EXPECT_NEAR(corner->transform()->localPosition().x, -720 - 10, 1e-2f);  // placed once
+}
+
+TEST_F(GuiTest, AddChildPutsACopyOnTheParentsLayerWithALocalPoseReset) {
+    SceneObject* root = MakeRoot();
+    root->SetLayer(5);
+    auto t = Templates::FromText("Lock/NumLockView", R"({"name": "NumLockView", "position": [30, 40, 1],
+        "rotation": 15, "scale": 3, "children": [{"name": "Key"}]})");
+    ASSERT_TRUE(t);
+    SceneObject* copy = UIRoot::AddChild(root, t.Root());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->parent(), root);
+    EXPECT_EQ(copy->name(), "NumLockView(Clone)");
+    EXPECT_EQ(copy->layer(), 5);
+    EXPECT_EQ(copy->transform()->localPosition(), (Vec3{0, 0, 0}));
+    EXPECT_EQ(copy->transform()->localRotation(), 0.0f);
+    EXPECT_EQ(copy->transform()->localScale(), (Vec3{1, 1, 1}));
+    EXPECT_TRUE(copy->Find("Key"));
+    EXPECT_EQ(UIRoot::AddChild(nullptr, t.Root()), nullptr);
+    EXPECT_EQ(UIRoot::Find(), root->GetComponent<UIRoot>());
+    // The root maps the GUI's 720 rows onto its camera's view.
+    EXPECT_FLOAT_EQ(root->transform()->localScale().y, 2.0f / 720.0f);
 }
 
 }  // namespace
