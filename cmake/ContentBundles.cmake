@@ -2,9 +2,11 @@
 #
 #   lh_add_bundles(<target> <data_dir>)
 #
-# Writes <data_dir>/bundles/<bundle name>.bundle for every content/Resources/**/*.template.json
-# (named by its path below Resources, e.g. "Prefabs/Star"), every content/scenes/*.scene.json
-# and every built clip <data_dir>/Resources/Audios/*.ogg, plus <data_dir>/bundles/index.json.
+# Writes <data_dir>/bundles/<bundle name>.bundle for every content/Resources/**/*.template.json,
+# every content/scenes/*.scene.json and every built clip <data_dir>/Resources/Audios/*.ogg, plus
+# <data_dir>/bundles/index.json. A template is named by its path below Resources without the
+# "Prefabs/" folder, because MgrPrefab asks bundles for "排气管1", not "Prefabs/排气管1"
+# (E68E92E6B094E7AEA11.bundle); one outside Prefabs keeps its path ("Lock/NumLockView").
 # The target is part of ALL and reruns when a source, a clip or lh-bundle changes; lh-bundle
 # rewrites only the bundles whose bytes changed and deletes those no source makes any more.
 # Clips are known by their recipes (content/sounds/*.json), since they do not exist until
@@ -32,7 +34,7 @@ function(lh_add_bundles target data_dir)
   add_custom_command(
     OUTPUT "${index}"
     COMMAND lh-bundle pack
-            --templates "${LH_BUNDLE_CONTENT_DIR}/Resources"
+            --templates "${LH_BUNDLE_CONTENT_DIR}/Resources" --strip-prefix Prefabs/
             --scenes "${LH_BUNDLE_CONTENT_DIR}/scenes"
             --clips "${clip_dir}"
             --out "${out_dir}"

@@ -407,6 +407,11 @@ void Bundles::UnloadAll(bool destroyTaken) {
     auto open = std::move(Table().open);
     Table().open.clear();
     for (auto& [name, bundle] : open) bundle->Unload(destroyTaken);
+    if (!destroyTaken) return;
+    // Bundles unloaded earlier that still wait for their loads go too.
+    std::vector<std::shared_ptr<Bundle>> closing;
+    for (auto& p : Table().pending) closing.push_back(p.bundle);
+    for (auto& bundle : closing) bundle->Unload(true);
 }
 
 void Bundles::InstallSceneSource() {

@@ -183,7 +183,8 @@ public:
     static bool IsOpen(const std::string& name) { return Find(name) != nullptr; }
     // Names of the open bundles, sorted.
     static std::vector<std::string> OpenNames();
-    // Unloads every open bundle (see Bundle::Unload) and empties the table.
+    // Unloads every open bundle (see Bundle::Unload) and empties the table. With
+    // destroyTaken it also ends the loads still in flight on bundles unloaded before.
     static void UnloadAll(bool destroyTaken);
 
     // Makes the scene manager read scenes from open bundles first: scene X is the entry

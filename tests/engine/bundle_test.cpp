@@ -267,7 +267,15 @@ TEST_F(BundleTest, DestroyingUnloadEndsLoadsInFlight) {
     auto late = bundle->LoadAsync<Template>("Prefabs/Star");
     EXPECT_TRUE(late->IsDone());
     EXPECT_EQ(late->asset(), nullptr);
-    RunFrames(1);
+
+    // A bundle unloaded gently earlier still goes when everything is destroyed.
+    auto other = Bundles::Open("Prefabs/Star", StarBundle());
+    auto waiting = other->LoadAsync<RawAsset>("notes.txt");
+    other->Unload(false);
+    Bundles::UnloadAll(true);
+    EXPECT_TRUE(waiting->IsDone());
+    EXPECT_EQ(waiting->asset(), nullptr);
+    EXPECT_EQ(Bundles::PendingCount(), 0u);
 }
 
 class BundleUser : public Behaviour {
@@ -398,7 +406,7 @@ protected:
     }
     bundle::PackResult Pack() {
         std::filesystem::path src = contentDir() / "src";
-        return bundle::Pack({src / "Resources", src / "scenes", src / "clips", out});
+        return bundle::Pack({src / "Resources", src / "scenes", src / "clips", out, "Prefabs/"});
     }
     std::shared_ptr<Bundle> OpenBuilt(const std::string& asset) {
         std::ifstream in(out / Bundles::FileName(asset), std::ios::binary);
@@ -412,6 +420,7 @@ TEST_F(BundleBuildTest, PacksOneBundlePerAsset) {
     Write("Resources/Prefabs/Star.template.json", "// a comment\n" + kStar);
     Write("Resources/Prefabs/排气管1.template.json", R"({"name": "排气管1"})");
     Write("Resources/App.template.json", R"({"name": "App"})");
+    Write("Resources/Lock/NumLockView.template.json", R"({"name": "NumLockView"})");
     Write("Resources/readme.txt", "not packed");
     Write("scenes/title.scene.json", R"({"objects": [{"name": "Title"}]})");
     Write("clips/beep.wav", MakeWav(80));
@@ -420,16 +429,20 @@ TEST_F(BundleBuildTest, PacksOneBundlePerAsset) {
     ASSERT_TRUE(result.ok()) << result.errors.front();
     std::vector<std::string> files;
     for (auto& b : result.bundles) files.push_back(b.file);
-    EXPECT_EQ(files, (std::vector<std::string>{"App.bundle", "Prefabs2FE68E92E6B094E7AEA11.bundle",
-                                               "Prefabs2FStar.bundle", "beep.bundle", "title.bundle"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"App.bundle", "E68E92E6B094E7AEA11.bundle", "Lock2FNumLockView.bundle",
+                                               "Star.bundle", "beep.bundle", "title.bundle"}));
 
-    auto star = OpenBuilt("Prefabs/Star");
+    // As MgrPrefab asks for them: the bundle and the asset by the bare template name.
+    auto star = OpenBuilt("Star");
     ASSERT_NE(star, nullptr);
-    EXPECT_EQ(star->Entries(), std::vector<std::string>{"Prefabs/Star.template.json"});
-    ASSERT_NE(star->Load<Template>("Prefabs/Star"), nullptr);
-    auto exhaust = OpenBuilt("Prefabs/排气管1");
+    EXPECT_EQ(star->Entries(), std::vector<std::string>{"Star.template.json"});
+    ASSERT_NE(star->Load<Template>("Star"), nullptr);
+    auto exhaust = OpenBuilt("排气管1");
     ASSERT_NE(exhaust, nullptr);
-    EXPECT_EQ(exhaust->Load<Template>("Prefabs/排气管1")->root->name(), "排气管1");
+    EXPECT_EQ(exhaust->Load<Template>("排气管1")->root->name(), "排气管1");
+    auto lock = OpenBuilt("Lock/NumLockView");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_NE(lock->Load<Template>("Lock/NumLockView"), nullptr);
     auto beep = OpenBuilt("beep");
     ASSERT_NE(beep, nullptr);
     EXPECT_EQ(beep->Load<AudioClip>("beep")->frames(), 80);
@@ -442,7 +455,7 @@ TEST_F(BundleBuildTest, PacksOneBundlePerAsset) {
     std::filesystem::remove(contentDir() / "src" / "Resources" / "App.template.json");
     auto again = Pack();
     ASSERT_TRUE(again.ok());
-    EXPECT_EQ(again.bundles.size(), 4u);
+    EXPECT_EQ(again.bundles.size(), 5u);
     for (auto& b : again.bundles) EXPECT_FALSE(b.written) << b.file;
     EXPECT_EQ(again.removed, std::vector<std::string>{"App.bundle"});
     EXPECT_FALSE(std::filesystem::exists(out / "App.bundle"));
@@ -460,6 +473,9 @@ TEST_F(BundleBuildTest, RefusesCollisionsAndBrokenJson) {
          "would both be title.bundle"},
         {"names that escape alike", {{"Resources/a b.template.json", "{}"}, {"scenes/a20b.scene.json", "{}"}},
          "would both be a20b.bundle"},
+        {"a prefab and a top-level template of one bare name",
+         {{"Resources/Prefabs/Star.template.json", "{}"}, {"Resources/Star.template.json", "{}"}},
+         "would both be Star.bundle"},
         {"broken JSON", {{"Resources/Prefabs/Bad.template.json", R"({"name": )"}}, "Bad.template.json"},
     };
     for (auto& c : cases) {

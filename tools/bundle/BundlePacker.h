@@ -1,6 +1,7 @@
 // The bundle build step: one bundle per template, scene and clip of the content tree.
 //
-//   templates  <templates>/**/<path>.template.json  -> asset "<path>" ("Prefabs/Star")
+//   templates  <templates>/**/<path>.template.json  -> asset "<path>" ("Lock/NumLockView"),
+//              less templatePrefix where it starts with it ("Prefabs/Star" -> "Star")
 //   scenes     <scenes>/<name>.scene.json            -> asset "<name>"
 //   clips      <clips>/<name>.ogg|.wav|.flac         -> asset "<name>"
 //
@@ -35,6 +36,9 @@ namespace lh::bundle {
 struct PackInput {
     std::filesystem::path templates, scenes, clips;  // an empty or missing folder has nothing to pack
     std::filesystem::path out;
+    // Dropped from the front of template names: the game asks bundles for the templates of
+    // "Resources/Prefabs/" by their bare name.
+    std::string templatePrefix;
 };
 
 struct PackedBundle {
@@ -90,9 +94,10 @@ struct Source {
 };
 
 // Files under dir whose name ends with one of suffixes; the asset name is the path below
-// dir without the suffix. recursive=false looks at dir itself only.
+// dir without the suffix and without a leading `prefix`. recursive=false looks at dir itself only.
 inline void Collect(const std::filesystem::path& dir, const std::string& kind, const std::vector<std::string>& suffixes,
-                    bool recursive, bool json, std::vector<Source>& out, std::vector<std::string>& errors) {
+                    bool recursive, bool json, const std::string& prefix, std::vector<Source>& out,
+                    std::vector<std::string>& errors) {
     std::error_code ec;
     // Content may not have every kind yet (no scenes in an early tree): nothing to pack.
     if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return;
@@ -102,6 +107,8 @@ inline void Collect(const std::filesystem::path& dir, const std::string& kind, c
         for (const auto& suffix : suffixes) {
             if (!EndsWith(rel, suffix)) continue;
             std::string name = rel.substr(0, rel.size() - suffix.size());
+            if (!prefix.empty() && name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+                name.erase(0, prefix.size());
             out.push_back({kind, name, name + suffix, e.path(), json});
             return;
         }
@@ -120,9 +127,10 @@ inline PackResult Pack(const PackInput& input) {
     namespace fs = std::filesystem;
     PackResult result;
     std::vector<detail::Source> sources;
-    detail::Collect(input.templates, "template", {".template.json"}, true, true, sources, result.errors);
-    detail::Collect(input.scenes, "scene", {".scene.json"}, false, true, sources, result.errors);
-    detail::Collect(input.clips, "clip", {".ogg", ".wav", ".flac"}, false, false, sources, result.errors);
+    detail::Collect(input.templates, "template", {".template.json"}, true, true, input.templatePrefix, sources,
+                    result.errors);
+    detail::Collect(input.scenes, "scene", {".scene.json"}, false, true, "", sources, result.errors);
+    detail::Collect(input.clips, "clip", {".ogg", ".wav", ".flac"}, false, false, "", sources, result.errors);
 
     std::map<std::string, const detail::Source*> byFile;
     for (const auto& s : sources) {

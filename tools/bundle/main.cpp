@@ -1,6 +1,6 @@
 // lh-bundle: packs the content into asset bundles, and inspects bundles.
 //
-//   lh-bundle pack --templates content/Resources --scenes content/scenes \
+//   lh-bundle pack --templates content/Resources --strip-prefix Prefabs/ --scenes content/scenes \
 //                  --clips build/data/Resources/Audios --out build/data/bundles
 //   lh-bundle list build/data/bundles/title.bundle
 //   lh-bundle name 排气管1          # prints E68E92E6B094E7AEA11
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     bool verbose = false;
     auto* pack = app.add_subcommand("pack", "one bundle per template, scene and clip");
     pack->add_option("--templates", templates, "folder of *.template.json, named by their path below it");
+    pack->add_option("--strip-prefix", input.templatePrefix, "dropped from the front of template names");
     pack->add_option("--scenes", scenes, "folder of *.scene.json");
     pack->add_option("--clips", clips, "folder of built clips (*.ogg, *.wav, *.flac)");
     pack->add_option("--out", out, "the bundle folder")->required();
