@@ -8,7 +8,10 @@ namespace lh {
 
 GuiSystem* GuiSystem::Get() { return World::Get().GetSystem<GuiSystem>(); }
 
-GuiSystem::GuiSystem() { UICamera::ResetTouches(); }
+GuiSystem::GuiSystem() {
+    UICamera::ResetTouches();
+    Overlay::Reset();
+}
 
 void GuiSystem::HookOverlay(RenderSystem* rs) {
     if (!rs || m_OverlayHooked) return;

@@ -17,7 +17,7 @@ public:
     // The gui system of the current world, or null when none was added.
     static GuiSystem* Get();
 
-    // A new world starts with no finger held.
+    // A new world starts with no finger held and no overlay state.
     GuiSystem();
 
     // Puts the overlay pass around the render system's OnGUI step; done once per world.

@@ -216,4 +216,11 @@ void Overlay::EndPass() {
     std::erase_if(s.scrolls, [&](const auto& e) { return e.second.lastPass != s.pass; });
 }
 
+void Overlay::Reset() {
+    State& s = S();
+    s.stack.clear();
+    s.scrolls.clear();
+    s.texts.clear();
+}
+
 }  // namespace lh

@@ -65,6 +65,8 @@ public:
     // The backend is owned by the caller and must outlive the pass.
     static void BeginPass(RenderBackend* backend);
     static void EndPass();
+    // For the gui module only: forgets scroll views and cached text (a new world).
+    static void Reset();
 };
 
 }  // namespace lh

@@ -49,9 +49,7 @@ Rect UILabel::TextRect(Vec2 size) const {
 
 bool UILabel::WorldBounds(Rect& out) const {
     if (text.empty()) return false;
-    Vec2 size = printedSize();
-    out = TransformRect(LocalToWorld(), TextRect(size));
-    return true;
+    return ClippedBounds(TextRect(printedSize()), out);
 }
 
 bool UILabel::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {

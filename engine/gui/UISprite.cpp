@@ -50,8 +50,7 @@ void UISprite::MakePixelPerfect() {
 
 bool UISprite::WorldBounds(Rect& out) const {
     if (!sprite()) return false;
-    out = TransformRect(LocalToWorld(), localRect());
-    return true;
+    return ClippedBounds(localRect(), out);
 }
 
 bool UISprite::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {

@@ -15,8 +15,7 @@ void UITexture::MakePixelPerfect() {
 
 bool UITexture::WorldBounds(Rect& out) const {
     if (!texture) return false;
-    out = TransformRect(LocalToWorld(), localRect());
-    return true;
+    return ClippedBounds(localRect(), out);
 }
 
 bool UITexture::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {

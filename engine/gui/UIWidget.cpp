@@ -1,5 +1,6 @@
 #include "gui/UIWidget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -69,6 +70,29 @@ Rect UIWidget::localRect() const {
 bool UIWidget::WorldBounds(Rect&) const { return false; }
 
 bool UIWidget::Emit(SpriteBatch&, const Affine2&) { return false; }
+
+bool UIWidget::ClippedBounds(Rect local, Rect& out) const {
+    Rect box = TransformRect(LocalToWorld(), local);
+    for (const SceneObject* o = gameObject(); o; o = o->parent()) {
+        for (auto& c : o->components()) {
+            UIPanel* panel = UIPanel::Cast(c.get());
+            if (!panel || !panel->IsAlive() || !panel->enabled() || !panel->clipping) continue;
+            Vec2 corners[4];
+            panel->ClipCornersWorld(corners);
+            Vec2 lo = corners[0], hi = corners[0];
+            for (Vec2 p : corners) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            float x0 = std::max(box.x, lo.x), y0 = std::max(box.y, lo.y);
+            float x1 = std::min(box.x + box.w, hi.x), y1 = std::min(box.y + box.h, hi.y);
+            if (x1 < x0 || y1 < y0) return false;
+            box = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    out = box;
+    return true;
+}
 
 Color UIWidget::DrawColor() const {
     Color c = color;

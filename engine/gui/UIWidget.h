@@ -46,6 +46,10 @@ protected:
                   Color tint) const;
     // The colour to draw with: color with the panels' alpha applied.
     Color DrawColor() const;
+    // The world box of `local` (a rectangle in the widget's own space) cut to the enclosing
+    // panels' clip rectangles, for WorldBounds; false when nothing of it is left, so a
+    // widget scrolled out of its panel counts as invisible.
+    bool ClippedBounds(Rect local, Rect& out) const;
 };
 
 }  // namespace lh
