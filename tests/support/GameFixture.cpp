@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/frame/App.h"
 #include "game/frame/TestConsole.h"
+#include "io/Bundles.h"
 #include "io/Device.h"
 #include "scene/SceneManager.h"
 
@@ -16,6 +17,7 @@ void GameFixture::SetUp() {
     EngineFixture::SetUp();
     game::RegisterGameTypes();
     game::App::ResetStatics();
+    Bundles::UnloadAll(true);
     game::TestConsole::MyDebug::names.clear();
     game::TestConsole::MyDebug::messages.clear();
     RunOptions::Current() = RunOptions{};
@@ -33,6 +35,7 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
+    Bundles::UnloadAll(true);
     World::Reset();
     game::App::ResetStatics();
     EngineFixture::TearDown();
