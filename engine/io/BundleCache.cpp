@@ -1,4 +1,5 @@
 #include "io/BundleCache.h"
+#include "io/FileSync.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,25 +52,6 @@ std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
     return bytes;
 }
 
-// A rename can reach the disk before the data does: sync the file first, then its folder.
-bool SyncFile(std::FILE* file) {
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-void SyncFolder(const fs::path& folder) {
-#ifndef _WIN32
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-#else
-    (void)folder;
-#endif
-}
 
 bool Store(const std::string& root, const std::string& name, uint32_t version, const std::vector<uint8_t>& bytes) {
     fs::path dir = EntryFolder(root, name);

@@ -1,4 +1,5 @@
 #include "io/Prefs.h"
+#include "io/FileSync.h"
 
 #include "core/Log.h"
 
@@ -58,27 +59,6 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     return text;
 }
 
-// Forces the file's bytes to the disk; without it a rename can reach the disk first
-// and a power cut leaves an empty prefs.json behind.
-bool SyncFile(std::FILE* file) {
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-// Makes the rename itself durable. Best effort: some file systems refuse to sync a folder.
-void SyncFolder(const fs::path& folder) {
-#ifndef _WIN32
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-#else
-    (void)folder;
-#endif
-}
 
 bool IsValidUtf8(const std::string& text) {
     try {

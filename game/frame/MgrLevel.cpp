@@ -166,19 +166,32 @@ Routine MgrLevel::IE_LoadingFadeAsync(std::string levelName, float delay, bool a
     if (SceneManager::ActiveSceneName() != levelName) FinishLoad(m_LoadId);
 }
 
+Routine MgrLevel::AwaitBundle(std::string levelName, std::shared_ptr<Bundle>* bundle) {
+    co_await std::static_pointer_cast<AsyncOperation>(m_Stream);
+    if (!m_Stream->succeeded()) {
+        co_await Recover(levelName);
+        co_return;
+    }
+    // Opening the bundle makes its scene loadable.
+    *bundle = Bundles::Open(levelName, m_Stream->bytes());
+    if (!*bundle) co_await Recover(levelName);
+}
+
+void MgrLevel::ReleaseStream(const std::shared_ptr<Bundle>& bundle) {
+    if (bundle) bundle->Unload(false);  // keeps what was loaded from it
+    m_Stream.reset();
+}
+
 Routine MgrLevel::IE_StreamAsync(std::string levelName, float waitTime) {
     m_Stream = Web::Get(BundleUrl(levelName));
     co_await Seconds(waitTime);
     co_await std::static_pointer_cast<AsyncOperation>(m_Stream);
     Deallocate();
-    if (!m_Stream->succeeded()) {
-        co_await Recover(levelName);
-        co_return;
-    }
-    auto bundle = Bundles::Open(levelName, m_Stream->bytes());
+    std::shared_ptr<Bundle> bundle;
+    co_await AwaitBundle(levelName, &bundle);
+    if (!bundle) co_return;
     co_await LoadAndWait(levelName);
-    if (bundle) bundle->Unload(false);
-    m_Stream.reset();
+    ReleaseStream(bundle);
 }
 
 Routine MgrLevel::IE_StreamFadeAsync(std::string levelName, float waitTime) {
@@ -187,16 +200,12 @@ Routine MgrLevel::IE_StreamFadeAsync(std::string levelName, float waitTime) {
     FadeScene::FadeOut();
     co_await Seconds(0.3f);
     Deallocate();
-    co_await std::static_pointer_cast<AsyncOperation>(m_Stream);
-    if (!m_Stream->succeeded()) {
-        co_await Recover(levelName);
-        co_return;
-    }
-    auto bundle = Bundles::Open(levelName, m_Stream->bytes());
+    std::shared_ptr<Bundle> bundle;
+    co_await AwaitBundle(levelName, &bundle);
+    if (!bundle) co_return;
     co_await LoadAndWait(levelName);
     FadeScene::FadeIn();
-    if (bundle) bundle->Unload(false);
-    m_Stream.reset();
+    ReleaseStream(bundle);
 }
 
 Routine MgrLevel::IE_LoadingStreamFadeAsync(std::string levelName, float waitTime) {
@@ -207,17 +216,13 @@ Routine MgrLevel::IE_LoadingStreamFadeAsync(std::string levelName, float waitTim
     Deallocate();
     co_await LoadAndWait(kLoadingScene);
     FadeScene::FadeIn();
-    co_await std::static_pointer_cast<AsyncOperation>(m_Stream);
-    if (!m_Stream->succeeded()) {
-        co_await Recover(levelName);
-        co_return;
-    }
-    auto bundle = Bundles::Open(levelName, m_Stream->bytes());
+    std::shared_ptr<Bundle> bundle;
+    co_await AwaitBundle(levelName, &bundle);
+    if (!bundle) co_return;
     FadeScene::FadeOut();
     co_await LoadAndWait(levelName);
     FadeScene::FadeIn();
-    if (bundle) bundle->Unload(false);
-    m_Stream.reset();
+    ReleaseStream(bundle);
 }
 
 Routine MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float waitTime, bool autoFadeIn) {
@@ -228,17 +233,12 @@ Routine MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float wa
     Deallocate();
     co_await LoadAndWait(kLoadingScene);
     FadeScene::FadeIn();
-    co_await std::static_pointer_cast<AsyncOperation>(m_Stream);
-    if (!m_Stream->succeeded()) {
-        co_await Recover(levelName);
-        co_return;
-    }
-    auto bundle = Bundles::Open(levelName, m_Stream->bytes());
+    std::shared_ptr<Bundle> bundle;
+    co_await AwaitBundle(levelName, &bundle);
+    if (!bundle) co_return;
     m_Asy = SceneManager::LoadSceneAsync(levelName);
     if (!m_Asy) {
-        FadeScene::FadeIn();
-        if (bundle) bundle->Unload(false);
-        m_Stream.reset();
+        ReleaseStream(bundle);
         FinishLoad(m_LoadId);
         co_return;
     }
@@ -251,8 +251,7 @@ Routine MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float wa
     co_await Seconds(0.3f);
     m_Asy.reset();
     if (autoFadeIn) FadeScene::FadeIn();
-    if (bundle) bundle->Unload(false);
-    m_Stream.reset();
+    ReleaseStream(bundle);
 }
 
 }  // namespace lh::game

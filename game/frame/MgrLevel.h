@@ -9,6 +9,7 @@
 
 #include "core/Component.h"
 #include "core/Event.h"
+#include "io/Bundles.h"
 #include "io/Web.h"
 #include "scene/SceneManager.h"
 
@@ -62,6 +63,10 @@ private:
     // Ends a streaming routine whose bundle download failed: logs, frees the download,
     // uncovers the screen and goes on to a scene that can still be loaded.
     Routine Recover(std::string failedLevel);
+    // Waits for the scene's bundle download and opens it into *bundle; on a failure it
+    // recovers (see Recover) and leaves *bundle empty. bundle points into the caller's frame.
+    Routine AwaitBundle(std::string levelName, std::shared_ptr<Bundle>* bundle);
+    void ReleaseStream(const std::shared_ptr<Bundle>& bundle);
     void OnSceneLoaded(Scene* scene);
     void FinishLoad(uint64_t loadId);
     std::string BundleUrl(const std::string& levelName) const;

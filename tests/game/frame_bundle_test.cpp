@@ -8,7 +8,10 @@
 #include "core/World.h"
 #include "game/frame/App.h"
 #include "game/frame/MgrAudio.h"
+#include "game/frame/FadeScene.h"
 #include "game/frame/MgrBundle.h"
+#include "game/frame/MgrLevel.h"
+#include "scene/SceneManager.h"
 #include "game/frame/MgrPrefab.h"
 #include "input/Gestures.h"
 #include "io/Bundles.h"
@@ -99,6 +102,22 @@ TEST_F(BundleModeTest, BundlePlayLoopsOnce) {
     int sources = 0;
     world().ForEachObject([&](SceneObject* o) { if (o->name() == "Audio:engine_loop_low") ++sources; });
     EXPECT_EQ(sources, 1);
+}
+
+TEST_F(BundleModeTest, FailedSceneBundleFallsBackToTheTitleAndFreesTheLoader) {
+    WriteScene("title");
+    App::MgrConfig()->_AssetType = App::AssetType::Bundle;
+    MgrLevel* level = App::MgrLevel();
+    level->m_URL = bundles->m_URL;
+    std::vector<std::string> entered;
+    int id = SceneManager::sceneLoaded().Add([&](Scene* s) { entered.push_back(s->name()); });
+    ASSERT_TRUE(level->Load("no_such_level", 0, LoadType::LoadingCacheStreamFadeAsync));
+    RunSeconds(3);
+    SceneManager::sceneLoaded().Remove(id);
+    EXPECT_EQ(entered, (std::vector<std::string>{"Loading", "title"}));
+    EXPECT_FALSE(level->m_Loading);
+    EXPECT_NEAR(FadeScene::Fade()->m_Color.a, 0.0f, 1e-4) << "the screen is uncovered";
+    EXPECT_TRUE(level->Load("title"));
 }
 
 }  // namespace
