@@ -20,6 +20,7 @@ public:
     Color color = Color::White();
     std::shared_ptr<Texture> texture;  // null draws the mesh in colour only
 
+    // Additive when the shader's name says so, alpha blending otherwise.
     BlendMode blend() const;
 
     // Whether the renderer knows a shader of that name ("Sprites/Default",
