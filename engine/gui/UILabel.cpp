@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/Texture.h"
@@ -68,7 +69,8 @@ bool UILabel::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
         s.wordWrap = wordWrap;
         s.richText = richText;
         TextLayout big = TextLayout::Build(text, s);
-        SDL_Surface* surface = big.Rasterize(alignment, wordWrap ? width * pixelsPerUnit : 0.0f);
+        // Lines are aligned across the widget's width, as TextRect places the raster.
+        SDL_Surface* surface = big.Rasterize(alignment, std::max(0.0f, width) * pixelsPerUnit);
         m_Raster = surface ? Texture::FromSurface(surface, "label:" + gameObject()->name()) : nullptr;
     }
     if (!m_Raster) return false;

@@ -2,6 +2,9 @@
 // scroll view, anchors and the root's add-child operation.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -104,6 +107,49 @@ TEST_F(GuiTest, WidgetsDrawByDepthAndLabelsMeasureHeadless) {
     EXPECT_EQ(label->height, 2 * size.y);
     RunFrames(1);
     EXPECT_TRUE(label->isVisible());
+}
+
+TEST_F(GuiTest, LabelsDrawTheirGlyphsUnstretchedAtTheScreensResolution) {
+    // Glyphs are drawn only where a window could show them.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    auto backend = std::make_unique<CaptureBackend>();
+    CaptureBackend* capture = backend.get();
+    RenderSystem::Get()->SetBackend(std::move(backend));
+    SceneObject* root = MakeRoot();
+    auto* label = world().CreateObject("Label", root)->AddComponent<UILabel>();
+    label->text = "Hauler";
+    label->fontSize = 40;
+    label->SetSize(400, 60);
+    struct Case { TextAlignment align; float centreX; };
+    const Vec2 printed = label->printedSize();
+    const Case cases[] = {{TextAlignment::Left, 640 - 200 + printed.x / 2},
+                          {TextAlignment::Center, 640},
+                          {TextAlignment::Right, 640 + 200 - printed.x / 2}};
+    for (const Case& c : cases) {
+        label->alignment = c.align;
+        RunFrames(1);
+        ASSERT_EQ(capture->draws.size(), 1u);
+        const Texture* raster = capture->textures[0];
+        ASSERT_TRUE(raster);
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (auto& v : capture->draws[0]) {
+            minX = std::min(minX, v.position.x);
+            maxX = std::max(maxX, v.position.x);
+            minY = std::min(minY, v.position.y);
+            maxY = std::max(maxY, v.position.y);
+        }
+        // One texture pixel per screen pixel, both ways: nothing is stretched.
+        EXPECT_NEAR(maxX - minX, static_cast<float>(raster->width()), 0.5f);
+        EXPECT_NEAR(maxY - minY, static_cast<float>(raster->height()), 0.5f);
+        EXPECT_NEAR(maxX - minX, 400, 0.5f);  // lines are aligned across the widget
+        // Where the glyphs land: their printed width at the alignment's place.
+        float inkCentre = minX + (c.align == TextAlignment::Left ? printed.x / 2
+                                  : c.align == TextAlignment::Right ? 400 - printed.x / 2 : 200);
+        EXPECT_NEAR(inkCentre, c.centreX, 1.0f);
+    }
+    RenderSystem::Get()->SetBackend(std::make_unique<CaptureBackend>());
+    DestroyImmediate(label->gameObject());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // --- scroll view, anchors, adding children ------------------------------------------------

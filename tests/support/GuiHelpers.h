@@ -24,10 +24,15 @@ namespace lh::test {
 class CaptureBackend final : public RenderBackend {
 public:
     std::vector<std::vector<RenderVertex>> draws;
-    void BeginFrame(int, int) override { draws.clear(); }
+    std::vector<const Texture*> textures;  // one per draw
+    void BeginFrame(int, int) override {
+        draws.clear();
+        textures.clear();
+    }
     void BeginCamera(const PixelRect&, CameraClearFlags, Color) override {}
-    void DrawTriangles(const Texture*, BlendMode, const RenderVertex* v, int n, const int*, int) override {
+    void DrawTriangles(const Texture* t, BlendMode, const RenderVertex* v, int n, const int*, int) override {
         draws.emplace_back(v, v + n);
+        textures.push_back(t);
     }
     void EndFrame() override {}
 };
