@@ -208,10 +208,10 @@ protected:
         Load("title", R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
               "components": [{"type": "Camera", "orthographicSize": 3.6}, {"type": "UICamera"}],
               "children": [{"name": "Play", "position": [0, 0, 10], "components": [{"type": "BoxCollider2D", "size": [1.6, 1.6]}]}]},
-            {"name": "English"}, {"name": "China"},
+            {"name": "Titles", "children": [{"name": "English"}, {"name": "China"}]},
             {"name": "Truck",
              "components": [{"type": "HomePage_TruckMove", "_Wheels": ["Truck/WheelL", "Truck/WheelR"],
-                             "_EnglishTitle": "English", "_ChinaTitle": "China", "_Light": "Truck/Light",
+                             "_EnglishTitle": "Titles/English", "_ChinaTitle": "Titles/China", "_Light": "Truck/Light",
                              "_Player": "Truck/Driver", "_TruckBody": "Truck", "_Button": "Main Camera/Play"}],
              "children": [
                {"name": "WheelL", "position": [-1, 0], "components": [{"type": "Rigidbody2D", "gravityScale": 0}]},
@@ -229,8 +229,10 @@ TEST_F(TitleTest, TitleArtworkFollowsTheSystemLanguage) {
     for (auto& [language, china] : cases) {
         Device::SetLanguageOverride(language);
         LoadTitle();
-        EXPECT_EQ(world().Find("China")->activeSelf(), china) << language;
-        EXPECT_EQ(world().Find("English")->activeSelf(), !china) << language;
+        SceneObject* titles = world().Find("Titles");
+        ASSERT_TRUE(titles && titles->Find("China") && titles->Find("English"));
+        EXPECT_EQ(titles->Find("China")->activeSelf(), china) << language;
+        EXPECT_EQ(titles->Find("English")->activeSelf(), !china) << language;
     }
 }
 
