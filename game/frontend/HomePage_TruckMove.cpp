@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "anim/Animator.h"
 #include "core/SceneObject.h"
@@ -23,11 +24,18 @@ bool HomePage_TruckMove::ShowsChinaTitle(const std::string& language) {
     std::string tag;
     for (char c : language) tag += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (tag.starts_with("chinese")) return tag != "chinesetraditional";
-    if (tag != "zh" && !tag.starts_with("zh-")) return false;
-    // Traditional script, or a region that writes it.
-    for (const char* traditional : {"-hant", "-tw", "-hk", "-mo"})
-        if (tag.find(traditional) != std::string::npos) return false;
-    return true;
+    std::vector<std::string> subtags;
+    for (size_t at = 0; at <= tag.size();) {
+        size_t end = std::min(tag.find('-', at), tag.size());
+        subtags.push_back(tag.substr(at, end - at));
+        at = end + 1;
+    }
+    if (subtags.front() != "zh") return false;
+    auto has = [&](const char* s) { return std::find(subtags.begin() + 1, subtags.end(), s) != subtags.end(); };
+    // The script decides; without one, the regions that write Traditional Chinese do.
+    if (has("hans")) return true;
+    if (has("hant")) return false;
+    return !has("tw") && !has("hk") && !has("mo");
 }
 
 void HomePage_TruckMove::Awake() {

@@ -24,12 +24,12 @@ public:
     // Puts the click listener on _ClickButton and starts the leave timer on MgrTool.
     void Start() override;
 
-    // Animation events.
-    void TruckAppear();
-    void CarTire();
-    void BoxAni();
-    void BoxDown();
-    void BoxExplosion();
+    // Animation events; each sound plays once, not looping, through MgrAudio.
+    void TruckAppear();   // "fast_downhill_truck_pass"; the sketch may now be skipped
+    void CarTire();       // "car_tire"
+    void BoxAni();        // shows _Box; "box_bomb" kBoxBombDelay later, on MgrTool
+    void BoxDown();       // "box_down"
+    void BoxExplosion();  // "box_bomb"
 
     // The leave step of both exits: asks for "title" when the scene is skippable. When
     // the loader refuses (a load still under way) the scene stays skippable, so a later

@@ -225,7 +225,7 @@ TEST_F(TitleTest, TitleArtworkFollowsTheSystemLanguage) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"en", false}, {"de", false}, {"zh", true}, {"zh-CN", true}, {"zh_Hans", true}, {"ChineseSimplified", true},
         {"Chinese", true}, {"zh-TW", false}, {"zh_Hant_HK", false}, {"zh-HK", false}, {"ChineseTraditional", false},
-        {"zhx", false}};
+        {"zh-Hans-HK", true}, {"zhx", false}, {"", false}};
     for (auto& [language, china] : cases) {
         Device::SetLanguageOverride(language);
         LoadTitle();
