@@ -194,6 +194,7 @@ template <class T> struct FieldCodec<Ref<T>> {
             std::string path = j["template"].get<std::string>();
             TemplateRef t = Templates::Get(path);
             if (!t) { e = "template \"" + path + "\" not found"; return false; }
+            Templates::Pin(t);  // the field's Ref alone would not keep the root alive
             if constexpr (std::is_same_v<T, SceneObject>) v = t.Root();
             else if constexpr (std::is_base_of_v<Component, T>) {
                 T* c = t.Root()->template GetComponent<T>();

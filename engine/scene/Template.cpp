@@ -24,6 +24,11 @@ std::unordered_map<std::string, std::shared_ptr<Template>>& Overrides() {
     return map;
 }
 
+std::vector<std::shared_ptr<Template>>& Pins() {
+    static std::vector<std::shared_ptr<Template>> pins;
+    return pins;
+}
+
 std::shared_ptr<Template> Parse(const std::string& path, const std::string& file, const std::string& text) {
     auto& stack = LoadingStack();
     stack.push_back(path);
@@ -73,8 +78,15 @@ TemplateRef Templates::FromText(const std::string& path, const std::string& text
     return ref;
 }
 
+void Templates::Pin(const TemplateRef& t) {
+    if (!t.asset) return;
+    auto& pins = Pins();
+    if (std::find(pins.begin(), pins.end(), t.asset) == pins.end()) pins.push_back(t.asset);
+}
+
 void Templates::Clear() {
     Overrides().clear();
+    Pins().clear();
 }
 
 }  // namespace lh

@@ -33,7 +33,11 @@ public:
     static TemplateRef Get(const std::string& path);
     // Parses a template from text under a path, replacing any cached one (tests, bundles).
     static TemplateRef FromText(const std::string& path, const std::string& text);
-    // Forgets templates made from text; the resource store's cache is cleared separately.
+    // Keeps a template loaded until Clear, whatever the resource store releases between
+    // scenes. For fields that name a template's root: a Ref holds no share of its template.
+    static void Pin(const TemplateRef& t);
+    // Forgets templates made from text and every pin; the resource store's cache is cleared
+    // separately.
     static void Clear();
     // Installs the resource-store loader for Template. Called once at start-up.
     static void InstallLoader();
