@@ -34,11 +34,19 @@ SceneObject::SceneObject() {
 
 SceneObject::~SceneObject() = default;
 
+namespace {
+uint64_t g_EditCount = 0;
+}  // namespace
+
+uint64_t SceneObject::EditCount() { return g_EditCount; }
+void SceneObject::NoteEdit() { ++g_EditCount; }
+
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Warning("SceneObject::SetLayer: layer " + std::to_string(layer) + " is outside 0..31 on \"" + Path() + "\"");
         return;
     }
+    if (layer != m_Layer) NoteEdit();
     m_Layer = layer;
 }
 
@@ -128,6 +136,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component, const
     c->m_Object = this;
     if (type) c->m_Type = type;
     m_Components.push_back(std::move(component));
+    NoteEdit();
     if (m_IsTemplate || !m_Scene) return c;
     World::Get().RegisterComponent(c);
     if (m_ActiveInHierarchy) {

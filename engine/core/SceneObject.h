@@ -32,6 +32,9 @@ public:
     bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
     int layer() const { return m_Layer; }
     void SetLayer(int layer);  // 0..31; other values are refused with a warning
+    // Increments whenever any object gains or loses a component or changes layer: lets a
+    // system cache per-object facts and check them only after a change.
+    static uint64_t EditCount();
 
     bool activeSelf() const { return m_ActiveSelf; }
     bool activeInHierarchy() const { return m_ActiveInHierarchy; }
@@ -93,6 +96,7 @@ private:
     void RunEnableHooks();
     void RunDisableHooks();
     void DestroyComponent(Component* c);       // immediate removal of one component
+    static void NoteEdit();                    // see EditCount
 
     std::string m_Name;
     std::string m_Tag = "Untagged";

@@ -36,9 +36,16 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkDirty();
 }
 
+namespace {
+uint64_t g_AnyChangeCount = 0;
+}  // namespace
+
+uint64_t Transform::AnyChangeCount() { return g_AnyChangeCount; }
+
 void Transform::MarkDirty() {
     m_Dirty = true;
     ++m_Version;
+    ++g_AnyChangeCount;
     if (SceneObject* o = gameObject())
         for (auto& child : o->children()) child->transform()->MarkDirty();
 }

@@ -51,6 +51,9 @@ public:
     // Increments whenever the world pose changes (also through an ancestor); physics uses
     // it to notice moves made outside the step.
     uint64_t WorldVersion() const;
+    // Increments whenever any transform's world pose changes; while it stands still, no
+    // WorldVersion has moved (physics skips looking for moves then).
+    static uint64_t AnyChangeCount();
 
 private:
     friend class SceneObject;

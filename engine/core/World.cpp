@@ -381,6 +381,7 @@ void World::DestroyImmediate(Component* component) {
     if (it != comps.end()) {
         m_GraveComponents.push_back(std::move(*it));
         comps.erase(it);
+        SceneObject::NoteEdit();
     }
 }
 
