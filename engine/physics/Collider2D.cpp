@@ -69,7 +69,7 @@ void Collider2D::SetDensity(float density) {
 Rect Collider2D::bounds() const {
     if (m_System) m_System->SyncTransforms();
     if (m_Fixtures.empty()) return {};
-    b2AABB box;
+    b2AABB box{};
     bool first = true;
     for (b2Fixture* f : m_Fixtures) {
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {

@@ -108,6 +108,7 @@ private:
     // Behaviours that receive this collider's callbacks, cached under a stamp of the
     // component lists they came from.
     uint64_t m_ReceiverStamp = ~0ull;
+    uint64_t m_ReceiverEdit = ~0ull;  // SceneObject::EditCount when last checked
     std::vector<Behaviour*> m_Receivers;
 };
 

@@ -31,11 +31,13 @@ void Guarded(const char* hook, Behaviour* b, Fn&& fn) {
     }
 }
 
-// Changes whenever a component is added to or removed from the object.
+// Changes whenever a component is added to or removed from the object. Components are
+// only ever appended, and instance ids are never reused, so the count and the last id
+// together tell any change apart.
 uint64_t StampOf(const SceneObject* o) {
-    uint64_t h = o->components().size();
-    for (auto& c : o->components()) h = (h ^ c->GetInstanceId()) * 1099511628211ull;
-    return h;
+    const auto& list = o->components();
+    uint64_t last = list.empty() ? 0 : list.back()->GetInstanceId();
+    return (last * 0x9E3779B97F4A7C15ull) ^ list.size();
 }
 
 }  // namespace
@@ -88,6 +90,8 @@ ContactTracker::Pair* ContactTracker::Find(Collider2D* a, Collider2D* b, bool cr
         m_Pairs.push_back(std::make_unique<Pair>());
         p = m_Pairs.back().get();
         m_Index[key] = p;
+    } else {
+        --m_DeadCount;
     }
     // A fresh pair, or a dead one coming back: no callback refers to it any more.
     if (a->GetInstanceId() > b->GetInstanceId()) std::swap(a, b);
@@ -99,6 +103,7 @@ ContactTracker::Pair* ContactTracker::Find(Collider2D* a, Collider2D* b, bool cr
     p->velocityB = VelocityOf(b, b->m_Body);
     p->trigger = a->m_IsTrigger || b->m_IsTrigger;
     p->announced = p->manual = p->dead = false;
+    p->quietEdit = ~0ull;
     return p;
 }
 
@@ -129,6 +134,7 @@ void ContactTracker::EndPairsOf(Collider2D* c) {
         p->dead = true;
         p->contacts.clear();
         p->manual = false;
+        ++m_DeadCount;
     }
 }
 
@@ -191,10 +197,15 @@ void ContactTracker::CollectReceivers(SceneObject* colliderObject, SceneObject* 
 }
 
 const std::vector<Behaviour*>& ContactTracker::ReceiversOf(Collider2D* c) {
+    // No component came or went anywhere since the last check. (A live collider's object
+    // and body object lose components only through removals, which count as edits.)
+    uint64_t edits = SceneObject::EditCount();
+    if (c->m_ReceiverEdit == edits) return c->m_Receivers;
+    c->m_ReceiverEdit = edits;
     SceneObject* o = c->gameObject();
     SceneObject* bodyObject = c->m_Rigidbody ? c->m_Rigidbody->gameObject() : nullptr;
     uint64_t stamp = StampOf(o) ^ reinterpret_cast<uintptr_t>(bodyObject);
-    if (bodyObject && bodyObject != o) stamp ^= StampOf(bodyObject) * 31;
+    if (bodyObject && bodyObject != o) stamp ^= StampOf(bodyObject) * 0xC2B2AE3D27D4EB4Full;
     if (stamp != c->m_ReceiverStamp) {
         CollectReceivers(o, bodyObject, c->m_Receivers);
         c->m_ReceiverStamp = stamp;
@@ -304,20 +315,29 @@ void ContactTracker::DeliverQueued() {
 
 void ContactTracker::DeliverStep() {
     // Pairs that ended earlier are referenced by nothing any more.
-    if (std::any_of(m_Pairs.begin(), m_Pairs.end(), [](auto& p) { return p->dead; })) {
+    if (m_DeadCount > 0) {
         for (auto& p : m_Pairs)
             if (p->dead) m_Index.erase(p->key);
         std::erase_if(m_Pairs, [](auto& p) { return p->dead; });
+        m_DeadCount = 0;
     }
     m_Events.clear();
     for (auto& owned : m_Pairs) {
         Pair* p = owned.get();
-        if (!p->contacts.empty() || p->manual) {
-            m_Events.push_back({p->announced ? Phase::Stay : Phase::Enter, p});
-        } else {
-            if (p->announced) m_Events.push_back({Phase::Exit, p});
+        bool present = !p->contacts.empty() || p->manual;
+        if (!present) {
             p->dead = true;
+            ++m_DeadCount;
+            if (!p->announced) continue;
         }
+        // Most resting pairs have nobody listening on either side; they only keep state.
+        uint64_t edits = SceneObject::EditCount();
+        if (p->quietEdit == edits || (ReceiversOf(p->a).empty() && ReceiversOf(p->b).empty())) {
+            p->quietEdit = edits;
+            p->announced = present;
+            continue;
+        }
+        m_Events.push_back({!present ? Phase::Exit : p->announced ? Phase::Stay : Phase::Enter, p});
     }
     DeliverQueued();
     // Callbacks cannot step the world, so pairs are neither made nor freed meanwhile.

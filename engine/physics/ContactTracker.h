@@ -52,6 +52,8 @@ public:
 
     // Finds the trigger overlaps of kinematic bodies that Box2D does not report.
     void TrackKinematicOverlaps(const std::vector<RigidBody2D*>& bodies);
+    // True while overlaps found that way last step still count.
+    bool HasManualPairs() const { return m_AnyManual; }
     // Ends every pair of a collider being switched off; exits of announced pairs are
     // queued. Call before its shapes are destroyed.
     void EndPairsOf(Collider2D* c);
@@ -78,6 +80,7 @@ private:
         std::vector<b2Contact*> contacts;  // Box2D contacts touching now
         Vec2 velocityA, velocityB;         // body velocities when the pair first touched
         bool trigger = false, announced = false, manual = false, dead = false;
+        uint64_t quietEdit = ~0ull;  // SceneObject::EditCount when neither side had receivers
     };
     enum class Phase { Enter, Stay, Exit };
     struct StepEvent {
@@ -108,6 +111,7 @@ private:
     std::unordered_set<Key, KeyHash> m_Ignored;
     std::vector<StepEvent> m_Events;
     std::vector<QueuedExit> m_Queued;
+    int m_DeadCount = 0;  // dead pairs still in m_Pairs
     bool m_AnyManual = false;
 };
 

@@ -115,6 +115,7 @@ int PhysicsSystem::box2dBodyCount() const { return m_World->GetBodyCount() - 1; 
 
 void PhysicsSystem::AddBody(RigidBody2D* rb) {
     if (rb->m_Index >= 0) return;
+    m_NestedDirty = true;
     rb->m_Index = static_cast<int>(m_Bodies.size());
     m_Bodies.push_back(rb);
     m_PendingBodies.push_back(rb);
@@ -124,6 +125,7 @@ void PhysicsSystem::AddBody(RigidBody2D* rb) {
 }
 
 void PhysicsSystem::RemoveBody(RigidBody2D* rb) {
+    m_NestedDirty = true;
     std::erase(m_PendingBodies, rb);
     std::erase(m_InputBodies, rb);
     std::erase(m_MovedBodies, rb);
@@ -142,6 +144,7 @@ void PhysicsSystem::RemoveBody(RigidBody2D* rb) {
         if (rb->m_FreezeJoint) m_World->DestroyJoint(rb->m_FreezeJoint);
         rb->m_FreezeJoint = nullptr;
         if (rb->m_Continuous) --m_ContinuousCount;
+        if (rb->m_Body->GetType() == b2_kinematicBody) --m_KinematicCount;
         m_World->DestroyBody(rb->m_Body);
         rb->m_Body = nullptr;
     }
@@ -165,6 +168,7 @@ void PhysicsSystem::CreateBody(RigidBody2D* rb) {
     rb->m_Body = m_World->CreateBody(&def);
     rb->m_SyncedVersion = t->WorldVersion();
     if (rb->m_Continuous) ++m_ContinuousCount;
+    if (def.type == b2_kinematicBody) ++m_KinematicCount;
     // Colliders below now belong to this body (unless a nearer one holds them).
     for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>())
         if (c->m_System == this && c->m_Index >= 0) QueueCollider(c);
@@ -174,6 +178,7 @@ void PhysicsSystem::CreateBody(RigidBody2D* rb) {
 
 void PhysicsSystem::ChangeBodyType(RigidBody2D* rb) {
     b2Body* b = rb->m_Body;
+    m_KinematicCount += (rb->m_BodyType == RigidbodyType2D::Kinematic) - (b->GetType() == b2_kinematicBody);
     b->SetType(ToB2(rb->m_BodyType));
     // SetType drops the body's contacts; re-finding them at the start of the coming step
     // keeps pairs that still touch from ending.
@@ -333,6 +338,8 @@ void PhysicsSystem::WriteBack() {
         t->SetPosition({p.x, p.y, t->position().z});
         t->SetRotation(b->GetAngle() * kRad2Deg);
         rb->m_SyncedVersion = t->WorldVersion();
+        // Its colliders moved along; that is no move to sync.
+        for (Collider2D* c : rb->m_Colliders) c->m_SyncedVersion = c->transform()->WorldVersion();
     };
     for (RigidBody2D* rb : m_Bodies) {
         b2Body* b = rb->m_Body;
@@ -340,9 +347,19 @@ void PhysicsSystem::WriteBack() {
     }
     // A body below another one was carried by its ancestor's write; it keeps its own
     // simulated pose. Static bodies stay carried and follow at the next sync.
-    for (int pass = 0; pass < 8; ++pass) {
+    if (m_NestedDirty) {
+        m_NestedBodies.clear();
+        for (RigidBody2D* rb : m_Bodies)
+            for (SceneObject* o = rb->gameObject()->parent(); o; o = o->parent())
+                if (o->GetComponent<RigidBody2D>()) { m_NestedBodies.push_back(rb); break; }
+        m_NestedDirty = false;
+    }
+    // Without nesting every moved transform is now in step with its body. With nesting, a
+    // static body may have been carried along; the next sync looks.
+    if (m_NestedBodies.empty()) m_SeenMoves = Transform::AnyChangeCount();
+    for (int pass = 0; pass < 8 && !m_NestedBodies.empty(); ++pass) {
         bool again = false;
-        for (RigidBody2D* rb : m_Bodies) {
+        for (RigidBody2D* rb : m_NestedBodies) {
             b2Body* b = rb->m_Body;
             if (b && b->GetType() != b2_staticBody && rb->transform()->WorldVersion() != rb->m_SyncedVersion) {
                 write(rb);
@@ -351,9 +368,6 @@ void PhysicsSystem::WriteBack() {
         }
         if (!again) break;
     }
-    for (Collider2D* c : m_Colliders)
-        if (c->m_Rigidbody && c->m_Rigidbody->m_BodyType != RigidbodyType2D::Static)
-            c->m_SyncedVersion = c->transform()->WorldVersion();
 }
 
 // --- colliders -----------------------------------------------------------------------
@@ -372,7 +386,7 @@ void PhysicsSystem::RemoveCollider(Collider2D* c) {
         std::erase(m_PendingColliders, c);
         c->m_Queued = false;
     }
-    c->m_ReceiverStamp = ~0ull;
+    c->m_ReceiverStamp = c->m_ReceiverEdit = ~0ull;
     SwapRemove(m_Colliders, c);
 }
 
@@ -393,6 +407,7 @@ void PhysicsSystem::DetachCollider(Collider2D* c) {
         ApplyMass(rb);
     }
     c->m_Rigidbody = nullptr;
+    c->m_ReceiverEdit = ~0ull;
 }
 
 RigidBody2D* PhysicsSystem::FindBodyFor(const Collider2D* c) const {
@@ -422,6 +437,7 @@ void PhysicsSystem::RebuildCollider(Collider2D* c) {
     ShapeFrame frame = FrameFor(c, rb);
     c->m_SyncedVersion = c->transform()->WorldVersion();
     c->m_Layer = c->gameObject()->layer();
+    c->m_ReceiverEdit = ~0ull;  // the body's object may be another one now
     std::vector<std::unique_ptr<b2Shape>> shapes;
     std::string error;
     if (!c->BuildShapes(frame, shapes, error)) {
@@ -531,11 +547,21 @@ void PhysicsSystem::ProcessPending() {
 
 void PhysicsSystem::SyncTransforms() {
     ProcessPending();
+    // Nothing moved and no layer changed since the last look: every body is where it was.
+    if (Transform::AnyChangeCount() == m_SeenMoves && SceneObject::EditCount() == m_SeenEdits) return;
     for (RigidBody2D* rb : m_Bodies) {
         if (!rb->m_Body) continue;
         uint64_t v = rb->transform()->WorldVersion();
         if (v == rb->m_SyncedVersion) continue;
         rb->m_SyncedVersion = v;
+        // The move may have come with a new parent somewhere above.
+        uint64_t chain = 0;
+        for (const SceneObject* o = rb->gameObject()->parent(); o; o = o->parent())
+            chain = (chain ^ reinterpret_cast<uintptr_t>(o)) * 1099511628211ull;
+        if (chain != rb->m_AncestorStamp) {
+            rb->m_AncestorStamp = chain;
+            m_NestedDirty = true;
+        }
         TeleportBody(rb);
     }
     for (size_t i = 0; i < m_Colliders.size(); ++i) {
@@ -553,6 +579,8 @@ void PhysicsSystem::SyncTransforms() {
         if (rb != c->m_Rigidbody || !c->m_Body || !SameFrame(FrameFor(c, rb), c->m_Frame)) RebuildCollider(c);
         else if (c->m_OwnBody) SyncOwnBody(c);
     }
+    m_SeenMoves = Transform::AnyChangeCount();
+    m_SeenEdits = SceneObject::EditCount();
 }
 
 void PhysicsSystem::FixedStep(float dt) {
@@ -564,7 +592,7 @@ void PhysicsSystem::FixedStep(float dt) {
     m_World->Step(dt, kVelocityIterations, kPositionIterations);
     FinishInputs();
     WriteBack();
-    m_Contacts->TrackKinematicOverlaps(m_Bodies);
+    if (m_KinematicCount > 0 || m_Contacts->HasManualPairs()) m_Contacts->TrackKinematicOverlaps(m_Bodies);
     m_Contacts->DeliverStep();
     m_Stepping = false;
 }

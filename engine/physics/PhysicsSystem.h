@@ -110,7 +110,11 @@ private:
     std::vector<Collider2D*> m_PendingColliders;
     std::vector<RigidBody2D*> m_InputBodies;
     std::vector<RigidBody2D*> m_MovedBodies;
+    std::vector<RigidBody2D*> m_NestedBodies;  // bodies with a body above them
+    bool m_NestedDirty = true;
+    uint64_t m_SeenMoves = ~0ull, m_SeenEdits = ~0ull;  // Transform::AnyChangeCount, SceneObject::EditCount
     int m_ContinuousCount = 0;
+    int m_KinematicCount = 0;
     bool m_Stepping = false;
 };
 

@@ -127,6 +127,7 @@ private:
     b2Joint* m_FreezeJoint = nullptr;
     int m_Index = -1;
     uint64_t m_SyncedVersion = ~0ull;
+    uint64_t m_AncestorStamp = 0;  // the parent chain when last synced
     uint32_t m_MassVersion = 0;  // bumped whenever the mass data changes (joint springs follow it)
     std::vector<Collider2D*> m_Colliders;
     Vec2 m_PendingForce, m_PendingImpulse;
