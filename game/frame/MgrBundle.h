@@ -64,6 +64,19 @@ public:
     Routine IE_LoadAsset(std::string bundleName, std::string objectName, Handler<RawAsset> initHandler, bool autoUnload = true) {
         return IE_LoadAsset<RawAsset>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload);
     }
+    Routine IE_LoadCacheAsset(std::string bundleName, std::string objectName, Handler<RawAsset> initHandler,
+                              bool autoUnload = true) {
+        return IE_LoadCacheAsset<RawAsset>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload);
+    }
+    Routine IE_LoadAssetAsync(std::string bundleName, std::string objectName, Handler<RawAsset> initHandler,
+                              bool autoUnload = true) {
+        return IE_LoadAssetAsync<RawAsset>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload);
+    }
+    Routine IE_LoadCacheAssetAsync(std::string bundleName, std::string objectName, Handler<RawAsset> initHandler,
+                                   bool autoUnload = true) {
+        return IE_LoadCacheAssetAsync<RawAsset>(std::move(bundleName), std::move(objectName), std::move(initHandler),
+                                                autoUnload);
+    }
 
     // The folder the bundle files are read from.
     static std::string BundleFolder();

@@ -14,4 +14,14 @@ std::optional<std::string> MgrResource::Prefix(ResourceRoot type) {
     return std::nullopt;
 }
 
+std::optional<std::vector<uint8_t>> MgrResource::Load(const std::string& objectName, ResourceRoot type) {
+    auto prefix = Prefix(type);
+    if (!prefix) return std::nullopt;
+    for (const char* ext : {"", ".template.json", ".json", ".ogg", ".wav", ".png", ".txt"}) {
+        std::string path = "Resources/" + *prefix + objectName + ext;
+        if (ResourceStore::Exists(path)) return ResourceStore::ReadBytes(path);
+    }
+    return std::nullopt;
+}
+
 }  // namespace lh::game

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "io/ResourceStore.h"
@@ -20,6 +21,11 @@ public:
 
     // prefix + objectName from the built-in store as a T; null when missing or when type
     // is outside the enumeration (then nothing is loaded).
+    // The untyped form: the bytes of the file prefix + objectName (with the first of the
+    // store's usual extensions that exists), below "Resources/"; nullopt when missing or
+    // when type is outside the enumeration.
+    std::optional<std::vector<uint8_t>> Load(const std::string& objectName, ResourceRoot type = ResourceRoot::Root);
+
     template <class T>
     std::shared_ptr<T> Load(const std::string& objectName, ResourceRoot type = ResourceRoot::Root) {
         auto prefix = Prefix(type);
