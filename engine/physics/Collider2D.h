@@ -67,6 +67,8 @@ public:
     // Whether the world point lies inside one of its shapes (edges contain no point).
     bool OverlapPoint(Vec2 point) const;
 
+    // Lifecycle hooks, called by the world: enabling queues the shapes for the next sync;
+    // disabling ends their contacts (exits are queued) and removes them at once.
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

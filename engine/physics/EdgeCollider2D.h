@@ -1,6 +1,7 @@
 // EdgeCollider2D: an open line of connected segments, for ground and walls. Box2D makes
 // it one-sided: shapes collide with it on the right of its direction of travel, so run a
-// ground line from right to left. It encloses no area, so point queries never find it.
+// ground line from right to left (a mirroring scale flips the side). It encloses no
+// area, so point queries never find it.
 #pragma once
 
 #include "physics/Collider2D.h"

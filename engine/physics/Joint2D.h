@@ -46,6 +46,8 @@ public:
     // True while the Box2D joint exists.
     bool isCreated() const { return m_Joint != nullptr; }
 
+    // Lifecycle hooks, called by the world: enabling makes the joint at the next sync,
+    // disabling removes it at once.
     void OnEnable() override;
     void OnDisable() override;
 

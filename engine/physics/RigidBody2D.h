@@ -99,6 +99,8 @@ public:
     // The colliders making up the body's shape, in the order they were attached.
     const std::vector<Collider2D*>& attachedColliders() const { return m_Colliders; }
 
+    // Lifecycle hooks, called by the world: enabling queues the body for the next sync;
+    // disabling removes it at once (its colliders fall back to the next body up or their own).
     void OnEnable() override;
     void OnDisable() override;
 

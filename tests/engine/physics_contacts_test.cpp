@@ -139,21 +139,21 @@ TEST_P(SwitchOff, EndsTheOverlapWithOneExitAndSwitchingOnEntersAgain) {
     ASSERT_EQ(Count("Zone", "T+", "Box"), 1);
 
     SceneObject* target = c.onZone ? zone : box;
-    SceneObject* survivor = c.onZone ? box : zone;
+    std::string targetName = c.onZone ? "Zone" : "Box", survivorName = c.onZone ? "Box" : "Zone";
     c.off(target, world());
     Step(5);
 
-    Visit heard = VisitOf(survivor->name(), target->name(), 'T');
+    Visit heard = VisitOf(survivorName, targetName, 'T');
     EXPECT_TRUE(heard.wellFormed);
     EXPECT_EQ(heard.exits, 1);
     EXPECT_EQ(heard.exitFrame, 6) << "the exit comes with the switch-off's frame";
-    EXPECT_EQ(Count(target->name(), "T-"), c.selfHearsExit ? 1 : 0);
+    EXPECT_EQ(Count(targetName, "T-"), c.selfHearsExit ? 1 : 0);
     if (!c.canSwitchBackOn) return;
 
     c.on(target);
     Step(3);
-    EXPECT_EQ(Count(survivor->name(), "T+", target->name()), 2) << "a collider switched on inside enters again";
-    EXPECT_EQ(Count(target->name(), "T+", survivor->name()), 2);
+    EXPECT_EQ(Count(survivorName, "T+", targetName), 2) << "a collider switched on inside enters again";
+    EXPECT_EQ(Count(targetName, "T+", survivorName), 2);
 }
 
 void DisableCollider(SceneObject* o, World&) { o->GetComponent<Collider2D>()->SetEnabled(false); }
