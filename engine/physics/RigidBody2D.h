@@ -88,7 +88,8 @@ public:
     void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
     // Moves the body to a world position during the next step, pushing what is in the
-    // way; the velocity is put back afterwards. A static body is placed at once.
+    // way; the velocity is put back afterwards. Box2D moves a body at most 2 units a step.
+    // A static body, or one not simulated yet, is placed at once.
     void MovePosition(Vec2 position);
 
     void WakeUp();

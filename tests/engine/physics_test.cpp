@@ -88,6 +88,34 @@ TEST_F(FreeBox, AnExplicitMassOverridesDensityAndKeepsTheCentreOfMass) {
     EXPECT_NEAR(rb->mass(), 3.0f, 1e-6f);
 }
 
+TEST_F(FreeBox, MovePositionArrivesInOneStepAndGivesTheVelocityBack) {
+    rb->SetVelocity({0, 1});
+    Step();
+    rb->MovePosition({1, -0.5f});
+    Step();
+    EXPECT_NEAR(rb->position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(rb->position().y, -0.5f, 1e-4f);
+    EXPECT_NEAR(box->transform()->position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-5f);
+}
+
+// A small fast body against a thin wall: it tunnels through unless it is continuous.
+TEST_F(PhysicsTest, OnlyContinuousBodiesStopAtThinWallsAtHighSpeed) {
+    for (bool continuous : {false, true}) {
+        World::Reset();
+        Physics2D::SetGravity({0, 0});
+        Box(Object("Wall", {0, 0}), {0.1f, 4});
+        SceneObject* bullet = Object("Bullet", {-3, 0});
+        RigidBody2D* rb = Body(bullet);
+        Circle(bullet, 0.05f);
+        rb->SetContinuous(continuous);
+        rb->SetVelocity({150, 0});
+        Step(5);
+        EXPECT_EQ(bullet->transform()->position().x < 0, continuous) << (continuous ? "continuous" : "discrete");
+    }
+}
+
 TEST_F(PhysicsTest, BodyTypesSwitchAtRunTime) {
     SceneObject* o = Object("Box", {0, 10});
     RigidBody2D* rb = Body(o);
