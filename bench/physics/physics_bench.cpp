@@ -238,7 +238,7 @@ int main() {
     std::printf("note: an unoptimised build; the timings below do not mean much (use the release preset)\n");
 #endif
     // Alternating rounds, best of each, so a busy machine penalises neither side alone.
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     Figures raw, ours;
     raw.msPerStep = ours.msPerStep = 1e30;
     bool agree = true;
