@@ -209,6 +209,37 @@ TEST_F(RoutineTest, RoutineOnPersistentObjectSurvivesASceneLoad) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "next");
 }
 
+// A compiler that destroys a co_await expression's temporaries twice (GCC 12 does) breaks
+// every reference count held by a wait: pin that the waits here leave counts as they were.
+TEST_F(RoutineTest, WaitsOnTemporariesLeaveReferenceCountsIntact) {
+    class Op : public AsyncOperation {
+    public:
+        bool done = false;
+        bool IsDone() const override { return done; }
+    };
+    class Waiter : public Behaviour {
+    public:
+        Routine Go(std::shared_ptr<Op> op, std::shared_ptr<int> token) {
+            co_await Until([token] { return *token > 0; });
+            co_await std::static_pointer_cast<AsyncOperation>(op);
+            finished = true;
+        }
+        bool finished = false;
+    };
+    auto op = std::make_shared<Op>();
+    auto token = std::make_shared<int>(0);
+    auto* w = world().CreateObject("W")->AddComponent<Waiter>();
+    w->StartRoutine(w->Go(op, token));
+    RunFrames(2);
+    *token = 1;
+    RunFrames(2);
+    op->done = true;
+    RunFrames(2);
+    EXPECT_TRUE(w->finished);
+    EXPECT_EQ(token.use_count(), 1);
+    EXPECT_EQ(op.use_count(), 1);
+}
+
 TEST_F(RoutineTest, ThrowingRoutineIsLoggedAndEnds) {
     class Bad : public Behaviour {
     public:
