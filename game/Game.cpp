@@ -5,7 +5,9 @@
 #include "game/sandbox/SandboxDriver.h"
 #include "core/World.h"
 #include "game/driving/DrivingTypes.h"
+#include "game/frame/App.h"
 #include "game/frame/FrameTypes.h"
+#include "game/frame/MgrData.h"
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
 
@@ -30,6 +32,20 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         engine.Shutdown();
         return Engine::kExitBadSetup;
     }
+    // The report ends with the data that passes between scenes, when the App was made.
+    engine.report().gameData = [] {
+        nlohmann::json j = nlohmann::json::object();
+        MgrData* data = App::ExistingMgrData();
+        if (!data) return j;
+        j["_StarCount"] = data->_StarCount;
+        j["_TrackInfo"] = {{"Track_Body", data->_TrackInfo.Track_Body}, {"Track_Wheel", data->_TrackInfo.Track_Wheel},
+                           {"Track_Light", data->_TrackInfo.Track_Light}, {"Track_Exhaust", data->_TrackInfo.Track_Exhaust}};
+        j["_LoadUpCarName"] = data->_LoadUpCarName;
+        j["_TruckLoadingDataLeft"] = data->_TruckLoadingDataLeft;
+        j["_TruckLoadingDataCenter"] = data->_TruckLoadingDataCenter;
+        j["_TruckLoadingDataRight"] = data->_TruckLoadingDataRight;
+        return j;
+    };
     if (options.checkContent) {
         int code = ContentChecker::RunAndReport();
         engine.Shutdown();

@@ -52,6 +52,9 @@ public:
     // A null value logs "MgrScene Error!" and keeps the previous controller.
     static void SetMgrScene(class MgrScene* scene);
 
+    // The game data if the App already lives; never makes the App (reports at shutdown).
+    static class MgrData* ExistingMgrData() { return m_MgrData.Get(); }
+
     // Makes the App if needed; true once it lives.
     static bool CheckPreExist();
 
