@@ -2,18 +2,117 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Log.h"
 
 namespace lh {
 
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+SDL_Color ToSdl(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Geometry fills the pixels whose centres are inside: an edge at x covers from ceil(x - 0.5).
+int PixelEdge(float x) { return static_cast<int>(std::ceil(x - 0.5f)); }
+
+constexpr float kPositionSlack = 1e-3f;  // pixels
+constexpr float kUvSlack = 1e-5f;
+constexpr float kTexelSlack = 1e-3f;  // texels
+
+SDL_BlendMode ToSdl(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+void ReportOnce(const char* what) {
+    static bool logged = false;
+    if (!logged) Log::Error(std::string("Render: ") + what + " failed: " + SDL_GetError());
+    logged = true;
+}
+}  // namespace
+
+// A rectangle in target pixels with the uvs at its left, right, top and bottom edges.
+struct SdlRenderBackend::AxisRect {
+    float left, top, right, bottom;
+    float uLeft, uRight, vTop, vBottom;
+    SDL_Color color;
+};
+
+namespace {
+// Whether the six indices are two triangles that together cover exactly an axis-aligned
+// rectangle, with one colour, u varying only across and v only down. Corners are coded
+// bit 0 = right, bit 1 = bottom.
+template <class Out>
+bool MatchAxisRect(const RenderVertex* v, const int* idx, Out& out) {
+    for (int t = 0; t < 6; t += 3)
+        if (idx[t] == idx[t + 1] || idx[t] == idx[t + 2] || idx[t + 1] == idx[t + 2]) return false;
+    int ids[4], n = 0;
+    for (int i = 0; i < 6; ++i) {
+        bool seen = false;
+        for (int k = 0; k < n; ++k) seen = seen || ids[k] == idx[i];
+        if (seen) continue;
+        if (n == 4) return false;
+        ids[n++] = idx[i];
+    }
+    if (n != 4) return false;
+    float x0 = v[ids[0]].position.x, x1 = x0, y0 = v[ids[0]].position.y, y1 = y0;
+    for (int id : ids) {
+        x0 = std::min(x0, v[id].position.x);
+        x1 = std::max(x1, v[id].position.x);
+        y0 = std::min(y0, v[id].position.y);
+        y1 = std::max(y1, v[id].position.y);
+    }
+    if (x1 - x0 <= kPositionSlack || y1 - y0 <= kPositionSlack) return false;
+    const RenderVertex* corner[4] = {};
+    for (int id : ids) {
+        const Vec2 p = v[id].position;
+        bool left = std::fabs(p.x - x0) <= kPositionSlack, right = std::fabs(p.x - x1) <= kPositionSlack;
+        bool top = std::fabs(p.y - y0) <= kPositionSlack, bottom = std::fabs(p.y - y1) <= kPositionSlack;
+        if (left == right || top == bottom) return false;
+        int code = (right ? 1 : 0) | (bottom ? 2 : 0);
+        if (corner[code]) return false;
+        corner[code] = &v[id];
+    }
+    // The triangles share an edge; it must be a diagonal or they overlap and leave a gap.
+    int shared[2], s = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 3; j < 6; ++j)
+            if (idx[i] == idx[j]) shared[s++] = idx[i];
+    if (s != 2) return false;
+    auto codeOf = [&](int id) {
+        for (int c = 0; c < 4; ++c)
+            if (corner[c] == &v[id]) return c;
+        return -1;
+    };
+    if ((codeOf(shared[0]) ^ codeOf(shared[1])) != 3) return false;
+    SDL_Color color = ToSdl(corner[0]->color);
+    for (const RenderVertex* c : corner)
+        if (!SameColor(ToSdl(c->color), color)) return false;
+    auto near = [](float a, float b) { return std::fabs(a - b) <= kUvSlack; };
+    if (!near(corner[0]->uv.x, corner[2]->uv.x) || !near(corner[1]->uv.x, corner[3]->uv.x) ||
+        !near(corner[0]->uv.y, corner[1]->uv.y) || !near(corner[2]->uv.y, corner[3]->uv.y))
+        return false;
+    out = {x0, y0, x1, y1, corner[0]->uv.x, corner[1]->uv.x, corner[0]->uv.y, corner[2]->uv.y, color};
+    return true;
+}
+
+// Integer texel edge, or false when the uv is off the texel grid or outside the texture.
+bool TexelEdge(float uv, int size, int& out) {
+    float t = uv * static_cast<float>(size);
+    float r = std::round(t);
+    if (std::fabs(t - r) > kTexelSlack || r < 0 || r > static_cast<float>(size)) return false;
+    out = static_cast<int>(r);
+    return true;
+}
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : m_Renderer(renderer) {}
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [id, e] : m_Cache)
+        if (e.native) SDL_DestroyTexture(e.native);
+    for (auto& [key, e] : m_Scaled)
         if (e.native) SDL_DestroyTexture(e.native);
 }
 
@@ -36,51 +135,242 @@ SDL_Texture* SdlRenderBackend::Native(const Texture* texture) {
     return e.native;
 }
 
-void SdlRenderBackend::BeginFrame(int width, int height) {
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+void SdlRenderBackend::ClearIfPending() {
+    if (!m_ClearPending) return;
+    m_ClearPending = false;
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
 }
 
+void SdlRenderBackend::BeginFrame(int width, int height) {
+    m_Width = width;
+    m_Height = height;
+    m_Clip = {0, 0, width, height};
+    m_Counts = {};
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    m_ClearPending = true;
+}
+
 void SdlRenderBackend::BeginCamera(const PixelRect& viewport, CameraClearFlags clear, Color background) {
     SDL_Rect r{viewport.x, viewport.y, viewport.w, viewport.h};
+    bool covers = r.x <= 0 && r.y <= 0 && r.x + r.w >= m_Width && r.y + r.h >= m_Height;
+    bool merged = clear == CameraClearFlags::SolidColor && covers && m_ClearPending;
+    if (merged) {
+        // One pass over the target instead of black and then the background.
+        m_ClearPending = false;
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_Renderer, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
+        SDL_RenderClear(m_Renderer);
+    } else if (clear == CameraClearFlags::SolidColor) {
+        ClearIfPending();
+    }
     SDL_RenderSetClipRect(m_Renderer, &r);
-    if (clear == CameraClearFlags::SolidColor) {
+    SDL_Rect target{0, 0, m_Width, m_Height}, clip{};
+    if (!SDL_IntersectRect(&r, &target, &clip)) clip = {};
+    m_Clip = {clip.x, clip.y, clip.w, clip.h};
+    if (clear == CameraClearFlags::SolidColor && !merged) {
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_Renderer, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
         SDL_RenderFillRect(m_Renderer, &r);
     }
 }
 
+void SdlRenderBackend::DrawGeometry(SDL_Texture* native, const int* indices, int indexCount) {
+    if (indexCount <= 0) return;
+    ++m_Counts.geometryCalls;
+    m_Counts.geometryTriangles += indexCount / 3;
+    if (SDL_RenderGeometry(m_Renderer, native, m_Scratch.data(), static_cast<int>(m_Scratch.size()), indices, indexCount) != 0)
+        ReportOnce("SDL_RenderGeometry");
+}
+
+bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, const AxisRect& r) {
+    int tw = texture.pixels()->w, th = texture.pixels()->h;
+    int sLeft, sRight, sTop, sBottom;
+    if (!TexelEdge(r.uLeft, tw, sLeft) || !TexelEdge(r.uRight, tw, sRight) || !TexelEdge(r.vTop, th, sTop) ||
+        !TexelEdge(r.vBottom, th, sBottom) || sLeft == sRight || sTop == sBottom)
+        return false;
+    int x0 = PixelEdge(r.left), x1 = PixelEdge(r.right), y0 = PixelEdge(r.top), y1 = PixelEdge(r.bottom);
+    int cx0 = std::max(x0, m_Clip.x), cx1 = std::min(x1, m_Clip.x + m_Clip.w);
+    int cy0 = std::max(y0, m_Clip.y), cy1 = std::min(y1, m_Clip.y + m_Clip.h);
+    if (cx0 >= cx1 || cy0 >= cy1) {
+        ++m_Counts.culled;
+        return true;
+    }
+    bool flipX = sLeft > sRight, flipY = sTop > sBottom;
+    // Texel span [s0, s1) on pixels [d0, d1); mirrored when flip. A rectangle reaching past
+    // the target is cut to the viewport, to whole texels, before SDL sees it: SDL's software
+    // renderer would otherwise scale the whole picture into a scratch surface first.
+    struct Span { float d0, d1; int s0, s1; };
+    auto clipAxis = [](int d0, int d1, int c0, int c1, int a, int b, bool flip) {
+        int s0 = std::min(a, b), s1 = std::max(a, b);
+        if (c0 == d0 && c1 == d1) return Span{float(d0), float(d1), s0, s1};
+        double scale = double(s1 - s0) / double(d1 - d0);  // texels per pixel
+        double lo = flip ? s1 - (c1 - d0) * scale : s0 + (c0 - d0) * scale;
+        double hi = flip ? s1 - (c0 - d0) * scale : s0 + (c1 - d0) * scale;
+        int n0 = std::clamp(static_cast<int>(std::floor(lo + kTexelSlack)), s0, s1);
+        int n1 = std::clamp(static_cast<int>(std::ceil(hi - kTexelSlack)), s0, s1);
+        // SDL truncates the pixel rectangle to integers; whole pixels keep its size.
+        double e0 = flip ? d0 + (s1 - n1) / scale : d0 + (n0 - s0) / scale;
+        double e1 = flip ? d0 + (s1 - n0) / scale : d0 + (n1 - s0) / scale;
+        return Span{float(std::round(e0)), float(std::round(e1)), n0, n1};
+    };
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_Rect whole{std::min(sLeft, sRight), std::min(sTop, sBottom), std::abs(sRight - sLeft), std::abs(sBottom - sTop)};
+    if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0)) {
+        SDL_SetTextureColorMod(scaled, r.color.r, r.color.g, r.color.b);
+        SDL_SetTextureAlphaMod(scaled, r.color.a);
+        SDL_SetTextureBlendMode(scaled, static_cast<SDL_BlendMode>(m_Mode));
+        SDL_FRect at{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+        ++m_Counts.copies;
+        if (SDL_RenderCopyExF(m_Renderer, scaled, nullptr, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
+            ReportOnce("SDL_RenderCopyExF");
+        return true;
+    }
+    bool inside = x0 >= 0 && y0 >= 0 && x1 <= m_Width && y1 <= m_Height;
+    Span h = inside ? clipAxis(x0, x1, x0, x1, sLeft, sRight, flipX) : clipAxis(x0, x1, cx0, cx1, sLeft, sRight, flipX);
+    Span v = inside ? clipAxis(y0, y1, y0, y1, sTop, sBottom, flipY) : clipAxis(y0, y1, cy0, cy1, sTop, sBottom, flipY);
+    if (h.s0 >= h.s1 || v.s0 >= v.s1) {
+        ++m_Counts.culled;
+        return true;
+    }
+    SDL_Rect src{h.s0, v.s0, h.s1 - h.s0, v.s1 - v.s0};
+    SDL_FRect dst{h.d0, v.d0, h.d1 - h.d0, v.d1 - v.d0};
+    SDL_SetTextureColorMod(native, r.color.r, r.color.g, r.color.b);
+    SDL_SetTextureAlphaMod(native, r.color.a);
+    ++m_Counts.copies;
+    if (SDL_RenderCopyExF(m_Renderer, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
+        ReportOnce("SDL_RenderCopyExF");
+    return true;
+}
+
+SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& src, int w, int h) {
+    if (src.w == w && src.h == h) return nullptr;
+    int64_t area = int64_t(w) * h, targetArea = int64_t(m_Width) * m_Height;
+    if (area > 2 * targetArea) return nullptr;
+    ScaledKey key{texture.id(), src.x, src.y, src.w, src.h, w, h};
+    auto it = m_Scaled.find(key);
+    if (it == m_Scaled.end()) {
+        // Seen once: a size that changes every frame is not worth keeping.
+        m_Scaled.emplace(key, ScaledEntry{texture.weak_from_this(), nullptr, m_Frame});
+        return nullptr;
+    }
+    ScaledEntry& e = it->second;
+    bool again = e.lastUsed != m_Frame;
+    e.lastUsed = m_Frame;
+    if (e.native || e.failed || !again || m_ScaledPixels + area > 8 * targetArea) return e.native;
+    SDL_Surface* pixels = texture.pixels();
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, pixels->format->BitsPerPixel, pixels->format->format);
+    SDL_Rect from = src;
+    // SDL stretches only 32-bit pixels; others are left to SDL_RenderCopyExF each time.
+    if (out && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0) {
+        e.native = SDL_CreateTextureFromSurface(m_Renderer, out);
+        if (e.native) m_ScaledPixels += area;
+    }
+    e.failed = !e.native;
+    if (out) SDL_FreeSurface(out);
+    return e.native;
+}
+
+void SdlRenderBackend::FillRect(const AxisRect& r) {
+    int x0 = std::max(PixelEdge(r.left), m_Clip.x), x1 = std::min(PixelEdge(r.right), m_Clip.x + m_Clip.w);
+    int y0 = std::max(PixelEdge(r.top), m_Clip.y), y1 = std::min(PixelEdge(r.bottom), m_Clip.y + m_Clip.h);
+    if (x0 >= x1 || y0 >= y1) {
+        ++m_Counts.culled;
+        return;
+    }
+    SDL_SetRenderDrawColor(m_Renderer, r.color.r, r.color.g, r.color.b, r.color.a);
+    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    ++m_Counts.fills;
+    if (SDL_RenderFillRect(m_Renderer, &rect) != 0) ReportOnce("SDL_RenderFillRect");
+}
+
 void SdlRenderBackend::DrawTriangles(const Texture* texture, BlendMode blend, const RenderVertex* vertices, int vertexCount,
                                      const int* indices, int indexCount) {
+    ClearIfPending();
     SDL_Texture* native = nullptr;
     if (texture) {
         native = Native(texture);
         if (!native) return;
     }
-    SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = ToSdl(blend);
+    m_Mode = mode;
     if (native) SDL_SetTextureBlendMode(native, mode);
     else SDL_SetRenderDrawBlendMode(m_Renderer, mode);
     m_Scratch.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const RenderVertex& v = vertices[i];
-        m_Scratch[i] = SDL_Vertex{{v.position.x, v.position.y},
-                                  {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-                                  {v.uv.x, v.uv.y}};
+        m_Scratch[i] = SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
-    if (SDL_RenderGeometry(m_Renderer, native, m_Scratch.data(), vertexCount, indices, indexCount) != 0) {
-        static bool logged = false;
-        if (!logged) Log::Error(std::string("Render: SDL_RenderGeometry failed: ") + SDL_GetError());
-        logged = true;
+    auto geometry = [&](int from, int to) {
+        if (to <= from) return;
+        // Copies leave their tint on the texture; geometry takes its colour from the vertices.
+        if (native) {
+            SDL_SetTextureColorMod(native, 255, 255, 255);
+            SDL_SetTextureAlphaMod(native, 255);
+        }
+        // Opaque colour blends to itself; unblended, SDL's software renderer fills the
+        // triangles in place instead of through a scratch surface each.
+        bool opaque = !native && mode == SDL_BLENDMODE_BLEND;
+        for (int k = from; opaque && k < to; ++k) opaque = m_Scratch[static_cast<size_t>(indices[k])].color.a == 255;
+        if (opaque) SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        // Triangles wholly outside the viewport still cost SDL a pass each: they are dropped.
+        m_Kept.clear();
+        float cx0 = float(m_Clip.x), cx1 = float(m_Clip.x + m_Clip.w), cy0 = float(m_Clip.y), cy1 = float(m_Clip.y + m_Clip.h);
+        for (int k = from; k + 3 <= to; k += 3) {
+            const Vec2 a = vertices[indices[k]].position, b = vertices[indices[k + 1]].position,
+                       c = vertices[indices[k + 2]].position;
+            if (std::max({a.x, b.x, c.x}) < cx0 || std::min({a.x, b.x, c.x}) > cx1 || std::max({a.y, b.y, c.y}) < cy0 ||
+                std::min({a.y, b.y, c.y}) > cy1)
+                continue;
+            m_Kept.insert(m_Kept.end(), indices + k, indices + k + 3);
+        }
+        DrawGeometry(native, m_Kept.data(), static_cast<int>(m_Kept.size()));
+        if (opaque) SDL_SetRenderDrawBlendMode(m_Renderer, mode);
+    };
+    int runStart = 0;  // first index of triangles not yet sent
+    int i = 0;
+    while (m_RectanglesAsCopies && i + 6 <= indexCount) {
+        AxisRect r;
+        bool drawn = false;
+        if (MatchAxisRect(vertices, indices + i, r)) {
+            // The triangles before it go first, to keep the order.
+            geometry(runStart, i);
+            runStart = i;
+            if (native) {
+                drawn = CopyRect(native, *texture, r);
+            } else {
+                FillRect(r);
+                drawn = true;
+            }
+        }
+        if (drawn) {
+            i += 6;
+            runStart = i;
+        } else {
+            i += 3;
+        }
     }
+    geometry(runStart, indexCount);
 }
 
 void SdlRenderBackend::EndFrame() {
+    ClearIfPending();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     // Textures whose owner is gone are released now and then rather than every frame.
     if (++m_Frame % 120 != 0) return;
+    for (auto it = m_Scaled.begin(); it != m_Scaled.end();) {
+        if (it->second.owner.expired() || m_Frame - it->second.lastUsed > 60) {
+            if (it->second.native) {
+                SDL_DestroyTexture(it->second.native);
+                m_ScaledPixels -= int64_t(it->first.w) * it->first.h;
+            }
+            it = m_Scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_Cache.begin(); it != m_Cache.end();) {
         if (it->second.owner.expired()) {
             if (it->second.native) SDL_DestroyTexture(it->second.native);

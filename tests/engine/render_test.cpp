@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "render/MeshRenderer.h"
 #include "render/NullRenderBackend.h"
 #include "render/RenderSystem.h"
+#include "render/SdlRenderBackend.h"
+#include "render/SpriteBatch.h"
 #include "render/SpriteRenderer.h"
 #include "scene/ProjectSettings.h"
 #include "scene/SceneManager.h"
@@ -321,6 +325,180 @@ TEST_F(AtlasTest, BrokenEntriesAreSkippedAndAMissingPageDrawsNothingOnce) {
     int said = 0;
     for (auto& line : Logged(LogKind::Warning)) said += line.find("has no texture") != std::string::npos;
     EXPECT_EQ(said, 1);
+}
+
+// SDL's software renderer drawing into a surface: no window needed.
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 64, kH = 48;
+    void SetUp() override {
+        target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        // 8 x 8 texels: four quadrants of different colours, the bottom-right one half transparent.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        auto* px = static_cast<Uint32*>(s->pixels);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                int q = (x >= 4 ? 1 : 0) + (y >= 4 ? 2 : 0);
+                const Uint8 rgba[4][4] = {{250, 20, 20, 255}, {20, 250, 20, 255}, {20, 20, 250, 255}, {240, 240, 20, 128}};
+                px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, rgba[q][0], rgba[q][1], rgba[q][2], rgba[q][3]);
+            }
+        texture = Texture::FromSurface(s, "quadrants");
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+    struct Quad {
+        float x, y, w, h;   // target pixels, top-left
+        float angle = 0;    // degrees, about the centre
+        Rect uv{0, 0, 1, 1};
+        Color color = Color::White();
+        bool textured = true;
+        bool mirrorX = false;
+    };
+    // Draws the quads as one batch on a grey background; returns the target's pixels.
+    std::vector<Uint32> Draw(SdlRenderBackend& backend, const std::vector<Quad>& quads) {
+        backend.BeginFrame(kW, kH);
+        backend.BeginCamera({0, 0, kW, kH}, CameraClearFlags::SolidColor, Color{0.5f, 0.5f, 0.5f, 1});
+        SpriteBatch batch(&backend);
+        for (const Quad& q : quads) {
+            float c = std::cos(q.angle * kDeg2Rad), s = std::sin(q.angle * kDeg2Rad);
+            Vec2 mid{q.x + q.w / 2, q.y + q.h / 2};
+            float l = q.mirrorX ? q.w / 2 : -q.w / 2, r = -l;
+            Vec2 local[4] = {{l, q.h / 2}, {r, q.h / 2}, {r, -q.h / 2}, {l, -q.h / 2}};
+            Vec2 corners[4];
+            for (int i = 0; i < 4; ++i)
+                corners[i] = {mid.x + c * local[i].x - s * local[i].y, mid.y + s * local[i].x + c * local[i].y};
+            batch.AddQuad(q.textured ? texture.get() : nullptr, BlendMode::Alpha, corners, q.uv, q.color);
+        }
+        batch.Flush();
+        backend.EndFrame();
+        SDL_RenderFlush(renderer);
+        auto* px = static_cast<Uint32*>(target->pixels);
+        return std::vector<Uint32>(px, px + kW * kH);
+    }
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::shared_ptr<Texture> texture;
+};
+
+TEST_F(SdlBackendTest, UnrotatedRectanglesAreCopiedAndTheRestGoesToGeometry) {
+    struct Case {
+        const char* name;
+        Quad quad;
+        int copies, fills, geometryTriangles, culled;
+    };
+    const Case cases[] = {
+        {"sprite at its own size", {8, 8, 8, 8}, 1, 0, 0, 0},
+        {"scaled, tinted, translucent", {4, 4, 32, 24, 0, {0, 0, 1, 1}, {1, 0.5f, 0.2f, 0.6f}}, 1, 0, 0, 0},
+        {"mirrored", {8, 8, 16, 16, 0, {0, 0, 1, 1}, Color::White(), true, true}, 1, 0, 0, 0},
+        {"turned half a circle", {8, 8, 16, 16, 180}, 1, 0, 0, 0},
+        {"atlas cell", {8, 8, 16, 16, 0, {0.5f, 0, 0.5f, 0.5f}}, 1, 0, 0, 0},
+        {"turned a quarter", {8, 8, 16, 16, 90}, 0, 0, 2, 0},
+        {"turned 30 degrees", {8, 8, 16, 16, 30}, 0, 0, 2, 0},
+        {"uvs between texels", {8, 8, 16, 16, 0, {0.1f, 0, 0.5f, 0.5f}}, 0, 0, 2, 0},
+        {"untextured", {8, 8, 16, 16, 0, {0, 0, 1, 1}, {0, 0, 1, 0.5f}, false}, 0, 1, 0, 0},
+        {"untextured and turned", {8, 8, 16, 16, 45, {0, 0, 1, 1}, {0, 0, 1, 1}, false}, 0, 0, 2, 0},
+        {"off the viewport", {kW + 10, 8, 16, 16}, 0, 0, 0, 1},
+        {"far bigger than the viewport", {-4000, -3000, 8000, 6000}, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlRenderBackend backend(renderer);
+        Draw(backend, {c.quad});
+        EXPECT_EQ(backend.counts().copies, c.copies);
+        EXPECT_EQ(backend.counts().fills, c.fills);
+        EXPECT_EQ(backend.counts().geometryTriangles, c.geometryTriangles);
+        EXPECT_EQ(backend.counts().culled, c.culled);
+    }
+}
+
+TEST_F(SdlBackendTest, CopiesShowTheRightTexelsTintsAndOrder) {
+    struct Probe {
+        int x, y;
+        Uint8 r, g, b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;  // one batch
+        std::vector<Probe> probes;
+    };
+    // Grey background 128; the half-transparent yellow quadrant over it is (184, 184, 74).
+    const Case cases[] = {
+        {"own size", {{8, 8, 8, 8}}, {{9, 9, 250, 20, 20}, {14, 9, 20, 250, 20}, {9, 14, 20, 20, 250}, {14, 14, 184, 184, 74}}},
+        {"tinted and translucent", {{4, 4, 16, 16, 0, {0, 0, 1, 1}, {1, 0.5f, 0.25f, 0.75f}}}, {{6, 6, 220, 40, 36}}},
+        {"mirrored",
+         {{8, 8, 16, 16, 0, {0, 0, 1, 1}, Color::White(), true, true}},
+         {{10, 10, 20, 250, 20}, {22, 10, 250, 20, 20}, {10, 22, 184, 184, 74}, {22, 22, 20, 20, 250}}},
+        {"half a turn",
+         {{8, 8, 16, 16, 180}},
+         {{10, 10, 184, 184, 74}, {22, 10, 20, 20, 250}, {10, 22, 20, 250, 20}, {22, 22, 250, 20, 20}}},
+        {"atlas cell", {{8, 8, 16, 16, 0, {0.5f, 0.5f, 0.5f, 0.5f}}}, {{16, 16, 184, 184, 74}}},
+        {"cut to the viewport",
+         {{-40, -30, 160, 120}},
+         {{20, 15, 250, 20, 20}, {55, 15, 20, 250, 20}, {20, 40, 20, 20, 250}, {55, 40, 184, 184, 74}}},
+        {"untextured", {{8, 8, 16, 16, 0, {0, 0, 1, 1}, {0, 0, 1, 0.5f}, false}}, {{16, 16, 64, 64, 191}}},
+        // A turned quad between two rectangles of one batch keeps its place.
+        {"order",
+         {{0, 0, 24, 24}, {12, 12, 24, 24, 30}, {20, 8, 24, 24, 0, {0, 0, 1, 1}, {0.2f, 1, 1, 1}}},
+         {{14, 20, 20, 20, 250}, {26, 14, 50, 20, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlRenderBackend backend(renderer);
+        Draw(backend, c.quads);
+        // The second frame draws the stretches the first one kept.
+        std::vector<Uint32> px = Draw(backend, c.quads);
+        EXPECT_GT(backend.counts().copies + backend.counts().fills, 0);
+        for (const Probe& p : c.probes) {
+            Uint8 r, g, b;
+            SDL_GetRGB(px[p.y * kW + p.x], target->format, &r, &g, &b);
+            const int tolerance = 12;
+            EXPECT_TRUE(std::abs(r - p.r) <= tolerance && std::abs(g - p.g) <= tolerance && std::abs(b - p.b) <= tolerance)
+                << "at " << p.x << "," << p.y << ": " << int(r) << " " << int(g) << " " << int(b);
+        }
+    }
+}
+
+TEST_F(SdlBackendTest, EachSolidCameraClearsItsViewportOverBlack) {
+    struct Camera {
+        PixelRect viewport;
+        CameraClearFlags clear;
+        Color background;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Camera> cameras;
+        Uint8 inside, corner;  // red at (20, 20) and at (60, 44)
+    };
+    const Color dim{0.2f, 0, 0, 1}, bright{0.8f, 0, 0, 1};
+    const Case cases[] = {
+        {"one whole screen", {{{0, 0, kW, kH}, CameraClearFlags::SolidColor, bright}}, 204, 204},
+        {"a second whole screen over the first",
+         {{{0, 0, kW, kH}, CameraClearFlags::SolidColor, dim}, {{0, 0, kW, kH}, CameraClearFlags::SolidColor, bright}},
+         204, 204},
+        {"a viewport", {{{0, 0, 32, 32}, CameraClearFlags::SolidColor, bright}}, 204, 0},
+        {"no clearing camera", {{{0, 0, kW, kH}, CameraClearFlags::Nothing, bright}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 255));  // last frame's leftovers
+        SdlRenderBackend backend(renderer);
+        backend.BeginFrame(kW, kH);
+        for (const Camera& cam : c.cameras) backend.BeginCamera(cam.viewport, cam.clear, cam.background);
+        backend.EndFrame();
+        SDL_RenderFlush(renderer);
+        auto red = [&](int x, int y) {
+            Uint8 r, g, b;
+            SDL_GetRGB(static_cast<Uint32*>(target->pixels)[y * kW + x], target->format, &r, &g, &b);
+            EXPECT_EQ(b, 0) << "at " << x << "," << y;
+            return int(r);
+        };
+        EXPECT_EQ(red(20, 20), c.inside);
+        EXPECT_EQ(red(60, 44), c.corner);
+    }
 }
 
 }  // namespace
