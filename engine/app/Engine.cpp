@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "app/EngineTypes.h"
 #include "app/Screenshot.h"
@@ -98,6 +99,11 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
     Screenshot::Schedule(World::Get(), m_Options.screenshotTimes, m_Options.shots, m_Options.headless);
 
     if (!m_Options.headless) {
+        // With the software renderer, hand the finished frame to the window as a plain
+        // surface: SDL's default sends it through OpenGL, which on a machine without a GPU
+        // is itself software and costs more than drawing the frame.
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (driver && std::string(driver) == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m_Window = SDL_CreateWindow("Little Hauler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.windowWidth,
                                     m_Options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_Window) {
