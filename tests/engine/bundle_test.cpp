@@ -413,7 +413,13 @@ protected:
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return Bundles::Open(asset, bytes);
     }
-    std::filesystem::path out = contentDir() / "data" / "bundles";
+    // Computed once SetUp has made the content folder: a member initialiser would run
+    // before it and point every test process at the same relative folder.
+    std::filesystem::path out;
+    void SetUp() override {
+        IoFixture::SetUp();
+        out = contentDir() / "data" / "bundles";
+    }
 };
 
 TEST_F(BundleBuildTest, PacksOneBundlePerAsset) {
