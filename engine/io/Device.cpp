@@ -143,24 +143,46 @@ bool Device::IsMobile() {
     return platform == "Android" || platform == "iOS";
 }
 
-std::string Device::SystemLanguage() {
-    const DeviceState& s = State();
-    if (!s.languageOverride.empty()) return s.languageOverride;
-    std::string language = "en";
+namespace {
+bool Letters(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+}
+
+// The first real preferred locale as "language" or "language-COUNTRY"; "en" when none.
+std::string PreferredLocale() {
+    std::string tag = "en";
     SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (!locales) return language;
+    if (!locales) return tag;
     for (SDL_Locale* locale = locales; locale->language; ++locale) {
         std::string_view name(locale->language);
         // Skips placeholders such as the POSIX "C" locale, which name no language.
-        bool letters = std::all_of(name.begin(), name.end(),
-                                   [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
-        if (name.size() >= 2 && name.size() <= 3 && letters) {
-            language = Lower(name);
-            break;
+        if (name.size() < 2 || name.size() > 3 || !Letters(name)) continue;
+        tag = Lower(name);
+        if (locale->country) {
+            std::string country(locale->country);
+            if (country.size() >= 2 && country.size() <= 3 && Letters(country)) {
+                for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                tag += "-" + country;
+            }
         }
+        break;
     }
     SDL_free(locales);
-    return language;
+    return tag;
+}
+}  // namespace
+
+std::string Device::SystemLanguage() {
+    const DeviceState& s = State();
+    if (!s.languageOverride.empty()) return s.languageOverride;
+    std::string tag = PreferredLocale();
+    return tag.substr(0, tag.find('-'));
+}
+
+std::string Device::SystemLocale() {
+    const DeviceState& s = State();
+    if (!s.languageOverride.empty()) return s.languageOverride;
+    return PreferredLocale();
 }
 
 void Device::SetLanguageOverride(const std::string& language) {

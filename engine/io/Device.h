@@ -25,6 +25,9 @@ public:
     // The language override if set, else the lower-case language part of the user's
     // first preferred locale ("en", "zh", "de"), else "en" if the platform reports none.
     static std::string SystemLanguage();
+    // The same with the region when the system gives one ("zh-TW", "en-GB"), so a caller can
+    // tell Traditional from Simplified Chinese; the override, when set, is returned as it is.
+    static std::string SystemLocale();
 
     // Makes SystemLanguage return language, as given; "" removes the override.
     static void SetLanguageOverride(const std::string& language);

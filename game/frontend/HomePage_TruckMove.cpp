@@ -39,7 +39,7 @@ bool HomePage_TruckMove::ShowsChinaTitle(const std::string& language) {
 }
 
 void HomePage_TruckMove::Awake() {
-    bool china = ShowsChinaTitle(Device::SystemLanguage());
+    bool china = ShowsChinaTitle(Device::SystemLocale());
     if (_ChinaTitle) _ChinaTitle->SetActive(china);
     if (_EnglishTitle) _EnglishTitle->SetActive(!china);
 }

@@ -692,6 +692,13 @@ TEST_F(DeviceTest, LanguageComesFromTheOverrideOrTheUsersLocale) {
         setenv("LANG", lang, 1);
         EXPECT_EQ(Device::SystemLanguage(), expected) << lang;
     }
+    const std::pair<const char*, const char*> locales[] = {
+        {"zh_TW.UTF-8", "zh-TW"}, {"zh_CN.UTF-8", "zh-CN"}, {"de", "de"}, {"C", "en"},
+    };
+    for (auto [lang, expected] : locales) {
+        setenv("LANG", lang, 1);
+        EXPECT_EQ(Device::SystemLocale(), expected) << lang;
+    }
     setenv("LANG", "de_DE.UTF-8", 1);
     Device::SetLanguageOverride("zh");
     EXPECT_EQ(Device::SystemLanguage(), "zh");
