@@ -14,13 +14,6 @@
 #include <optional>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace lh {
 
 namespace fs = std::filesystem;

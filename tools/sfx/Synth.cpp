@@ -86,8 +86,8 @@ double TremoloAt(const Lfo& l, double t) {
 
 class FilterChain {
 public:
-    explicit FilterChain(const std::vector<Filter>& specs) : m_specs(specs) {
-        for (const Filter& f : specs) {
+    explicit FilterChain(const std::vector<Filter>& settings) : m_settings(settings) {
+        for (const Filter& f : settings) {
             const auto kind = f.type == FilterType::LowPass    ? dsp::FilterKind::LowPass
                               : f.type == FilterType::HighPass ? dsp::FilterKind::HighPass
                                                                : dsp::FilterKind::BandPass;
@@ -99,7 +99,7 @@ public:
     double Process(double x, std::size_t n, double t) {
         for (std::size_t i = 0; i < m_filters.size(); ++i) {
             if (n % kCutoffUpdate == 0) {
-                const Filter& f = m_specs[i];
+                const Filter& f = m_settings[i];
                 m_filters[i].SetCutoff(f.cutoff.At(t) * std::exp2(LfoAt(f.wobble, t)), kSr);
             }
             x = m_filters[i].Process(x);
@@ -108,7 +108,7 @@ public:
     }
 
 private:
-    const std::vector<Filter>& m_specs;
+    const std::vector<Filter>& m_settings;
     std::vector<dsp::VarFilter> m_filters;
 };
 

@@ -1,0 +1,57 @@
+# Shared steps of the end-to-end checks (included by the *_check.cmake scripts).
+
+# Runs the game with the given arguments (--report ${report_path} is added), fails on a
+# non-zero exit or a missing report, and sets ${out_var} to the report's text and
+# E2E_STDERR (in the caller) to what the game printed on stderr.
+function(lh_e2e_run report_path out_var)
+  file(REMOVE "${report_path}")
+  execute_process(COMMAND "${GAME}" ${ARGN} --report "${report_path}"
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "little-hauler exited with ${code}\n${out}\n${err}")
+  endif()
+  if(NOT EXISTS "${report_path}")
+    message(FATAL_ERROR "no report was written to ${report_path}\n${err}")
+  endif()
+  file(READ "${report_path}" report)
+  set(${out_var} "${report}" PARENT_SCOPE)
+  set(E2E_STDERR "${err}" PARENT_SCOPE)
+endfunction()
+
+# Fails when the report counts any logged error; sets E2E_ERRORS to the count.
+function(lh_e2e_expect_no_errors report)
+  string(JSON errors GET "${report}" errors)
+  if(NOT errors EQUAL 0)
+    message(FATAL_ERROR "${errors} error(s) were logged:\n${E2E_STDERR}")
+  endif()
+  set(E2E_ERRORS ${errors} PARENT_SCOPE)
+endfunction()
+
+# Fails unless the report's first scene is `name`.
+function(lh_e2e_expect_first_scene report name)
+  string(JSON first ERROR_VARIABLE e GET "${report}" scenes 0 name)
+  if(e OR NOT first STREQUAL "${name}")
+    message(FATAL_ERROR "the report does not show ${name} entered first (${e}${first})")
+  endif()
+endfunction()
+
+# Decimal text to hundredths, truncated (string(JSON) gives numbers as text; math() is
+# integer only). A tiny number in exponent form is zero at this precision.
+function(lh_e2e_hundredths text out)
+  set(v 0)
+  if(text MATCHES "[eE]-")
+  elseif(text MATCHES "^(-?)([0-9]+)(\\.([0-9]*))?")
+    set(sign "${CMAKE_MATCH_1}")
+    set(whole "${CMAKE_MATCH_2}")
+    string(SUBSTRING "${CMAKE_MATCH_4}00" 0 2 frac)
+    string(REGEX REPLACE "^0" "" frac "${frac}")
+    if(frac STREQUAL "")
+      set(frac 0)
+    endif()
+    math(EXPR v "${whole} * 100 + ${frac}")
+    if(sign STREQUAL "-")
+      math(EXPR v "0 - ${v}")
+    endif()
+  endif()
+  set(${out} ${v} PARENT_SCOPE)
+endfunction()
