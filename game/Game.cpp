@@ -1,8 +1,12 @@
 #include "game/Game.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/ContentChecker.h"
 #include "app/Engine.h"
 #include "game/sandbox/SandboxDriver.h"
+#include "core/Log.h"
 #include "core/World.h"
 #include "game/driving/DrivingTypes.h"
 #include "game/frame/App.h"
@@ -48,7 +52,7 @@ int Main(const RunOptions& runOptions, const char* argv0) {
     };
     if (options.checkContent) {
         int code = ContentChecker::RunAndReport();
-        engine.Shutdown();
+        if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;
         return code;
     }
     if (options.console) {
@@ -57,8 +61,15 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         World::Get().MarkPersistent(console);
         console->AddComponent<TestConsole>();
     }
+    if (std::string why; !App::TemplateUsable(why)) {
+        // Every scene reaches the managers through the App: end here, cleanly.
+        Log::Error("The game cannot start: " + why);
+        std::fprintf(stderr, "little-hauler: the game cannot start: %s\n", why.c_str());
+        engine.Shutdown();
+        return Engine::kExitBadSetup;
+    }
     int code = engine.Run();
-    engine.Shutdown();
+    if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;  // the report is lost
     return code;
 }
 
