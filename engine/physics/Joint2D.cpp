@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "physics/PhysicsMath.h"
@@ -14,10 +15,7 @@ Joint2D::~Joint2D() {
     if (m_System && m_Index >= 0) m_System->RemoveJoint(this);
 }
 
-void Joint2D::Refuse(const std::string& what) const {
-    Log::Error(std::string(Type() && !Type()->name.empty() ? Type()->name : "Joint2D") + " on \"" +
-               (gameObject() ? gameObject()->Path() : std::string("?")) + "\": " + what);
-}
+void Joint2D::Refuse(const std::string& what) const { RefuseValue(this, what); }
 
 RigidBody2D* Joint2D::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<RigidBody2D>() : nullptr; }
 
@@ -109,7 +107,7 @@ void Joint2D::DestroyJoint() {
 void Joint2D::OnEnable() {
     if (!m_System) m_System = PhysicsSystem::Current();
     if (!m_System) {
-        Log::Warning("Joint2D on \"" + gameObject()->Path() + "\": the physics module is not registered");
+        Log::Warning(Describe(this) + ": the physics module is not registered");
         return;
     }
     m_System->AddJoint(this);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Synth.h"
+#include "support/FileSyncRecorder.h"
 
 namespace fs = std::filesystem;
 using namespace lh::sfx;
@@ -393,6 +394,22 @@ TEST(SfxTool, BuildsReportsAndFailsCleanly) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("missing.json: cannot open"), std::string::npos) << run.output;
     EXPECT_EQ(RunTool("").status, 2);
+    fs::remove_all(dir);
+}
+
+// The sound goes to disk before its name does: the temporary is synced, then renamed.
+TEST(SfxTool, OutputIsSyncedBeforeTheRename) {
+    const fs::path dir = fs::temp_directory_path() / ("sfx_sync_test_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path recipe = dir / "beep.json", out = dir / "beep.ogg";
+    std::ofstream(recipe) << R"({"description": "d", "class": "oneshot", "voices": [{"source": "sine", "length": 0.2}]})";
+    {
+        lh::test::FileSyncRecorder recorder;
+        BuildFile(recipe.string(), out.string());
+        EXPECT_EQ(recorder.steps, lh::test::FileSyncRecorder::DurableWriteOf(out, ".part"));
+    }
+    EXPECT_GT(fs::file_size(out), 0u);
+    EXPECT_FALSE(fs::exists(dir / "beep.ogg.part"));
     fs::remove_all(dir);
 }
 
