@@ -4,6 +4,6 @@
 
 int main(int argc, char** argv) {
     lh::RunOptions options;
-    if (auto code = lh::RunOptions::Parse(argc, argv, options)) return *code;
+    if (auto code = lh::RunOptions::Parse(argc, argv, options, lh::game::GameRunOptions())) return *code;
     return lh::game::Main(options, argc > 0 ? argv[0] : "little-hauler");
 }
