@@ -14,6 +14,7 @@
 #include "game/frame/MgrData.h"
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
+#include "game/goods/GoodsTypes.h"
 
 namespace lh::game {
 
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     RegisterFrontendTypes();
     RegisterSandboxTypes();
     RegisterAssemblyTypes();
+    RegisterGoodsTypes();
 }
 
 std::vector<RunOptions::ExtraOption> GameRunOptions() {

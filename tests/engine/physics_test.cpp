@@ -492,5 +492,26 @@ TEST_F(PhysicsTest, ADegenerateShapeFromContentIsLoggedOnceAndLeftOut) {
     EXPECT_FALSE(world().Find("Dot")->GetComponent<PolygonCollider2D>()->hasShape());
 }
 
+TEST_F(PhysicsTest, AJointToItsParentBodyFollowsWhateverBodyItIsPlacedUnder) {
+    // The same hanging weight, once under a moving cart and once with no body above it.
+    const char* weight = R"({"name": "Weight", "position": [0, -1], "components": [{"type": "Rigidbody2D", "mass": 1},
+        {"type": "WheelJoint2D", "connectToParentBody": true, "suspensionFrequency": 8}]})";
+    WriteContent("scenes/hang.scene.json", std::string(R"({"objects": [
+        {"name": "Cart", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic", "velocity": [2, 0]}],
+         "children": [)") + weight + R"(]},
+        {"name": "Hook", "position": [10, 0], "children": [)" + weight + R"(]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("hang"));
+    Step(50);  // one second
+    SceneObject* carried = world().Find("Cart/Weight");
+    SceneObject* hung = world().Find("Hook/Weight");
+    EXPECT_EQ(carried->GetComponent<WheelJoint2D>()->connectedBody(), nullptr) << "the set field stays empty";
+    EXPECT_TRUE(carried->GetComponent<WheelJoint2D>()->isCreated());
+    EXPECT_NEAR(carried->transform()->position().x, 2.0f, 0.05f) << "pulled along by the cart";
+    EXPECT_NEAR(carried->transform()->position().y, -1.0f, 0.1f) << "held up by the joint";
+    EXPECT_NEAR(hung->transform()->position().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(hung->transform()->position().y, -1.0f, 0.1f) << "joined to the world";
+    EXPECT_EQ(CountLogged(LogKind::Error), 0);
+}
+
 }  // namespace
 }  // namespace lh::test
