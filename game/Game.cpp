@@ -4,6 +4,7 @@
 #include "app/Engine.h"
 #include "game/sandbox/SandboxDriver.h"
 #include "core/World.h"
+#include "game/carfactory/CarFactoryTypes.h"
 #include "game/driving/DrivingTypes.h"
 #include "game/frame/App.h"
 #include "game/frame/FrameTypes.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     RegisterFrontendTypes();
     RegisterSandboxTypes();
     RegisterGoodsTypes();
+    RegisterCarFactoryTypes();
 }
 
 int Main(const RunOptions& runOptions, const char* argv0) {
