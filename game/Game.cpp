@@ -8,6 +8,7 @@
 #include "core/World.h"
 #include "game/assembly/AssemblyTypes.h"
 #include "game/assembly/TruckOption.h"
+#include "game/carfactory/CarFactoryTypes.h"
 #include "game/driving/DrivingTypes.h"
 #include "game/frame/App.h"
 #include "game/frame/FrameTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     RegisterSandboxTypes();
     RegisterAssemblyTypes();
     RegisterGoodsTypes();
+    RegisterCarFactoryTypes();
 }
 
 std::vector<RunOptions::ExtraOption> GameRunOptions() {
