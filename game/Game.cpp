@@ -10,6 +10,7 @@
 #include "game/frame/MgrData.h"
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
+#include "game/obstacles/ObstaclesTypes.h"
 
 namespace lh::game {
 
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
     RegisterFrameTypes();
     RegisterDrivingTypes();
     RegisterFrontendTypes();
+    RegisterObstaclesTypes();
     RegisterSandboxTypes();
 }
 
