@@ -16,6 +16,7 @@
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/goods/GoodsTypes.h"
+#include "game/obstacles/ObstaclesTypes.h"
 
 namespace lh::game {
 
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     RegisterFrameTypes();
     RegisterDrivingTypes();
     RegisterFrontendTypes();
+    RegisterObstaclesTypes();
     RegisterSandboxTypes();
     RegisterAssemblyTypes();
     RegisterGoodsTypes();
