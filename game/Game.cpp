@@ -10,6 +10,7 @@
 #include "game/frame/MgrData.h"
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
+#include "game/water/WaterTypes.h"
 
 namespace lh::game {
 
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     RegisterDrivingTypes();
     RegisterFrontendTypes();
     RegisterSandboxTypes();
+    RegisterWaterTypes();
 }
 
 int Main(const RunOptions& runOptions, const char* argv0) {
