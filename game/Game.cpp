@@ -10,6 +10,7 @@
 #include "game/frame/MgrData.h"
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
+#include "game/obstacles/MudRainTypes.h"
 #include "game/water/WaterTypes.h"
 
 namespace lh::game {
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     RegisterFrontendTypes();
     RegisterSandboxTypes();
     RegisterWaterTypes();
+    RegisterMudRainTypes();
 }
 
 int Main(const RunOptions& runOptions, const char* argv0) {
