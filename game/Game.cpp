@@ -16,7 +16,9 @@
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/goods/GoodsTypes.h"
+#include "game/obstacles/MudRainTypes.h"
 #include "game/obstacles/ObstaclesTypes.h"
+#include "game/water/WaterTypes.h"
 
 namespace lh::game {
 
@@ -32,6 +34,8 @@ void RegisterGameTypes() {
     RegisterAssemblyTypes();
     RegisterGoodsTypes();
     RegisterCarFactoryTypes();
+    RegisterWaterTypes();
+    RegisterMudRainTypes();
 }
 
 std::vector<RunOptions::ExtraOption> GameRunOptions() {

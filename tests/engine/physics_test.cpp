@@ -61,6 +61,33 @@ TEST_F(FreeBox, AForceActsDuringTheNextStepOnlyAndImpulsesAtOnce) {
     EXPECT_NEAR(rb->angularVelocity(), 3 / inertia * kDt * kRad2Deg, 1e-3f);
 }
 
+// Adds its force and torque every physics step, from FixedUpdate, as floating bodies do.
+class SteadyPush final : public Behaviour {
+public:
+    RigidBody2D* body = nullptr;
+    std::function<Vec2()> force;
+    float torque = 0;
+    void FixedUpdate() override {
+        body->AddForce(force());
+        body->AddTorque(torque);
+    }
+};
+
+TEST_F(FreeBox, ForcesAndTorquesAddedEachFixedUpdateActInThatSameStep) {
+    // Weight held up by a force computed from the body's own velocity each step: the body
+    // floats still, which it does only if each step's force acts in that step.
+    Physics2D::SetGravity({0, -9.81f});
+    auto* push = box->AddComponent<SteadyPush>();
+    push->body = rb;
+    push->force = [this] { return Vec2{0, rb->mass() * 9.81f} - rb->velocity() * (rb->mass() * 0.5f); };
+    push->torque = 0.5f;
+    Step(50);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-4);
+    EXPECT_NEAR(box->transform()->position().y, 0, 1e-3);
+    float inertia = 2.0f * (1 + 1) / 12;
+    EXPECT_NEAR(rb->angularVelocity(), 50 * 0.5f / inertia * kDt * kRad2Deg, 0.05f) << "the torque of every step adds up";
+}
+
 TEST_F(FreeBox, DragDividesTheVelocityByOnePlusDtTimesDragEachStep) {
     rb->SetVelocity({10, 0});
     rb->SetAngularVelocity(90);
