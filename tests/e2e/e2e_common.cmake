@@ -10,7 +10,9 @@ function(lh_e2e_run report_path out_var)
   set(prefs_dir "${report_path}.prefs")
   file(REMOVE_RECURSE "${prefs_dir}")
   file(MAKE_DIRECTORY "${prefs_dir}")
-  execute_process(COMMAND "${GAME}" ${ARGN} --prefs "${prefs_dir}" --report "${report_path}"
+  # A cross-built program runs under the emulator named by LH_EMULATOR.
+  separate_arguments(emulator UNIX_COMMAND "$ENV{LH_EMULATOR}")
+  execute_process(COMMAND ${emulator} "${GAME}" ${ARGN} --prefs "${prefs_dir}" --report "${report_path}"
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "little-hauler exited with ${code}\n${out}\n${err}")
