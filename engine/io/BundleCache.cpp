@@ -56,35 +56,6 @@ std::string CheckLine(const std::vector<uint8_t>& bytes) {
     return line;
 }
 
-// Writes bytes to path through a temporary file, flushed and renamed. False with a reason.
-bool WriteDurably(const fs::path& path, const void* data, size_t size, std::string& why) {
-    fs::path temp = path;
-    temp += ".tmp";
-    std::error_code ec;
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
-        why = std::string("cannot create the temporary file: ") + std::strerror(errno);
-        return false;
-    }
-    bool written = size == 0 || std::fwrite(data, 1, size, out) == size;
-    written = std::fflush(out) == 0 && written;
-    written = SyncFile(out) && written;
-    int savedErrno = errno;
-    written = std::fclose(out) == 0 && written;
-    if (!written) {
-        why = std::string("write failed: ") + std::strerror(savedErrno);
-        fs::remove(temp, ec);
-        return false;
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        why = "cannot rename the temporary file: " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
 std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -92,7 +63,6 @@ std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
     if (in.bad()) return std::nullopt;
     return bytes;
 }
-
 
 bool Store(const std::string& root, const std::string& name, uint32_t version, const std::vector<uint8_t>& bytes) {
     fs::path dir = EntryFolder(root, name);
@@ -110,11 +80,10 @@ bool Store(const std::string& root, const std::string& name, uint32_t version, c
     // The check line goes last: a crash in between leaves a file without one, which the
     // next read treats as damaged.
     fs::remove(check, ec);
-    std::string why;
-    if (!WriteDurably(file, bytes.data(), bytes.size(), why)) return fail(why);
+    std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (FileWriteResult result = WriteFileDurably(file, content, ".tmp"); !result) return fail(result.error);
     const std::string line = CheckLine(bytes);
-    if (!WriteDurably(check, line.data(), line.size(), why)) return fail(why);
-    SyncFolder(dir);
+    if (FileWriteResult result = WriteFileDurably(check, line, ".tmp"); !result) return fail(result.error);
     // One version per name: the others are stale once this one is in place.
     for (const auto& other : fs::directory_iterator(dir, ec)) {
         if (other.path().filename() != file.filename() && other.path().filename() != check.filename())

@@ -33,15 +33,6 @@ std::string ToUtf8(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::FILE* OpenFile(const fs::path& path, const char* mode) {
-#ifdef _WIN32
-    std::wstring wideMode(mode, mode + std::strlen(mode));
-    return _wfopen(path.c_str(), wideMode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
-}
-
 // Reads at most `limit` bytes, so a file that grows while it is read stays bounded.
 std::optional<std::string> ReadWholeFile(const fs::path& path, size_t limit) {
     std::FILE* file = OpenFile(path, "rb");
@@ -241,28 +232,11 @@ bool PrefStore::Write() {
 
     fs::path dir = ToPath(m_folder);
     fs::path file = dir / kFileName;
-    fs::path temp = dir / (std::string(kFileName) + kTempSuffix);
-    std::error_code ec;
-
-    auto fail = [&](const std::string& what) {
-        Log::Error("Prefs: cannot save \"" + ToUtf8(file) + "\": " + what);
-        fs::remove(temp, ec);
+    if (FileWriteResult result = WriteFileDurably(file, text, kTempSuffix); !result) {
+        Log::Error("Prefs: cannot save \"" + ToUtf8(file) + "\": " + result.error);
         m_unsaved = true;
         return false;
-    };
-
-    std::FILE* out = OpenFile(temp, "wb");
-    if (!out) return fail(std::string("cannot create the temporary file: ") + std::strerror(errno));
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    written = std::fflush(out) == 0 && written;
-    written = SyncFile(out) && written;
-    int savedErrno = errno;
-    written = std::fclose(out) == 0 && written;
-    if (!written) return fail(std::string("write failed: ") + std::strerror(savedErrno));
-
-    fs::rename(temp, file, ec);
-    if (ec) return fail("cannot replace the file: " + ec.message());
-    SyncFolder(dir);
+    }
     m_unsaved = false;
     return true;
 }
