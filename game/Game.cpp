@@ -14,6 +14,7 @@
 #include "game/driving/DrivingTypes.h"
 #include "game/frame/App.h"
 #include "game/frame/FrameTypes.h"
+#include "game/frame/MgrBundle.h"
 #include "game/frame/MgrData.h"
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
@@ -91,7 +92,7 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         if (MgrData* data = App::MgrData()) data->_TrackInfo = truck;
     }
     if (options.checkContent) {
-        int code = ContentChecker::RunAndReport();
+        int code = ContentChecker::RunAndReport("manifest.json", MgrBundle::BundleFolder());
         if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;
         return code;
     }
