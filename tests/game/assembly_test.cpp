@@ -59,9 +59,11 @@ constexpr const char* kPolygon = R"({"type": "PolygonCollider2D", "points": [[-0
 constexpr const char* kCircle = R"({"type": "CircleCollider2D", "radius": 0.5})";
 constexpr const char* kBox = R"({"type": "BoxCollider2D", "size": [1, 1]})";
 
+// A strip: its tray (drawn behind the parts) takes the drags between them.
 std::string Strip(const std::string& name, float x, bool active, const std::string& items) {
     return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + R"(, 0], "active": )" +
-           (active ? "true" : "false") + R"(, "components": [{"type": "BoxCollider2D", "size": [12, 1.6], "offset": [0, -2.5]}],
+           (active ? "true" : "false") + R"(, "components": [{"type": "BoxCollider2D", "size": [12, 1.6], "offset": [0, -2.5]},
+                {"type": "SpriteRenderer", "sprite": "box", "sortingOrder": 1}],
             "children": [)" + items + "]}";
 }
 
