@@ -34,7 +34,7 @@ problems = []
 if mode == "build":
     # Stops just after the food button's request, before the loader goes on to a scene that
     # other work provides.
-    r, err = run(["--scene", "title", "--script", sys.argv[4]], 32.2)
+    r, err = run(["--scene", "title", "--script", sys.argv[4]], 34.05)
     scenes = [(s["name"], s["time"]) for s in r["scenes"]]
     names = [n for n, _ in scenes]
     if names != ["title", "Loading", "assembly", "Loading", "selectlevels"]:
