@@ -244,6 +244,27 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsScale) {
     EXPECT_NEAR(box->bounds().Center().x, 2.0f, 1e-5f);
 }
 
+// A collider whose object is scaled to nothing (a hidden button) is out of the world
+// without an error, and back with its shape once the object grows again.
+TEST_F(PhysicsTest, ACollapsedObjectHasNoShapeUntilItGrows) {
+    SceneObject* o = Object("Button", {0, 0});
+    o->transform()->SetLocalScale({0, 0, 0});
+    BoxCollider2D* box = Box(o, {1, 1});
+    CircleCollider2D* circle = Circle(Object("Knob", {0, 0}, o), 0.5f);
+    Step(2);
+    EXPECT_FALSE(box->hasShape());
+    EXPECT_FALSE(circle->hasShape());
+    EXPECT_TRUE(Physics2D::OverlapPointAll({0, 0}).empty());
+    o->transform()->SetLocalScale({1, 1, 1});
+    Step(1);
+    EXPECT_TRUE(box->hasShape());
+    EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}).size(), 2u);
+    o->transform()->SetLocalScale({0, 0, 0});
+    Step(1);
+    EXPECT_TRUE(Physics2D::OverlapPointAll({0, 0}).empty()) << "shrunk away, it keeps no last shape";
+    EXPECT_EQ(CountLogged(LogKind::Error), 0);
+}
+
 TEST_F(PhysicsTest, PointAndRayQueriesSeeTriggersStaticCollidersAndUnsteppedMoves) {
     SceneObject* solid = Object("Solid", {0, 0});
     BoxCollider2D* solidBox = Box(solid, {1, 1});
