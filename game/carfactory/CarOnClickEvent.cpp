@@ -76,6 +76,16 @@ void CarOnClickEvent::OnClick() {
     StartRoutine("IE_ClickAnimation", IE_ClickAnimation());
 }
 
+void CarOnClickEvent::OnDrag(Vec2 delta) {
+    Car_ConveyorMove* rack = m_Car_ConveyorMove.Get();
+    if (rack && rack->_ConveyorCollider && rack->_ConveyorCollider->enabled()) rack->OnConveyorDrag(delta);
+}
+
+void CarOnClickEvent::OnPress(bool down) {
+    Car_ConveyorMove* rack = m_Car_ConveyorMove.Get();
+    if (!down && rack && rack->_ConveyorCollider && rack->_ConveyorCollider->enabled()) rack->OnConveyorPress(false);
+}
+
 void CarOnClickEvent::CarLiftTargetPosition(const std::string& name) {
     int index = Car_ConveyorMove::IndexOf(name);
     if (index < 0 || !m_Car_ConveyorMove) return;
