@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "anim/Animator.h"
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Transform.h"
 #include "core/World.h"
@@ -178,6 +179,17 @@ void CarFactory_InitTruck::LoadCar() {
     car->transform()->SetLocalPosition({0, 0, 0});
     if (!car->children().empty())
         if (Collider2D* c = car->children().front()->GetComponent<Collider2D>()) c->SetEnabled(true);
+    m_LevelCar = car;
+    Engine::Get().report().AddEvent("carrier-car", {{"car", data->_LoadUpCarName}, {"object", car->Path()}});
+}
+
+void CarFactory_InitTruck::OnDestroy() {
+    SceneObject* car = m_LevelCar.Get();
+    if (!car) return;
+    SceneObject* parent = car->parent();
+    Engine::Get().report().AddEvent("carrier-car-end", {{"object", car->name()},
+                                                        {"parent", parent ? parent->name() : std::string()},
+                                                        {"x", car->transform()->position().x}});
 }
 
 Routine CarFactory_InitTruck::IE_LightAudio(std::string name) {

@@ -1,5 +1,6 @@
 #include "game/carfactory/CarOnClickEvent.h"
 
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Transform.h"
@@ -153,7 +154,10 @@ void CarOnClickEvent::CarPlace(SceneObject* car) {
     }
     if (_StopTrigger) _StopTrigger->SetActive(false);
     if (_Car) _Car->SetActive(true);
-    if (car) World::Get().Destroy(car);
+    if (car) {
+        Engine::Get().report().AddEvent("car-home", {{"car", car->name()}, {"slot", gameObject()->name()}});
+        World::Get().Destroy(car);
+    }
     Car_ConveyorMove* rack = m_Car_ConveyorMove.Get();
     if (rack) rack->CarSentOut(nullptr, nullptr);
     if (rack && !rack->_SelectBeforeCarName.empty()) {
