@@ -244,8 +244,8 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsScale) {
     EXPECT_NEAR(box->bounds().Center().x, 2.0f, 1e-5f);
 }
 
-// A collider whose object is scaled to nothing (a hidden button) is out of the world
-// without an error, and back with its shape once the object grows again.
+// A collider whose object is scaled to nothing on both axes (a hidden button) is out of
+// the world without an error, and back with its shape once the object grows again.
 TEST_F(PhysicsTest, ACollapsedObjectHasNoShapeUntilItGrows) {
     SceneObject* o = Object("Button", {0, 0});
     o->transform()->SetLocalScale({0, 0, 0});
@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"CrossingPolygon", [](SceneObject* o) -> Collider2D* { auto* p = o->AddComponent<PolygonCollider2D>(); p->SetPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1}}); return p; }, true},
         ShapeCase{"OnePointEdge", [](SceneObject* o) -> Collider2D* { auto* e = o->AddComponent<EdgeCollider2D>(); e->SetPoints({{0, 0}, {0.001f, 0}}); return e; }, true},
         ShapeCase{"ZeroScale", [](SceneObject* o) -> Collider2D* { o->transform()->SetLocalScale({0, 1, 1}); return o->AddComponent<BoxCollider2D>(); }, false},
-        ShapeCase{"ZeroScaleCircle", [](SceneObject* o) -> Collider2D* { o->transform()->SetLocalScale({0, 0, 1}); return o->AddComponent<CircleCollider2D>(); }, false}),
+        ShapeCase{"ZeroHeightScale", [](SceneObject* o) -> Collider2D* { o->transform()->SetLocalScale({1, 0, 1}); return o->AddComponent<BoxCollider2D>(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ConcaveAndLongOutlinesAreSplitIntoConvexPieces) {
