@@ -129,6 +129,7 @@ void CarLoadUp::Update() {
         if (m_TempTime > m_StopTime) {
             _Index = 1;
             m_TempTime = 0;
+            Engine::Get().report().AddEvent("exit-shown", {{"car", m_TempCar ? m_TempCar->name() : std::string()}});
             if (m_LoadFoodFinish) m_LoadFoodFinish->ShowExitButton();
         }
     } else {
