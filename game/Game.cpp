@@ -8,12 +8,17 @@
 #include "core/World.h"
 #include "game/assembly/AssemblyTypes.h"
 #include "game/assembly/TruckOption.h"
+#include "game/carfactory/CarFactoryTypes.h"
 #include "game/driving/DrivingTypes.h"
 #include "game/frame/App.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/MgrData.h"
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
+#include "game/goods/GoodsTypes.h"
+#include "game/obstacles/MudRainTypes.h"
+#include "game/obstacles/ObstaclesTypes.h"
+#include "game/water/WaterTypes.h"
 
 namespace lh::game {
 
@@ -24,8 +29,13 @@ void RegisterGameTypes() {
     RegisterFrameTypes();
     RegisterDrivingTypes();
     RegisterFrontendTypes();
+    RegisterObstaclesTypes();
     RegisterSandboxTypes();
     RegisterAssemblyTypes();
+    RegisterGoodsTypes();
+    RegisterCarFactoryTypes();
+    RegisterWaterTypes();
+    RegisterMudRainTypes();
 }
 
 std::vector<RunOptions::ExtraOption> GameRunOptions() {

@@ -1,4 +1,8 @@
 // little-hauler: the game's program. Everything lives in the engine and game libraries.
+// SDL_main.h renames main to SDL_main where the platform's own entry point calls it
+// (Android's activity); elsewhere it changes nothing.
+#include <SDL_main.h>
+
 #include "app/Engine.h"
 #include "game/Game.h"
 

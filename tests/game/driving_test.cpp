@@ -31,6 +31,7 @@
 #include "game/frame/MgrLevel.h"
 #include "gui/UICamera.h"
 #include "input/Input.h"
+#include "io/ResourceStore.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/Collision2D.h"
 #include "physics/RigidBody2D.h"
