@@ -206,6 +206,16 @@ TEST_F(WorkshopTest, HandShakeFitsOnlyAReleaseCloserThanTwoAndTheTargetConsumesI
     part->transform()->SetPosition(target + Vec3{1.6f, 0, 0});
     RunFrames(1);
     EXPECT_NEAR(InstallationEvent::_Dis, 1.6f, 1e-5f) << "_Dis follows the part";
+    // With the target off screen _Dis keeps its last value.
+    Transform* cam = world().Find("Main Camera")->transform();
+    cam->SetPosition({30, 0, -10});
+    RunFrames(1);
+    part->transform()->SetPosition(target + Vec3{0.4f, 0, 0});
+    RunFrames(2);
+    EXPECT_NEAR(InstallationEvent::_Dis, 1.6f, 1e-5f);
+    cam->SetPosition({0, 0, -10});
+    RunFrames(2);
+    EXPECT_NEAR(InstallationEvent::_Dis, 0.4f, 1e-5f);
 
     // Out of the trigger: recognition ends, and a release there returns the part.
     part->transform()->SetPosition({5, -1, 0});
