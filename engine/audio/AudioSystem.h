@@ -37,6 +37,10 @@ public:
     // True while the sound device plays the mix; false on null output.
     bool hasDevice() const { return m_Device != nullptr; }
 
+    // Whether the run has a window, and so wants the sound device: the run loop says so
+    // when it opens the window. Headless runs and tests play on null output.
+    static void SetDeviceWanted(bool wanted);
+
     // Opens the sound device now if it is not open; false, with one log line, if it cannot
     // be opened, and the system stays on null output. Main thread only.
     bool OpenDevice();

@@ -1,5 +1,5 @@
 // Registration of the physics module's component types, loaders and systems.
-#include "app/EngineTypes.h"
+#include "physics/PhysicsTypes.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/DistanceJoint2D.h"

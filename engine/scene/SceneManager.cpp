@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Time.h"
+#include "io/Bundles.h"
 #include "io/ResourceStore.h"
 #include "scene/Loader.h"
 #include "scene/ProjectSettings.h"
@@ -30,6 +31,7 @@ PendingLoad g_Pending;
 
 void SceneManager::SetSceneSource(SceneSource source) { Source() = std::move(source); }
 void SceneManager::ResetSceneSource() { Source() = nullptr; }
+void SceneManager::ReadScenesFromBundles() { Source() = &Bundles::ReadScene; }
 
 Event<Scene*>& SceneManager::sceneLoaded() {
     static Event<Scene*> event;

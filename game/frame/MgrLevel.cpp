@@ -55,7 +55,7 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
     bool bundle = app && app->_AssetType == App::AssetType::Bundle;
     if (app && app->_AssetType != App::AssetType::Bundle && app->_AssetType != App::AssetType::Resource)
         Log::Error("MgrLevel.Load: unknown asset type; loading from the built-in store");
-    if (bundle) Bundles::InstallSceneSource();
+    if (bundle) SceneManager::ReadScenesFromBundles();
 
     switch (levelType) {
         case LoadType::Default: StartRoutine(IE_Default(levelName, delay)); break;
@@ -130,7 +130,7 @@ Routine MgrLevel::Recover(std::string failedLevel) {
         co_return;
     }
     m_LevelName = kFallbackScene;
-    Bundles::RemoveSceneSource();  // the built-in store's copy
+    SceneManager::ResetSceneSource();  // the built-in store's copy
     if (!SceneManager::LoadScene(kFallbackScene)) FinishLoad(m_LoadId);
 }
 
