@@ -54,7 +54,12 @@ public:
 class World {
 public:
     static World& Get();
-    // Destroys every object, scene, routine and system registration; restarts the clocks.
+    // The current world, or null when there is none: before the first Get, and while the
+    // world is being destroyed by Reset (its objects' OnDisable and OnDestroy run then, and
+    // must not make a new world by calling Get).
+    static World* Existing();
+    // Destroys every object, scene, routine and system registration, and with them every
+    // system's per-world state; restarts the clocks.
     static void Reset();
 
     // --- objects -------------------------------------------------------------------
@@ -187,6 +192,7 @@ private:
     std::vector<SystemEntry> m_Systems;
     std::vector<std::unique_ptr<EngineSystem>> m_OwnedSystems;
     RoutineScheduler m_Routines;
+    double m_FixedAccumulator = 0;  // scaled seconds not yet taken by a fixed step
 
     friend class Component;
 };

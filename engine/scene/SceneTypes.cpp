@@ -8,12 +8,14 @@
 #include "io/Bundles.h"
 #include "scene/LoadContext.h"
 #include "scene/Loader.h"
+#include "scene/SceneSystem.h"
 #include "scene/Template.h"
 
 namespace lh {
 
 void RegisterSceneTypes() {
     Templates::InstallLoader();
+    World::AddCreationHook([](World& world) { world.AddOwnedSystem(std::make_unique<SceneSystem>(), 0); });
     // Parsed straight from the text and not through Templates::FromText, which would also
     // make the bundle's copy replace the resource store's template of that path for every
     // later Templates::Get. A destroying unload frees the template's object tree.
