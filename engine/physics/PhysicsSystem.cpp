@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "core/Log.h"
@@ -584,7 +585,17 @@ void PhysicsSystem::SyncTransforms() {
 }
 
 void PhysicsSystem::FixedStep(float dt) {
-    if (m_Stepping || !(dt > 0) || !std::isfinite(dt)) return;
+    if (m_Stepping) {
+        // A step from inside a step (a contact callback stepping again) would resolve
+        // contacts the outer step is still delivering. It is a bug of the caller.
+        Log::Assert("PhysicsSystem::FixedStep called from inside a physics step (from a contact or trigger "
+                    "callback); the inner step is ignored");
+#if !defined(NDEBUG) && !defined(LH_NO_STEP_REENTRY_ASSERT)
+        assert(false && "PhysicsSystem::FixedStep re-entered");
+#endif
+        return;
+    }
+    if (!(dt > 0) || !std::isfinite(dt)) return;
     m_Stepping = true;
     SyncTransforms();
     ApplyInputs(dt);

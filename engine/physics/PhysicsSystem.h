@@ -51,8 +51,9 @@ public:
     void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore);
     bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
 
-    // Steps the world by dt seconds. Called by the World inside a fixed step; calling it
-    // from a physics callback is not allowed.
+    // Steps the world by dt seconds. Called by the World inside a fixed step. Calling it
+    // from a physics callback (while a step runs) is a bug: it asserts in debug builds and
+    // is logged and ignored in release.
     void FixedStep(float dt) override;
     // Delivers exits of colliders switched off since the last step.
     void EndFrame() override;

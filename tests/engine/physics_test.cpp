@@ -494,3 +494,33 @@ TEST_F(PhysicsTest, ADegenerateShapeFromContentIsLoggedOnceAndLeftOut) {
 
 }  // namespace
 }  // namespace lh::test
+
+namespace lh::test {
+namespace {
+
+// A trigger callback that steps the physics again: the inner step must not run.
+TEST_F(PhysicsTest, SteppingFromInsideAStepAssertsAndIsIgnored) {
+    SceneObject* gate = Object("Gate", {0, 0});
+    Box(gate, {2, 2}, true);
+    SceneObject* truck = Object("Truck", {0, 0});
+    Body(truck, RigidbodyType2D::Dynamic, 0);
+    Box(truck, {1, 1});
+    int entered = 0;
+    Record(gate)->react = [&entered](const PhysicsHit& hit) {
+        if (hit.kind != "T+") return;
+        ++entered;
+        PhysicsSystem::Current()->FixedStep(0.02f);
+    };
+#if defined(NDEBUG) || defined(LH_NO_STEP_REENTRY_ASSERT)
+    Step(1);
+    EXPECT_EQ(entered, 1) << "the inner step delivered the enter again";
+    EXPECT_EQ(CountLogged(LogKind::Assert), 1);
+    EXPECT_TRUE(LoggedContaining("FixedStep called from inside a physics step"));
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Step(1), "FixedStep");
+#endif
+}
+
+}  // namespace
+}  // namespace lh::test
