@@ -42,6 +42,12 @@ void Joint2D::SetAutoConfigureConnectedAnchor(bool automatic) {
     Remake();
 }
 
+void Joint2D::SetConnectToParentBody(bool connect) {
+    if (connect == m_ConnectToParentBody) return;
+    m_ConnectToParentBody = connect;
+    Remake();
+}
+
 void Joint2D::SetEnableCollision(bool collide) {
     if (collide == m_EnableCollision) return;
     m_EnableCollision = collide;
@@ -75,6 +81,8 @@ bool Joint2D::TryCreate() {
     b2Body* b = m_System->m_Ground;
     RigidBody2D* connected = m_ConnectedBody.Get();
     if (m_ConnectedBody.LifeHandle() && !connected) return false;  // the connected body is gone
+    if (!connected && m_ConnectToParentBody)
+        for (SceneObject* o = gameObject()->parent(); o && !connected; o = o->parent()) connected = o->GetComponent<RigidBody2D>();
     if (connected) {
         if (!connected->m_Body) return false;  // not simulated yet
         if (connected == own) {

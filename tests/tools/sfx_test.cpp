@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <fstream>
@@ -362,7 +363,10 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::string& args) {
-    const std::string command = std::string("\"") + LH_SFX_EXE + "\" " + args + " 2>&1";
+    // A cross-built tool runs under the emulator named by LH_EMULATOR.
+    const char* emulator = std::getenv("LH_EMULATOR");
+    std::string command = emulator && *emulator ? std::string(emulator) + " " : std::string();
+    command += std::string("\"") + LH_SFX_EXE + "\" " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buf[512];
