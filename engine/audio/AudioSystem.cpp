@@ -18,7 +18,7 @@ AudioSystem::~AudioSystem() {
     for (AudioSource* s : m_Sources) s->m_System = nullptr;
 }
 
-AudioSystem* AudioSystem::Current() { return World::Get().GetSystem<AudioSystem>(); }
+AudioSystem* AudioSystem::Get() { return World::Get().GetSystem<AudioSystem>(); }
 
 bool AudioSystem::OpenDevice() {
     m_OutputChosen = true;

@@ -30,7 +30,7 @@ public:
 
     // The current World's system; null only if RegisterAudioTypes has not run. Do not call
     // while a World is being destroyed (components keep the pointer they took instead).
-    static AudioSystem* Current();
+    static AudioSystem* Get();
 
     // The mixer every AudioSource of this world plays through; lives as long as the system.
     AudioMixer& mixer() { return m_Mixer; }

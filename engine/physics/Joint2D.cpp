@@ -113,7 +113,7 @@ void Joint2D::DestroyJoint() {
 }
 
 void Joint2D::OnEnable() {
-    if (!m_System) m_System = PhysicsSystem::Current();
+    if (!m_System) m_System = PhysicsSystem::Get();
     if (!m_System) {
         Log::Warning(Describe(this) + ": the physics module is not registered");
         return;

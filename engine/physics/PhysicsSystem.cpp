@@ -101,7 +101,7 @@ PhysicsSystem::~PhysicsSystem() {
     m_World->SetDestructionListener(nullptr);
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return World::Get().GetSystem<PhysicsSystem>(); }
+PhysicsSystem* PhysicsSystem::Get() { return World::Get().GetSystem<PhysicsSystem>(); }
 
 Vec2 PhysicsSystem::gravity() const { return FromB2(m_World->GetGravity()); }
 

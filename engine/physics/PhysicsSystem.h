@@ -39,7 +39,7 @@ public:
 
     // The system of the current World, or null when the physics module is not registered.
     // Not for use while a World is being destroyed.
-    static PhysicsSystem* Current();
+    static PhysicsSystem* Get();
 
     Vec2 gravity() const;
     void SetGravity(Vec2 gravity);

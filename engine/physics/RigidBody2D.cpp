@@ -178,7 +178,7 @@ bool RigidBody2D::IsSleeping() const {
 }
 
 void RigidBody2D::OnEnable() {
-    if (!m_System) m_System = PhysicsSystem::Current();
+    if (!m_System) m_System = PhysicsSystem::Get();
     if (!m_System) {
         Log::Warning(Describe(this) + ": the physics module is not registered");
         return;

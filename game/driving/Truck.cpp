@@ -97,7 +97,7 @@ void Truck::RecognitionFingerDown() {
 
 void Truck::KeyFingers() {
     // Only while the gesture library sends fingers, as a touch would.
-    Gestures* g = Gestures::Instance();
+    Gestures* g = Gestures::Get();
     if (!g || !g->isActiveAndEnabled()) return;
     if (Input::GetKeyDown(SDLK_RIGHT)) OnFingerDown(FingerInput::KeyFinger(true));
     if (Input::GetKeyDown(SDLK_LEFT)) OnFingerDown(FingerInput::KeyFinger(false));

@@ -578,7 +578,7 @@ TEST_F(PhysicsTest, SteppingFromInsideAStepAssertsAndIsIgnored) {
     Record(gate)->react = [&entered](const PhysicsHit& hit) {
         if (hit.kind != "T+") return;
         ++entered;
-        PhysicsSystem::Current()->FixedStep(0.02f);
+        PhysicsSystem::Get()->FixedStep(0.02f);
     };
 #if defined(NDEBUG) || defined(LH_NO_STEP_REENTRY_ASSERT)
     Step(1);
