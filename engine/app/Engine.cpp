@@ -10,6 +10,7 @@
 #include "app/EngineTypes.h"
 #include "app/Screenshot.h"
 #include "app/Script.h"
+#include "audio/AudioSystem.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Time.h"
@@ -18,6 +19,7 @@
 #include "io/Device.h"
 #include "io/Prefs.h"
 #include "io/ResourceStore.h"
+#include "render/RenderSystem.h"
 #include "scene/ProjectSettings.h"
 #include "scene/SceneManager.h"
 
@@ -116,6 +118,9 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
         if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &w, &h);
         else SDL_GetWindowSize(m_Window, &w, &h);
         Device::SetScreenSize(w, h);
+        // The floors below reach the window only through what they are handed here.
+        RenderSystem::SetPlatformRenderer(m_Renderer);
+        AudioSystem::SetDeviceWanted(true);
     } else {
         Device::SetScreenSize(m_Options.windowWidth, m_Options.windowHeight);
     }
@@ -202,6 +207,8 @@ void Engine::Shutdown() {
     m_Report.End();
     if (!m_Options.report.empty()) m_Report.Write(m_Options.report);
     World::Reset();
+    RenderSystem::SetPlatformRenderer(nullptr);
+    AudioSystem::SetDeviceWanted(false);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
     if (m_Window) SDL_DestroyWindow(m_Window);
     m_Renderer = nullptr;

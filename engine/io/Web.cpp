@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "core/Log.h"
-#include "render/Texture.h"
 
 namespace lh {
 
@@ -64,15 +63,28 @@ std::string WebRequest::text() const {
     return std::string(b.begin(), b.end());
 }
 
+namespace {
+Web::TextureDecoder& TextureDecoderSlot() {
+    static Web::TextureDecoder decoder;
+    return decoder;
+}
+}  // namespace
+
 std::shared_ptr<Texture> WebRequest::texture() const {
     if (m_Texture) return m_Texture;
     if (!succeeded()) {
         Log::Error("Web: no picture from \"" + m_Url + "\": " + (m_Done ? m_Error : std::string("not done yet")));
         return nullptr;
     }
-    m_Texture = Texture::FromBytes(m_Bytes, m_Url, Texture::PixelsWanted());
+    if (!TextureDecoderSlot()) {
+        Log::Error("Web: no picture from \"" + m_Url + "\": no picture decoder is installed");
+        return nullptr;
+    }
+    m_Texture = TextureDecoderSlot()(m_Bytes, m_Url);
     return m_Texture;
 }
+
+void Web::SetTextureDecoder(TextureDecoder decoder) { TextureDecoderSlot() = std::move(decoder); }
 
 void WebRequest::Abort() {
     if (m_Done) return;

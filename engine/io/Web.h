@@ -120,6 +120,12 @@ public:
     // Transfers that may run at once; later ones wait in the queue. At least 1; 4 unless
     // changed. Applies from the next frame.
     static void SetMaxConcurrent(int count);
+
+    // Turns a finished body into a picture for WebRequest::texture. The render module
+    // installs it when it registers its types: textures sit on a floor above downloads.
+    using TextureDecoder =
+        std::function<std::shared_ptr<Texture>(const std::vector<uint8_t>& bytes, const std::string& name)>;
+    static void SetTextureDecoder(TextureDecoder decoder);
     static int MaxConcurrent();
 };
 

@@ -204,7 +204,7 @@ TEST_F(GesturesTest, SendsDownsBeforeUpsToEveryEnabledBehaviour) {
     sleeping->SetEnabled(false);
     auto* hidden = world().CreateObject("Hidden")->AddComponent<FingerProbe>();
     hidden->gameObject()->SetActive(false);
-    EXPECT_EQ(Gestures::Instance(), gestures);
+    EXPECT_EQ(Gestures::Get(), gestures);
     Input::TouchDown(0, {100, 10});
     RunFrames(1);
     Input::TouchUp(0, {110, 10});
@@ -229,7 +229,7 @@ TEST_F(GesturesTest, SwitchedOffSendsNothingButStillListsFingers) {
     RunFrames(1);
     EXPECT_EQ(probe->events, (std::vector<std::string>{"up0@2(100,10)"}));
     DestroyImmediate(gestures->gameObject());
-    EXPECT_EQ(Gestures::Instance(), nullptr);
+    EXPECT_EQ(Gestures::Get(), nullptr);
 }
 
 TEST_F(GesturesTest, PersistentInstanceKeepsSendingAfterASceneLoad) {
@@ -239,7 +239,7 @@ TEST_F(GesturesTest, PersistentInstanceKeepsSendingAfterASceneLoad) {
     auto* after = world().CreateObject("After")->AddComponent<FingerProbe>();
     Input::TouchDown(2, {1, 2});
     RunFrames(1);
-    EXPECT_EQ(Gestures::Instance(), gestures);
+    EXPECT_EQ(Gestures::Get(), gestures);
     EXPECT_EQ(after->events, (std::vector<std::string>{"down2@1(1,2)"}));
 }
 
