@@ -3,6 +3,7 @@
 
 #include <SDL_keycode.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -172,15 +173,32 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
 }
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = path + (std::filesystem::exists(file, ec) ? ": not a regular file" : ": no such file");
+        return std::nullopt;
+    }
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) {
+        error = path + (ec ? ": cannot be read" : ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // The file may grow after the size check; read no more than the cap plus one byte.
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        error = path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
     std::string why;
-    auto script = Parse(ss.str(), why);
+    auto script = Parse(text, why);
     if (!script) error = path + ": " + why;
     return script;
 }

@@ -35,7 +35,11 @@ public:
     // Parses a script. On a problem returns nullopt and sets error to one line naming the
     // event and what is wrong with it.
     static std::optional<Script> Parse(const std::string& text, std::string& error);
-    // Reads a file from the real file system and parses it; error starts with the path.
+    // Scripts larger than this are refused unread.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+    // Reads a regular file of at most kMaxFileBytes from the real file system and parses
+    // it; anything else (a device, a pipe, a folder) is refused without reading, so it
+    // cannot block or exhaust memory. error starts with the path.
     static std::optional<Script> Load(const std::string& path, std::string& error);
     // Adds a player for the script to the world; it injects before the input system reads
     // its queue each frame. The world owns the player.
