@@ -21,6 +21,7 @@
 #include "game/goods/LoadFoodFinish.h"
 #include "physics/Collider2D.h"
 #include "physics/Collision2D.h"
+#include "physics/Physics2D.h"
 #include "physics/RigidBody2D.h"
 #include "physics/WheelJoint2D.h"
 #include "support/GoodsHelpers.h"
@@ -469,6 +470,23 @@ TEST_F(GoodsTest, LeavingTheFoodSceneDropsAFoodStillSettlingButAToyStillCounts) 
         EXPECT_EQ(Cargo(-1).size(), kind == Kind::Food ? 0u : 1u) << tag;
         Cargo(-1).clear();
     }
+}
+
+TEST_F(GoodsTest, TheBedIsABodyOfItsOwnThatNeverRubsAgainstTheWheels) {
+    WriteContent("Resources/Prefabs/BedTruck.template.json", R"({"name": "BedTruck", "tag": "Truck",
+        "components": [{"type": "Truck", "_TruckBody": "BedTruck/Body", "_Trailer": "BedTruck/Body/Trailer", "_Wheels": ["BedTruck/Wheel"]}],
+        "children": [
+          {"name": "Body", "components": [{"type": "Rigidbody2D", "mass": 10, "gravityScale": 0}], "children": [
+            {"name": "Trailer", "components": [{"type": "Rigidbody2D", "mass": 5, "gravityScale": 0},
+                {"type": "FixedJoint2D", "connectedBody": "BedTruck/Body"}, {"type": "BoxCollider2D", "size": [2, 0.6]}]}]},
+          {"name": "Wheel", "position": [0, -0.5], "components": [{"type": "Rigidbody2D", "mass": 1, "gravityScale": 0},
+              {"type": "CircleCollider2D", "radius": 0.44}]}]})");
+    SceneObject* t = world().Instantiate(Templates::Get("Prefabs/BedTruck").Root());
+    RunFrames(30);
+    auto* bed = t->Find("Body/Trailer")->GetComponent<Collider2D>();
+    auto* wheel = t->Find("Wheel")->GetComponent<Collider2D>();
+    EXPECT_TRUE(Physics2D::GetIgnoreCollision(bed, wheel));
+    EXPECT_NEAR(t->Find("Wheel")->transform()->position().y, -0.5f, 1e-3f) << "not pushed out of the bed";
 }
 
 // --- the cargo a driving level shows -------------------------------------------------
