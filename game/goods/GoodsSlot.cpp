@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/Transform.h"
@@ -132,6 +133,7 @@ Routine GoodsSlot::IE_FoodDown(float time, Ref<SceneObject> go, Ref<SceneObject>
     }
     if (current) current->SetActive(true);
     if (go) {
+        Engine::Get().report().AddEvent("goods-settled", {{"slot", gameObject()->name()}, {"tag", go->tag()}});
         SaveFoodData(go.Get());
         go->SetActive(false);
     }
@@ -183,6 +185,7 @@ void GoodsSlot::GetFoodDataAndDelete() {
         m_HideCurrentFood->SetActive(false);
     }
     LoseFoods(top);
+    Engine::Get().report().AddEvent("goods-picked-out", {{"slot", gameObject()->name()}, {"tag", top}});
     if (n > 1) {
         GetFoodPrefabs((*list)[n - 2], 2);
         if (m_BeforeFoodUp) {

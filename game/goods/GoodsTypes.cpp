@@ -1,6 +1,7 @@
 #include "game/goods/GoodsTypes.h"
 
 #include "anim/Animator.h"
+#include "app/Engine.h"
 #include "game/driving/InitTruck.h"
 #include "game/goods/FoodEvent.h"
 #include "game/goods/FruitEvent.h"
@@ -55,7 +56,12 @@ void RegisterCargo(const char* type) {
                    auto& displays = static_cast<Slot&>(c).Displays();
                    return index >= 0 && index < static_cast<int>(displays.size()) ? displays[index].Get() : nullptr;
                },
-               [](Component& c, SceneObject* good) { static_cast<Slot&>(c).Current() = good; }});
+               [](Component& c, SceneObject* good) {
+                   static_cast<Slot&>(c).Current() = good;
+                   if (good)
+                       Engine::Get().report().AddEvent(
+                           "cargo-shown", {{"slot", c.gameObject()->name()}, {"good", good->name()}, {"tag", good->tag()}});
+               }});
 }
 
 }  // namespace
