@@ -10,6 +10,9 @@
 #include "game/frontend/NumLockView.h"
 #include "gui/UILabel.h"
 #include "game/frontend/QuitApp.h"
+#include "game/frontend/Rate.h"
+#include "game/frontend/CenterRate.h"
+#include "anim/SkeletonAnimation.h"
 #include "scene/Registry.h"
 
 namespace lh::game {
@@ -74,6 +77,20 @@ void RegisterFrontendTypes() {
         .Field("_HiCn", &NumLockView::_HiCn)
         .Field("_Anses", &NumLockView::_Anses)
         .Field("_AnsNums", &NumLockView::_AnsNums);
+    Registry::Register<Rate>("Rate")
+        .Base<Behaviour>()
+        .Field("OK", &Rate::OK)
+        .Field("_Chinese", &Rate::_Chinese)
+        .Field("_English", &Rate::_English);
+    Registry::Register<CenterRate>("CenterRate")
+        .Base<Behaviour>()
+        .Field("_All", &CenterRate::_All)
+        .Field("_OK", &CenterRate::_OK)
+        .Field("_Late", &CenterRate::_Late)
+        .Field("_Chinese", &CenterRate::_Chinese)
+        .Field("_ChineseTr", &CenterRate::_ChineseTr)
+        .Field("_English", &CenterRate::_English)
+        .Field("_Num", &CenterRate::_Num);
 }
 
 }  // namespace lh::game
