@@ -10,6 +10,8 @@
 #include "game/frame/MgrData.h"
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
+#include "io/Analytics.h"
+#include "io/Device.h"
 
 namespace lh::game {
 
@@ -46,6 +48,11 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         j["_TruckLoadingDataRight"] = data->_TruckLoadingDataRight;
         return j;
     };
+    // The report lists every page the game asked to open and every analytics event.
+    Device::SetUrlObserver([](const std::string& url, bool opened) {
+        Engine::Get().report().AddEvent("open-url", {{"url", url}, {"opened", opened}});
+    });
+    Analytics::SetObserver([](const std::string& name) { Engine::Get().report().AddEvent("analytics", {{"event", name}}); });
     if (options.checkContent) {
         int code = ContentChecker::RunAndReport();
         engine.Shutdown();

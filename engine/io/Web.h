@@ -35,6 +35,10 @@ struct WebOptions {
     float timeoutSeconds = 30;
     // Starts before every queued request that is not high priority.
     bool highPriority = false;
+    // Non-empty: the request is a POST of this body with the given content type (uploads
+    // such as analytics batches); empty: a GET.
+    std::string postBody;
+    std::string contentType = "application/json";
 };
 
 // One download. Owned by shared pointers: the caller's handle and, while the transfer
@@ -90,6 +94,7 @@ private:
     bool m_OverLimit = false;          // the write callback refused a byte past maxBytes
     int64_t m_ExpectedBytes = -1;      // from the response headers, -1 while unknown
     void* m_Easy = nullptr;            // the CURL handle while the transfer runs
+    void* m_Headers = nullptr;         // curl_slist of a POST's headers while it runs
     WebSystem* m_System = nullptr;     // set while queued or running
     char m_ErrorBuffer[256] = {};      // libcurl's detail text for the last failure
     // Runs once, on success only, before IsDone() turns true (the bundle cache stores here).

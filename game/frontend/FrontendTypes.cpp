@@ -12,6 +12,7 @@
 #include "game/frontend/QuitApp.h"
 #include "game/frontend/Rate.h"
 #include "game/frontend/CenterRate.h"
+#include "game/frontend/SceneAnalyticLog.h"
 #include "anim/SkeletonAnimation.h"
 #include "scene/Registry.h"
 
@@ -91,6 +92,7 @@ void RegisterFrontendTypes() {
         .Field("_ChineseTr", &CenterRate::_ChineseTr)
         .Field("_English", &CenterRate::_English)
         .Field("_Num", &CenterRate::_Num);
+    Registry::Register<SceneAnalyticLog>("SceneAnalyticLog").Base<Behaviour>();
 }
 
 }  // namespace lh::game

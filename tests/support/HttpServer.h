@@ -43,6 +43,8 @@ public:
     // Paths requested so far, in order of arrival.
     std::vector<std::string> Requests() const;
     int RequestCount(const std::string& path) const;
+    // Bodies of the requests that carried one (POSTs), in order of arrival.
+    std::vector<std::string> Bodies() const;
 
     // Stops the server thread and closes every connection.
     void Stop();
@@ -59,6 +61,7 @@ private:
     mutable std::mutex m_Mutex;
     std::map<std::string, HttpResponse> m_Routes;
     std::vector<std::string> m_Requests;
+    std::vector<std::string> m_Bodies;
 };
 
 }  // namespace lh::test
