@@ -23,6 +23,7 @@ struct RunOptions {
     int windowWidth = 1280, windowHeight = 720;
     std::string assetType;         // "resource" or "bundle"; empty = the App's setting
     std::string edition;           // store edition override
+    std::string promoUrl;          // promotion server base address override (development runs)
     bool checkContent = false;
     std::string contactSheet;      // write the contact sheet PNG here and exit
     bool console = false;          // show the debug console

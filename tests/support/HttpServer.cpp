@@ -118,6 +118,8 @@ void HttpServer::Respond(Connection& c, const std::string& path) {
         std::lock_guard lock(m_Mutex);
         m_Requests.push_back(path);
         auto it = m_Routes.find(path);
+        // A route without a query answers every query on its path ("/a.json?t=1").
+        if (it == m_Routes.end() && path.find('?') != std::string::npos) it = m_Routes.find(path.substr(0, path.find('?')));
         if (it != m_Routes.end()) {
             r = it->second;
         } else {

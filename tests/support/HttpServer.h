@@ -36,7 +36,8 @@ public:
     // "http://127.0.0.1:<port>" + path.
     std::string Url(const std::string& path) const;
 
-    // Sets the response for a path ("/a/b.bundle"); an unknown path gets 404. Thread-safe.
+    // Sets the response for a path ("/a/b.bundle"), which also answers that path with any
+    // query; an unknown path gets 404. Thread-safe.
     void Serve(const std::string& path, HttpResponse response);
     void Serve(const std::string& path, const std::vector<uint8_t>& body);
 
