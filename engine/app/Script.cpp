@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "gui/UIRoot.h"
+
 #include <SDL_keycode.h>
 
 #include <fstream>
@@ -194,7 +196,11 @@ void Script::Run(double t, const Step& s) {
         break;
     case Kind::TapObject: {
         SceneObject* obj = World::Get().Find(s.object);
-        Camera* cam = Camera::main();
+        // An object below a GUI root is drawn, and hit, by that root's own camera.
+        Camera* cam = nullptr;
+        for (Transform* up = obj ? obj->transform() : nullptr; up && !cam; up = up->parent())
+            if (auto* root = up->gameObject()->GetComponent<UIRoot>()) cam = root->FindCamera();
+        if (!cam) cam = Camera::main();
         if (!obj || !cam) {
             Log::Warning("Script: tapObject \"" + s.object + "\" at " + std::to_string(t) + " s: " +
                          (!obj ? "no active object of that name" : "no main camera"));

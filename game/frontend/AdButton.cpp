@@ -1,5 +1,7 @@
 #include "game/frontend/AdButton.h"
 
+#include "app/Engine.h"
+
 #include "core/SceneObject.h"
 #include "core/World.h"
 #include "game/frame/App.h"
@@ -76,6 +78,7 @@ Routine AdButton::IE_Start() {
             _Button->SetTexture(texture);
             _Button->SetSize(static_cast<float>(w / 2), static_cast<float>(h / 2));
             if (_Tween) _Tween->SetEnabled(true);
+            Engine::Get().report().AddEvent("ad-button", {{"app", m_AppID}, {"width", w}, {"height", h}});
         }
     }
     Listen();

@@ -1,5 +1,7 @@
 #include "game/frontend/AdItem.h"
 
+#include "app/Engine.h"
+
 #include "core/SceneObject.h"
 #include "core/World.h"
 #include "game/frame/App.h"
@@ -55,6 +57,7 @@ Routine AdItem::IE_Init(AdItemMessage message) {
             if (_Empty) World::Get().Destroy(_Empty.Get());
             if (_Loading) World::Get().Destroy(_Loading.Get());
             m_Loaded = true;
+            Engine::Get().report().AddEvent("ad-item", {{"app", message.AppID}, {"width", w}, {"height", ph}});
             Ref<AdItem> self(this);
             UIEventListener::Get(gameObject())->onClick = [self](SceneObject*) {
                 if (self) self->OnItemClick();
