@@ -4,6 +4,8 @@
 #include "game/frontend/HomePage_CloudMove.h"
 #include "game/frontend/HomePage_TruckMove.h"
 #include "game/frontend/Logo.h"
+#include "game/frontend/SelectLevelsEvent.h"
+#include "physics/Collider2D.h"
 #include "game/frontend/SplashScreen.h"
 #include "game/frontend/ConfirmView.h"
 #include "game/frontend/Home.h"
@@ -53,6 +55,9 @@ void RegisterFrontendTypes() {
         .Field("_StartX", &HomePage_CloudMove::_StartX)
         .Field("_EndX", &HomePage_CloudMove::_EndX)
         .Field("_Speed", &HomePage_CloudMove::_Speed);
+    Registry::Register<SelectLevelsEvent>("SelectLevelsEvent")
+        .Base<Behaviour>()
+        .Field("_LevelCollider2d", &SelectLevelsEvent::_LevelCollider2d);
     Registry::Register<QuitApp>("QuitApp")
         .Base<Behaviour>()
         .Enum("_BackType", &QuitApp::_BackType, {{"Defult", 0}, {"Quit", 1}, {"Title", 2}, {"EXP", 3}});
