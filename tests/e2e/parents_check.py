@@ -118,12 +118,17 @@ with tempfile.TemporaryDirectory() as tmp:
         if events(wrong, "open-url"):
             problems.append("a wrong answer opened a page")
     elif mode == "promo":
-        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=promo_dir)
-        handler.log_message = lambda *a: None
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+        handler = functools.partial(Quiet, directory=promo_dir)
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         url = f"http://127.0.0.1:{server.server_address[1]}/"
-        r = run(tmp, "title", 7, [{"t": 3.0, "tapObject": "UI Root/AdButton/Button"}], extra=["--promo-url", url],
+        # A headless run's clock races ahead of the downloads, which take wall time: tap the
+        # button every half second; once the panel is open its sheet takes the later taps.
+        taps = [{"t": 2.0 + 0.5 * i, "tapObject": "UI Root/AdButton/Button"} for i in range(120)]
+        r = run(tmp, "title", 90, taps, extra=["--promo-url", url],
                 prefs={"RateInterval": -100, "CenterRateInterval": -100})
         server.shutdown()
         button = events(r, "ad-button")
