@@ -1,10 +1,12 @@
 #include "game/Game.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/ContentChecker.h"
 #include "app/Engine.h"
 #include "game/sandbox/SandboxDriver.h"
+#include "core/Log.h"
 #include "core/World.h"
 #include "game/assembly/AssemblyTypes.h"
 #include "game/assembly/TruckOption.h"
@@ -77,6 +79,15 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         j["_TruckLoadingDataRight"] = data->_TruckLoadingDataRight;
         return j;
     };
+    // Every scene reaches the managers through the App: without a usable template, end
+    // here, cleanly (the content check reports the template itself).
+    std::string why;
+    if (!options.checkContent && !App::TemplateUsable(why)) {
+        Log::Error("The game cannot start: " + why);
+        std::fprintf(stderr, "little-hauler: the game cannot start: %s\n", why.c_str());
+        engine.Shutdown();
+        return Engine::kExitBadSetup;
+    }
     if (truckOption != options.extra.end()) {
         // Before the first scene, as if the workshop had already been passed.
         if (MgrData* data = App::MgrData()) data->_TrackInfo = truck;
@@ -88,7 +99,7 @@ int Main(const RunOptions& runOptions, const char* argv0) {
     Analytics::SetObserver([](const std::string& name) { Engine::Get().report().AddEvent("analytics", {{"event", name}}); });
     if (options.checkContent) {
         int code = ContentChecker::RunAndReport();
-        engine.Shutdown();
+        if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;
         return code;
     }
     if (options.console) {
@@ -98,7 +109,7 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         console->AddComponent<TestConsole>();
     }
     int code = engine.Run();
-    engine.Shutdown();
+    if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;  // the report is lost
     return code;
 }
 

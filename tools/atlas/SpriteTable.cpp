@@ -1,4 +1,4 @@
-#include "sprite_table.h"
+#include "SpriteTable.h"
 
 #include <fstream>
 #include <map>
@@ -27,7 +27,7 @@ struct EntryCheck {
     }
 };
 
-bool read_pair(const json& value, double& a, double& b) {
+bool ReadPair(const json& value, double& a, double& b) {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
     a = value[0].get<double>();
     b = value[1].get<double>();
@@ -36,7 +36,7 @@ bool read_pair(const json& value, double& a, double& b) {
 
 }  // namespace
 
-std::string describe(const Problem& problem) {
+std::string Describe(const Problem& problem) {
     std::ostringstream s;
     s << problem.file << ": ";
     if (!problem.sprite.empty()) s << "sprite '" << problem.sprite << "': ";
@@ -44,7 +44,7 @@ std::string describe(const Problem& problem) {
     return s.str();
 }
 
-bool is_safe_name(std::string_view name) {
+bool IsSafeName(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -54,8 +54,8 @@ bool is_safe_name(std::string_view name) {
     return true;
 }
 
-SpriteTable parse_sprite_table(std::string_view text, const std::string& file,
-                               const std::filesystem::path& source_root, const PageLimits& limits) {
+SpriteTable ParseSpriteTable(std::string_view text, const std::string& file,
+                               const std::filesystem::path& sourceRoot, const PageLimits& limits) {
     SpriteTable table;
     json root;
     try {
@@ -69,7 +69,7 @@ SpriteTable parse_sprite_table(std::string_view text, const std::string& file,
         return table;
     }
 
-    std::map<std::string, std::size_t> first_index;  // name -> index of its first entry
+    std::map<std::string, std::size_t> firstIndex;  // name -> index of its first entry
     const json& entries = root["sprites"];
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const json& e = entries[i];
@@ -85,8 +85,8 @@ SpriteTable parse_sprite_table(std::string_view text, const std::string& file,
         } else {
             def.name = e["name"].get<std::string>();
             check.label = def.name;
-            if (!is_safe_name(def.name)) check.fail("name may only use letters, digits, '_' and '-'");
-            auto [it, inserted] = first_index.emplace(def.name, i);
+            if (!IsSafeName(def.name)) check.fail("name may only use letters, digits, '_' and '-'");
+            auto [it, inserted] = firstIndex.emplace(def.name, i);
             if (!inserted) check.fail("duplicate name (first used by entry #" + std::to_string(it->second) + ")");
         }
 
@@ -99,12 +99,12 @@ SpriteTable parse_sprite_table(std::string_view text, const std::string& file,
         } else {
             def.source = e["source"].get<std::string>();
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(source_root / def.source, ec))
+            if (!std::filesystem::is_regular_file(sourceRoot / def.source, ec))
                 check.fail("source '" + def.source + "' does not exist");
         }
 
         double w = 0, h = 0;
-        if (!e.contains("size") || !read_pair(e["size"], w, h)) {
+        if (!e.contains("size") || !ReadPair(e["size"], w, h)) {
             check.fail("size must be [width, height] in pixels");
         } else if (w <= 0 || h <= 0 || w != static_cast<int>(w) || h != static_cast<int>(h)) {
             check.fail("size must be positive whole pixels");
@@ -112,16 +112,16 @@ SpriteTable parse_sprite_table(std::string_view text, const std::string& file,
             def.width = static_cast<int>(w);
             def.height = static_cast<int>(h);
             const int border = 2 * (limits.extrude + limits.padding);
-            if (def.width + border > limits.max_page || def.height + border > limits.max_page)
+            if (def.width + border > limits.maxPage || def.height + border > limits.maxPage)
                 check.fail("is " + std::to_string(def.width) + " x " + std::to_string(def.height) +
-                           " px, larger than a " + std::to_string(limits.max_page) + " x " +
-                           std::to_string(limits.max_page) + " atlas page with its padding");
+                           " px, larger than a " + std::to_string(limits.maxPage) + " x " +
+                           std::to_string(limits.maxPage) + " atlas page with its padding");
         }
 
         if (e.contains("pivot")) {
-            if (!read_pair(e["pivot"], def.pivot_x, def.pivot_y))
+            if (!ReadPair(e["pivot"], def.pivotX, def.pivotY))
                 check.fail("pivot must be [x, y]");
-            else if (def.pivot_x < 0 || def.pivot_x > 1 || def.pivot_y < 0 || def.pivot_y > 1)
+            else if (def.pivotX < 0 || def.pivotX > 1 || def.pivotY < 0 || def.pivotY > 1)
                 check.fail("pivot must lie within [0, 1] on both axes");
         }
 
@@ -132,7 +132,7 @@ SpriteTable parse_sprite_table(std::string_view text, const std::string& file,
                 def.ppu = e["ppu"].get<double>();
         }
 
-        if (!e.contains("atlas") || !e["atlas"].is_string() || !is_safe_name(e["atlas"].get<std::string>()))
+        if (!e.contains("atlas") || !e["atlas"].is_string() || !IsSafeName(e["atlas"].get<std::string>()))
             check.fail("atlas must be a name of letters, digits, '_' and '-'");
         else
             def.atlas = e["atlas"].get<std::string>();
@@ -142,7 +142,7 @@ SpriteTable parse_sprite_table(std::string_view text, const std::string& file,
     return table;
 }
 
-SpriteTable load_sprite_table(const std::filesystem::path& file, const PageLimits& limits) {
+SpriteTable LoadSpriteTable(const std::filesystem::path& file, const PageLimits& limits) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         SpriteTable table;
@@ -151,7 +151,7 @@ SpriteTable load_sprite_table(const std::filesystem::path& file, const PageLimit
     }
     std::stringstream text;
     text << in.rdbuf();
-    return parse_sprite_table(text.str(), file.string(), file.parent_path(), limits);
+    return ParseSpriteTable(text.str(), file.string(), file.parent_path(), limits);
 }
 
 }  // namespace lh::atlas

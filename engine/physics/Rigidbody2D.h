@@ -1,4 +1,4 @@
-// RigidBody2D: puts its object under physics. Dynamic bodies move by forces, gravity
+// Rigidbody2D: puts its object under physics. Dynamic bodies move by forces, gravity
 // and contacts; kinematic ones by their velocity only; static ones stay where their
 // transform puts them. Colliders at or below the object (down to the next body) make
 // up its shape.
@@ -28,10 +28,10 @@ enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 // step). Impulse: changes the velocity at once.
 enum class ForceMode2D { Force, Impulse };
 
-class RigidBody2D final : public Component {
+class Rigidbody2D final : public Component {
 public:
-    RigidBody2D() = default;
-    ~RigidBody2D() override;
+    Rigidbody2D() = default;
+    ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return m_BodyType; }
     // Switching keeps the body's contacts where the new type still makes them; a static

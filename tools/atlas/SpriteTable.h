@@ -14,8 +14,8 @@ struct SpriteDef {
     std::string source;  // relative to the table's folder
     int width = 0;
     int height = 0;
-    double pivot_x = 0.5;  // fractions of the size, measured from the bottom-left corner
-    double pivot_y = 0.5;
+    double pivotX = 0.5;  // fractions of the size, measured from the bottom-left corner
+    double pivotY = 0.5;
     double ppu = 100.0;
     std::string atlas;
 };
@@ -27,11 +27,11 @@ struct Problem {
 };
 
 // "file: sprite 'name': reason"
-std::string describe(const Problem& problem);
+std::string Describe(const Problem& problem);
 
 // Layout rules shared by validation and packing.
 struct PageLimits {
-    int max_page = 2048;  // largest page side
+    int maxPage = 2048;  // largest page side
     int padding = 2;      // transparent gap around every extruded sprite
     int extrude = 1;      // edge pixels repeated outwards against filtering bleed
 };
@@ -42,14 +42,14 @@ struct SpriteTable {
 };
 
 // Parses and checks a table given as text. `file` is the name used in problems; sources are looked up
-// relative to `source_root`.
-SpriteTable parse_sprite_table(std::string_view text, const std::string& file,
-                               const std::filesystem::path& source_root, const PageLimits& limits = {});
+// relative to `sourceRoot`.
+SpriteTable ParseSpriteTable(std::string_view text, const std::string& file,
+                               const std::filesystem::path& sourceRoot, const PageLimits& limits = {});
 
 // Reads the table file; sources are relative to the file's folder.
-SpriteTable load_sprite_table(const std::filesystem::path& file, const PageLimits& limits = {});
+SpriteTable LoadSpriteTable(const std::filesystem::path& file, const PageLimits& limits = {});
 
 // Names double as file names (PNG_DIR/<name>.png, <atlas>.png), so they are kept to a portable set.
-bool is_safe_name(std::string_view name);
+bool IsSafeName(std::string_view name);
 
 }  // namespace lh::atlas

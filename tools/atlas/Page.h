@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "packer.h"
+#include "Packer.h"
 
 namespace lh::atlas {
 
@@ -22,6 +22,6 @@ struct Image {
 
 // Copies `sprite` to `rect` (same size) and repeats its outermost pixels `extrude` times outwards,
 // corners included, so filtering at the sprite's edge samples its own colour instead of a neighbour's.
-void blit_extruded(Image& page, const Image& sprite, const Rect& rect, int extrude);
+void BlitExtruded(Image& page, const Image& sprite, const Rect& rect, int extrude);
 
 }  // namespace lh::atlas

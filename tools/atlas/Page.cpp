@@ -1,11 +1,11 @@
-#include "page.h"
+#include "Page.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace lh::atlas {
 
-void blit_extruded(Image& page, const Image& sprite, const Rect& rect, int extrude) {
+void BlitExtruded(Image& page, const Image& sprite, const Rect& rect, int extrude) {
     if (sprite.w != rect.w || sprite.h != rect.h) throw std::invalid_argument("sprite and rect differ in size");
     if (rect.x - extrude < 0 || rect.y - extrude < 0 || rect.x + rect.w + extrude > page.w ||
         rect.y + rect.h + extrude > page.h)

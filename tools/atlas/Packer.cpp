@@ -1,4 +1,4 @@
-#include "packer.h"
+#include "Packer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,12 +7,12 @@
 namespace lh::atlas {
 namespace {
 
-bool contains(const Rect& outer, const Rect& inner) {
+bool Contains(const Rect& outer, const Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-bool intersects(const Rect& a, const Rect& b) {
+bool Intersects(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
@@ -22,15 +22,15 @@ public:
     Bin(int w, int h) { free_.push_back({0, 0, w, h}); }
 
     bool insert(int w, int h, Rect& placed) {
-        int best_short = INT32_MAX, best_long = INT32_MAX;
+        int bestShort = INT32_MAX, bestLong = INT32_MAX;
         const Rect* best = nullptr;
         for (const Rect& f : free_) {
             if (f.w < w || f.h < h) continue;
             const int dx = f.w - w, dy = f.h - h;
             const int s = std::min(dx, dy), l = std::max(dx, dy);
-            if (s < best_short || (s == best_short && l < best_long)) {
-                best_short = s;
-                best_long = l;
+            if (s < bestShort || (s == bestShort && l < bestLong)) {
+                bestShort = s;
+                bestLong = l;
                 best = &f;
             }
         }
@@ -44,7 +44,7 @@ private:
     void split(const Rect& used) {
         std::vector<Rect> next;
         for (const Rect& f : free_) {
-            if (!intersects(f, used)) {
+            if (!Intersects(f, used)) {
                 next.push_back(f);
                 continue;
             }
@@ -58,9 +58,9 @@ private:
         for (std::size_t i = 0; i < next.size(); ++i) {
             bool inside = false;
             for (std::size_t j = 0; j < next.size() && !inside; ++j) {
-                if (i == j || !contains(next[j], next[i])) continue;
+                if (i == j || !Contains(next[j], next[i])) continue;
                 // Of two equal rectangles keep the first.
-                inside = !contains(next[i], next[j]) || j < i;
+                inside = !Contains(next[i], next[j]) || j < i;
             }
             if (!inside) pruned.push_back(next[i]);
         }
@@ -72,9 +72,9 @@ private:
 
 // Footprint of a sprite in the bin: its pixels, the extruded edge on both sides and one padding.
 // The bin is the page less one padding, placed `padding` in from the top-left corner.
-bool try_page(const std::vector<Size>& sizes, const std::vector<std::size_t>& order, const PageLimits& limits,
-              int page_w, int page_h, std::vector<Rect>& rects) {
-    Bin bin(page_w - limits.padding, page_h - limits.padding);
+bool TryPage(const std::vector<Size>& sizes, const std::vector<std::size_t>& order, const PageLimits& limits,
+              int pageW, int pageH, std::vector<Rect>& rects) {
+    Bin bin(pageW - limits.padding, pageH - limits.padding);
     rects.assign(sizes.size(), {});
     const int border = 2 * limits.extrude + limits.padding;
     for (std::size_t i : order) {
@@ -88,13 +88,13 @@ bool try_page(const std::vector<Size>& sizes, const std::vector<std::size_t>& or
 
 }  // namespace
 
-Packing pack(const std::vector<Size>& sizes, const PageLimits& limits) {
+Packing Pack(const std::vector<Size>& sizes, const PageLimits& limits) {
     Packing result;
     const int border = 2 * limits.extrude + limits.padding;
     std::int64_t area = 0;
     for (const Size& s : sizes) {
-        if (s.w <= 0 || s.h <= 0 || s.w + border + limits.padding > limits.max_page ||
-            s.h + border + limits.padding > limits.max_page)
+        if (s.w <= 0 || s.h <= 0 || s.w + border + limits.padding > limits.maxPage ||
+            s.h + border + limits.padding > limits.maxPage)
             return result;
         area += std::int64_t(s.w + border) * (s.h + border);
     }
@@ -110,8 +110,8 @@ Packing pack(const std::vector<Size>& sizes, const PageLimits& limits) {
 
     // Candidate pages smallest area first; of equal areas the squarer, then the wider.
     std::vector<Size> pages;
-    for (int w = 16; w <= limits.max_page; w *= 2)
-        for (int h = 16; h <= limits.max_page; h *= 2) pages.push_back({w, h});
+    for (int w = 16; w <= limits.maxPage; w *= 2)
+        for (int h = 16; h <= limits.maxPage; h *= 2) pages.push_back({w, h});
     std::stable_sort(pages.begin(), pages.end(), [](const Size& a, const Size& b) {
         const std::int64_t aa = std::int64_t(a.w) * a.h, ab = std::int64_t(b.w) * b.h;
         if (aa != ab) return aa < ab;
@@ -122,10 +122,10 @@ Packing pack(const std::vector<Size>& sizes, const PageLimits& limits) {
 
     for (const Size& page : pages) {
         if (std::int64_t(page.w - limits.padding) * (page.h - limits.padding) < area) continue;
-        if (try_page(sizes, order, limits, page.w, page.h, result.rects)) {
+        if (TryPage(sizes, order, limits, page.w, page.h, result.rects)) {
             result.ok = true;
-            result.page_w = page.w;
-            result.page_h = page.h;
+            result.pageW = page.w;
+            result.pageH = page.h;
             return result;
         }
     }

@@ -1,4 +1,4 @@
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 #include <box2d/box2d.h>
 
@@ -15,13 +15,13 @@ using physics::FromB2;
 using physics::ToB2;
 using physics::Usable;
 
-RigidBody2D::~RigidBody2D() {
+Rigidbody2D::~Rigidbody2D() {
     if (m_System && m_Index >= 0) m_System->RemoveBody(this);
 }
 
-void RigidBody2D::Refuse(const char* what) const { RefuseValue(this, what); }
+void Rigidbody2D::Refuse(const char* what) const { RefuseValue(this, what); }
 
-void RigidBody2D::SetBodyType(RigidbodyType2D type) {
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (type != RigidbodyType2D::Dynamic && type != RigidbodyType2D::Kinematic && type != RigidbodyType2D::Static) {
         Refuse("refusing an unknown body type");
         return;
@@ -31,68 +31,68 @@ void RigidBody2D::SetBodyType(RigidbodyType2D type) {
     if (m_Body) m_System->ChangeBodyType(this);
 }
 
-float RigidBody2D::mass() const {
+float Rigidbody2D::mass() const {
     if (m_Body) return m_Body->GetMass();
     return m_Mass;
 }
 
-void RigidBody2D::SetMass(float mass) {
+void Rigidbody2D::SetMass(float mass) {
     if (!Usable(mass) || mass < 0) { Refuse("refusing a negative or non-finite mass"); return; }
     if (mass == m_Mass) return;
     m_Mass = mass;
     if (m_Body) m_System->ApplyMass(this);
 }
 
-void RigidBody2D::SetGravityScale(float scale) {
+void Rigidbody2D::SetGravityScale(float scale) {
     if (!Usable(scale)) { Refuse("refusing a non-finite gravity scale"); return; }
     m_GravityScale = scale;
     if (m_Body) m_Body->SetGravityScale(scale);
 }
 
-void RigidBody2D::SetDrag(float drag) {
+void Rigidbody2D::SetDrag(float drag) {
     if (!Usable(drag) || drag < 0) { Refuse("refusing a negative or non-finite drag"); return; }
     m_Drag = drag;
     if (m_Body) m_Body->SetLinearDamping(drag);
 }
 
-void RigidBody2D::SetAngularDrag(float drag) {
+void Rigidbody2D::SetAngularDrag(float drag) {
     if (!Usable(drag) || drag < 0) { Refuse("refusing a negative or non-finite angular drag"); return; }
     m_AngularDrag = drag;
     if (m_Body) m_Body->SetAngularDamping(drag);
 }
 
-void RigidBody2D::SetFreezeX(bool freeze) {
+void Rigidbody2D::SetFreezeX(bool freeze) {
     if (freeze == m_FreezeX) return;
     m_FreezeX = freeze;
     if (m_Body) m_System->UpdateFreeze(this);
 }
 
-void RigidBody2D::SetFreezeY(bool freeze) {
+void Rigidbody2D::SetFreezeY(bool freeze) {
     if (freeze == m_FreezeY) return;
     m_FreezeY = freeze;
     if (m_Body) m_System->UpdateFreeze(this);
 }
 
-void RigidBody2D::SetFreezeRotation(bool freeze) {
+void Rigidbody2D::SetFreezeRotation(bool freeze) {
     if (freeze == m_FreezeRotation) return;
     m_FreezeRotation = freeze;
     if (freeze) m_AngularVelocity = 0;
     if (m_Body) m_System->UpdateFreeze(this);
 }
 
-Vec2 RigidBody2D::velocity() const { return m_Body ? FromB2(m_Body->GetLinearVelocity()) : m_Velocity; }
+Vec2 Rigidbody2D::velocity() const { return m_Body ? FromB2(m_Body->GetLinearVelocity()) : m_Velocity; }
 
-void RigidBody2D::SetVelocity(Vec2 velocity) {
+void Rigidbody2D::SetVelocity(Vec2 velocity) {
     if (!Usable(velocity)) { Refuse("refusing a non-finite velocity"); return; }
     m_Velocity = velocity;
     if (m_Body) m_Body->SetLinearVelocity(ToB2(velocity));
 }
 
-float RigidBody2D::angularVelocity() const {
+float Rigidbody2D::angularVelocity() const {
     return m_Body ? m_Body->GetAngularVelocity() * kRad2Deg : m_AngularVelocity;
 }
 
-void RigidBody2D::SetAngularVelocity(float degreesPerSecond) {
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (!Usable(degreesPerSecond)) { Refuse("refusing a non-finite angular velocity"); return; }
     // Box2D keeps integrating the angle of a fixed-rotation body that has a spin.
     if (m_FreezeRotation) return;
@@ -100,32 +100,32 @@ void RigidBody2D::SetAngularVelocity(float degreesPerSecond) {
     if (m_Body) m_Body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
 }
 
-void RigidBody2D::SetContinuous(bool continuous) {
+void Rigidbody2D::SetContinuous(bool continuous) {
     if (continuous == m_Continuous) return;
     m_Continuous = continuous;
     if (m_Body) m_System->SetContinuous(this, continuous);
 }
 
-void RigidBody2D::SetSleepingAllowed(bool allowed) {
+void Rigidbody2D::SetSleepingAllowed(bool allowed) {
     m_SleepingAllowed = allowed;
     if (m_Body) m_Body->SetSleepingAllowed(allowed);
 }
 
-Vec2 RigidBody2D::position() const {
+Vec2 Rigidbody2D::position() const {
     if (m_Body) return FromB2(m_Body->GetPosition());
     return transform() ? transform()->position().xy() : Vec2{};
 }
 
-float RigidBody2D::rotation() const {
+float Rigidbody2D::rotation() const {
     if (m_Body) return m_Body->GetAngle() * kRad2Deg;
     return transform() ? transform()->rotation() : 0.0f;
 }
 
-Vec2 RigidBody2D::worldCenterOfMass() const {
+Vec2 Rigidbody2D::worldCenterOfMass() const {
     return m_Body ? FromB2(m_Body->GetWorldCenter()) : position();
 }
 
-void RigidBody2D::AddForce(Vec2 force, ForceMode2D mode) {
+void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (!Usable(force)) { Refuse("refusing a non-finite force"); return; }
     if (mode == ForceMode2D::Impulse) {
         if (m_Body) {
@@ -141,7 +141,7 @@ void RigidBody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (m_System && m_Index >= 0) m_System->QueueInput(this);
 }
 
-void RigidBody2D::AddTorque(float torque, ForceMode2D mode) {
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!Usable(torque)) { Refuse("refusing a non-finite torque"); return; }
     if (mode == ForceMode2D::Impulse) {
         if (m_Body) {
@@ -157,7 +157,7 @@ void RigidBody2D::AddTorque(float torque, ForceMode2D mode) {
     if (m_System && m_Index >= 0) m_System->QueueInput(this);
 }
 
-void RigidBody2D::MovePosition(Vec2 target) {
+void Rigidbody2D::MovePosition(Vec2 target) {
     if (!Usable(target)) { Refuse("refusing a non-finite position"); return; }
     if (!m_Body || m_BodyType == RigidbodyType2D::Static) {
         // Nothing to sweep: the transform is the pose, and the next sync moves the body.
@@ -169,16 +169,16 @@ void RigidBody2D::MovePosition(Vec2 target) {
     m_System->QueueInput(this);
 }
 
-void RigidBody2D::WakeUp() {
+void Rigidbody2D::WakeUp() {
     if (m_Body) m_Body->SetAwake(true);
 }
 
-bool RigidBody2D::IsSleeping() const {
+bool Rigidbody2D::IsSleeping() const {
     return m_Body && m_Body->GetType() != b2_staticBody && !m_Body->IsAwake();
 }
 
-void RigidBody2D::OnEnable() {
-    if (!m_System) m_System = PhysicsSystem::Current();
+void Rigidbody2D::OnEnable() {
+    if (!m_System) m_System = PhysicsSystem::Get();
     if (!m_System) {
         Log::Warning(Describe(this) + ": the physics module is not registered");
         return;
@@ -186,7 +186,7 @@ void RigidBody2D::OnEnable() {
     m_System->AddBody(this);
 }
 
-void RigidBody2D::OnDisable() {
+void Rigidbody2D::OnDisable() {
     if (m_System && m_Index >= 0) m_System->RemoveBody(this);
 }
 

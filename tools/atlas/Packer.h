@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "sprite_table.h"
+#include "SpriteTable.h"
 
 namespace lh::atlas {
 
@@ -22,14 +22,14 @@ struct Rect {
 
 struct Packing {
     bool ok = false;
-    int page_w = 0;
-    int page_h = 0;
+    int pageW = 0;
+    int pageH = 0;
     // Where each input's own pixels go, in input order, origin top-left of the page. Every rect has
     // `extrude` pixels of repeated edge around it, then at least `padding` transparent pixels before
     // the next sprite's extruded edge or the page border.
     std::vector<Rect> rects;
 };
 
-Packing pack(const std::vector<Size>& sizes, const PageLimits& limits = {});
+Packing Pack(const std::vector<Size>& sizes, const PageLimits& limits = {});
 
 }  // namespace lh::atlas

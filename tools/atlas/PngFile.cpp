@@ -1,4 +1,4 @@
-#include "png_file.h"
+#include "PngFile.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace lh::atlas {
 
-bool load_png(const fs::path& path, Image& out, std::string& error) {
+bool LoadPng(const fs::path& path, Image& out, std::string& error) {
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     if (!loaded) {
         error = IMG_GetError();
@@ -33,7 +33,7 @@ bool load_png(const fs::path& path, Image& out, std::string& error) {
     return true;
 }
 
-bool save_png(const fs::path& path, const Image& image, std::string& error) {
+bool SavePng(const fs::path& path, const Image& image, std::string& error) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.w, image.h, 32,
                                            image.w * 4, SDL_PIXELFORMAT_RGBA32);
