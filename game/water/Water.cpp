@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/ParticleSystem.h"
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneObject.h"
@@ -392,6 +393,15 @@ void Water::Splash(float xpos, Vec2 velocity) {
         ps->Play();
     }
     World::Get().Destroy(splash, strength);
+    Engine::Get().report().AddEvent("water-splash", {{"water", gameObject()->name()}, {"x", at.x}, {"strength", strength}});
+}
+
+void Water::OnDestroy() {
+    // The run report tells what was still floating when the level ended.
+    int afloat = 0;
+    for (size_t k = 0; k < m_Rigidbodies.size(); ++k)
+        if (m_Rigidbodies[k] && m_FloatingObjects[k]) ++afloat;
+    if (m_Valid) Engine::Get().report().AddEvent("water-afloat", {{"water", gameObject()->name()}, {"bodies", afloat}});
 }
 
 void Water::OnTriggerEnter2D(Collider2D* other) {
