@@ -17,7 +17,7 @@
 
 #include "render/Renderer.h"
 #include "render/Sprite.h"
-#include "scene/Registry.h"
+#include "scene/AssetRef.h"
 
 namespace lh {
 

@@ -1,5 +1,6 @@
 #include "render/MeshRenderer.h"
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 
@@ -44,7 +45,7 @@ bool MeshRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!m_Mesh || m_Mesh->triangles.empty()) return false;
     if (!m_Mesh->IsValid()) {
         if (!m_WarnedInvalid)
-            Log::Warning("MeshRenderer on \"" + gameObject()->Path() + "\": a triangle index is out of range; nothing drawn");
+            Log::Warning(Describe(this) + ": a triangle index is out of range; nothing drawn");
         m_WarnedInvalid = true;
         return false;
     }

@@ -11,7 +11,7 @@
 #include "render/Material.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
-#include "scene/Registry.h"
+#include "scene/AssetRef.h"
 
 namespace lh {
 

@@ -6,6 +6,7 @@
 #include "render/MeshRenderer.h"
 #include "render/RenderSystem.h"
 #include "render/SpriteRenderer.h"
+#include "render/SpriteStrip.h"
 #include "scene/Registry.h"
 
 namespace lh {
@@ -46,6 +47,12 @@ void RegisterRenderTypes() {
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
+    Registry::Register<SpriteStrip>("SpriteStrip")
+        .Base<Renderer>()
+        .Field("sprite", &SpriteStrip::sprite)
+        .Field("points", &SpriteStrip::points)
+        .Field("tileWidth", &SpriteStrip::tileWidth)
+        .Field("color", &SpriteStrip::color);
     Registry::Register<MeshRenderer>("MeshRenderer")
         .Base<Renderer>()
         .Field("material", &MeshRenderer::material)
