@@ -190,7 +190,9 @@ def rain_objects():
                     "type": "ParticleSystem", "sprite": "rain_drop", "rateOverTime": 45, "startSpeed": 9,
                     "startLifetime": 0.62, "startSize": 0.22, "direction": -96, "spread": 4,
                     "shapeSize": [2.8, 0], "gravity": [0, -4], "startColor": "#FFFFFFD8", "endAlpha": 0.6,
-                    "maxParticles": 60, "sortingOrder": 24, "randomSeed": i + 1}],
+                    "maxParticles": 60, "randomSeed": i + 1},
+                    # Drops fall in front of the truck.
+                    {"type": "WaterParticleDepth", "m_SortingLayer": "Foreground", "m_OrderInLayer": 0}],
             }],
         })
     return out
