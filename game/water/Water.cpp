@@ -189,7 +189,12 @@ bool Water::Init() {
     m_IdleForces.assign(n, 0.0f);
     MeshRenderer* renderer = Renderer();
     if (!renderer) renderer = gameObject()->AddComponent<MeshRenderer>();
-    m_Mesh = renderer->mesh();
+    if (renderer->mesh() && renderer->mesh() != m_Mesh) {
+        // A mesh from the scene or shared with the water this one was copied from: moving
+        // its vertices must not move the other's surface.
+        m_Mesh = std::make_shared<Mesh>(*renderer->mesh());
+        renderer->SetMesh(m_Mesh);
+    }
     if (!m_Mesh || m_Mesh->vertices.size() != 2 * n) {
         // A scene that stores the arrays but not the mesh: rebuild the mesh from them.
         std::vector<Vec2> uv(2 * n);

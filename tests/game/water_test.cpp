@@ -153,6 +153,21 @@ TEST_F(WaterTest, StoredArraysAreUsedAsTheyStand) {
     EXPECT_EQ(w->Renderer()->mesh()->vertices.size(), 14u);
 }
 
+TEST_F(WaterTest, ACopiedWaterMovesItsOwnSurfaceWithItsOwnTriggers) {
+    Water* w = MakeWater(10, {10, 2});
+    RunFrames(1);
+    SceneObject* copyObject = world().Instantiate(w->gameObject());
+    RunFrames(1);
+    Water* copy = copyObject->GetComponent<Water>();
+    ASSERT_TRUE(copy->enabled());
+    EXPECT_EQ(copy->m_Colliders.size(), 10u) << "the copied triggers, not a second set";
+    EXPECT_EQ(copyObject->transform()->childCount(), 10u);
+    copy->_NodeYs[7] = 1.5f;
+    copy->UpdateWater();
+    EXPECT_FLOAT_EQ(copy->Renderer()->mesh()->vertices[15].y, 1.5f);
+    EXPECT_FLOAT_EQ(w->Renderer()->mesh()->vertices[15].y, 1) << "the original's surface did not move";
+}
+
 TEST_F(WaterTest, UpdateRangeFollowsTheCameraWithinItsLimitsRoundingHalvesToEven) {
     // 401 nodes one unit apart from x = -200, a window of 200: the camera range is [-300, 300].
     Water* w = MakeWater(400, {400, 2});
