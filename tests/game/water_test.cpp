@@ -114,6 +114,11 @@ TEST_F(WaterTest, EveryShapeBuildsNodesMeshAndSegmentTriggersFromItsFields) {
         if (!c.box) EXPECT_EQ(w->_ColliderPoints.size(), 11u);
         World::Get().DestroyImmediate(w->gameObject());
     }
+    // A finely divided arch is still one outline the physics takes without complaint.
+    Water* arch = MakeWater(80, {16, 3}, [](Water& x) { x._Shape = Water::Shape::TopEllipse; });
+    RunFrames(2);
+    EXPECT_EQ(arch->GetComponent<PolygonCollider2D>()->points().size(), 81u);
+    EXPECT_EQ(CountLogged(LogKind::Warning) + CountLogged(LogKind::Error), 0);
 }
 
 TEST_F(WaterTest, AnInconsistentWaterSaysSoOnceAndSwitchesItselfOff) {
