@@ -261,8 +261,7 @@ def star_positions():
     stars = []
     def at(x, above=1.25):
         stars.append([r3(x), r3(ground(x) + above)])
-    for x in (8, 16):
-        at(x)
+    at(8)
     at(27, 1.2)
     for x in (44, 48, 52):       # on the first mud
         at(x, 1.3)
@@ -276,7 +275,6 @@ def star_positions():
         at(x)
     for x in (137, 142, 147):    # through the pond, low
         at(x, 1.1)
-    at(168, 1.3)
     for x in (194, 206):
         at(x, 1.6)
     for dx in (1.6, 2.6, 3.6):
