@@ -10,6 +10,7 @@
 #include "app/EngineTypes.h"
 #include "app/Screenshot.h"
 #include "app/Script.h"
+#include "audio/AudioSystem.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Time.h"
@@ -18,6 +19,7 @@
 #include "io/Device.h"
 #include "io/Prefs.h"
 #include "io/ResourceStore.h"
+#include "render/RenderSystem.h"
 #include "scene/ProjectSettings.h"
 #include "scene/SceneManager.h"
 
@@ -137,6 +139,9 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
         if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &w, &h);
         else SDL_GetWindowSize(m_Window, &w, &h);
         Device::SetScreenSize(w, h);
+        // The floors below reach the window only through what they are handed here.
+        RenderSystem::SetPlatformRenderer(m_Renderer);
+        AudioSystem::SetDeviceWanted(true);
     } else {
         Device::SetScreenSize(m_Options.windowWidth, m_Options.windowHeight);
     }
@@ -223,6 +228,8 @@ bool Engine::Shutdown() {
     m_Report.End();
     bool reported = m_Options.report.empty() || m_Report.Write(m_Options.report);
     World::Reset();
+    RenderSystem::SetPlatformRenderer(nullptr);
+    AudioSystem::SetDeviceWanted(false);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
     if (m_Window) SDL_DestroyWindow(m_Window);
     m_Renderer = nullptr;

@@ -12,7 +12,6 @@
 #include "core/Log.h"
 #include "input/Gestures.h"
 #include "io/Device.h"
-#include "render/Camera.h"
 
 namespace lh {
 
@@ -24,7 +23,7 @@ void InputSystem::FeedPlatformEvent(const void* sdlEvent) {
 }
 
 Vec2 InputSystem::WindowToPixels(uint32_t windowId, int x, int y) const {
-    Vec2 screen = Camera::ScreenSize();
+    Vec2 screen = Device::LayoutSize();
     int ww = 0, wh = 0;
     if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
     // Window points differ from drawable pixels on high-density displays.
@@ -61,7 +60,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse posing as a touch screen
-        Vec2 screen = Camera::ScreenSize();
+        Vec2 screen = Device::LayoutSize();
         Vec2 p{e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y};
         int64_t key = static_cast<int64_t>(e.tfinger.fingerId);
         auto it = m_SdlFingers.find(key);

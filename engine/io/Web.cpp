@@ -17,7 +17,6 @@
 #include <mutex>
 
 #include "core/Log.h"
-#include "render/Texture.h"
 
 namespace lh {
 
@@ -80,15 +79,28 @@ std::string WebRequest::text() const {
     return std::string(b.begin(), b.end());
 }
 
+namespace {
+Web::TextureDecoder& TextureDecoderSlot() {
+    static Web::TextureDecoder decoder;
+    return decoder;
+}
+}  // namespace
+
 std::shared_ptr<Texture> WebRequest::texture() const {
     if (m_Texture) return m_Texture;
     if (!succeeded()) {
         Log::Error("Web: no picture from \"" + m_Url + "\": " + (m_Done ? m_Error : std::string("not done yet")));
         return nullptr;
     }
-    m_Texture = Texture::FromBytes(m_Bytes, m_Url, Texture::PixelsWanted());
+    if (!TextureDecoderSlot()) {
+        Log::Error("Web: no picture from \"" + m_Url + "\": no picture decoder is installed");
+        return nullptr;
+    }
+    m_Texture = TextureDecoderSlot()(m_Bytes, m_Url);
     return m_Texture;
 }
+
+void Web::SetTextureDecoder(TextureDecoder decoder) { TextureDecoderSlot() = std::move(decoder); }
 
 void WebRequest::Abort() {
     if (m_Done) return;
@@ -334,8 +346,17 @@ bool WebSystem::Start(const std::shared_ptr<WebRequest>& request) {
     // At least 1 ms: libcurl reads 0 as "no limit". Get refused anything not positive.
     long ms = std::max(1L, static_cast<long>(std::lround(std::min(static_cast<double>(o.timeoutSeconds), 1e9) * 1000.0)));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+    if (!o.postBody.empty()) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.postBody.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, o.postBody.c_str());
+        std::string type = "Content-Type: " + o.contentType;
+        request->m_Headers = curl_slist_append(nullptr, type.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(request->m_Headers));
+    }
     if (curl_multi_add_handle(static_cast<CURLM*>(m_Multi), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
+        curl_slist_free_all(static_cast<curl_slist*>(request->m_Headers));
+        request->m_Headers = nullptr;
         request->Finish("cannot start the download");
         return false;
     }
@@ -358,6 +379,8 @@ void WebSystem::Detach(WebRequest* request) {
         curl_easy_cleanup(static_cast<CURL*>(request->m_Easy));
         request->m_Easy = nullptr;
     }
+    curl_slist_free_all(static_cast<curl_slist*>(request->m_Headers));
+    request->m_Headers = nullptr;
     std::erase_if(m_Running, [&](const auto& r) { return r.get() == request; });
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "anim/Animator.h"
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Transform.h"
 #include "core/World.h"
@@ -15,7 +16,7 @@
 #include "game/frame/MgrData.h"
 #include "game/frame/MgrPrefab.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/SpriteRenderer.h"
 
 namespace lh::game {
@@ -81,8 +82,8 @@ void CarFactory_InitTruck::Awake() {
                 }
             LoadCar();
             m_Truck->_ControllerState = Truck::ControllerState::PlayerController;
-            if (RigidBody2D* rb = Truck::BodyOf(m_Truck->_TruckBody)) rb->SetBodyType(RigidbodyType2D::Dynamic);
-            if (RigidBody2D* rb = Truck::BodyOf(m_Truck->_Trailer)) rb->SetBodyType(RigidbodyType2D::Dynamic);
+            if (Rigidbody2D* rb = Truck::BodyOf(m_Truck->_TruckBody)) rb->SetBodyType(RigidbodyType2D::Dynamic);
+            if (Rigidbody2D* rb = Truck::BodyOf(m_Truck->_Trailer)) rb->SetBodyType(RigidbodyType2D::Dynamic);
             m_Truck->_TruckState = Truck::TruckState::Intra;
             m_Truck->_TruckAudio = Truck::TruckAudio::Engine_Start;
             m_Truck->TruckAudioSwith(Truck::TruckAudio::Engine_Start);
@@ -178,6 +179,17 @@ void CarFactory_InitTruck::LoadCar() {
     car->transform()->SetLocalPosition({0, 0, 0});
     if (!car->children().empty())
         if (Collider2D* c = car->children().front()->GetComponent<Collider2D>()) c->SetEnabled(true);
+    m_LevelCar = car;
+    Engine::Get().report().AddEvent("carrier-car", {{"car", data->_LoadUpCarName}, {"object", car->Path()}});
+}
+
+void CarFactory_InitTruck::OnDestroy() {
+    SceneObject* car = m_LevelCar.Get();
+    if (!car) return;
+    SceneObject* parent = car->parent();
+    Engine::Get().report().AddEvent("carrier-car-end", {{"object", car->name()},
+                                                        {"parent", parent ? parent->name() : std::string()},
+                                                        {"x", car->transform()->position().x}});
 }
 
 Routine CarFactory_InitTruck::IE_LightAudio(std::string name) {

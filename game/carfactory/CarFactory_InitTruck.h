@@ -34,12 +34,14 @@ public:
     Ref<Truck> m_Truck;
     Ref<Animator> m_Animator;            // on the truck's _Lights
     Ref<SceneObject> m_CarInitTransform; // "CarLoadUpPoint"
+    Ref<SceneObject> m_LevelCar;         // the recorded car on the bed, in the level
     static constexpr float kLevelCarScale = 0.2f;
 
     // The level car index for a recorded car name, or -1.
     static int CarIndexOf(const std::string& name);
 
     void Awake() override;
+    void OnDestroy() override;  // notes where the level's car ended up, for the run report
 
     void InitTruckBody();
     void InitLight();

@@ -1,5 +1,6 @@
 #include "game/carfactory/CarLoadUp.h"
 
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/Transform.h"
@@ -60,6 +61,7 @@ void CarLoadUp::LoadUp(SceneObject* tyre) {
     car->_IsStart = false;
     car->FreezeAll(true);
     if (MgrData* data = App::MgrData()) data->_LoadUpCarName = root->name();
+    Engine::Get().report().AddEvent("car-loaded", {{"car", root->name()}});
     if (m_Car_ConveyorMove) {
         if (m_Car_ConveyorMove->_ConveyorCollider) m_Car_ConveyorMove->_ConveyorCollider->SetEnabled(true);
         m_Car_ConveyorMove->OpenAndCloseFloorCollider(false);
@@ -79,6 +81,7 @@ void CarLoadUp::OnClickCarExit() {
     Car* car = m_Car.Get();
     if (!car) return;
     car->FreezeAll(false);
+    Engine::Get().report().AddEvent("car-sent-back", {{"car", car->gameObject()->name()}});
     car->_IsStart = true;
     car->_Forward = false;
     if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("car_move", 1, 1);
@@ -126,6 +129,7 @@ void CarLoadUp::Update() {
         if (m_TempTime > m_StopTime) {
             _Index = 1;
             m_TempTime = 0;
+            Engine::Get().report().AddEvent("exit-shown", {{"car", m_TempCar ? m_TempCar->name() : std::string()}});
             if (m_LoadFoodFinish) m_LoadFoodFinish->ShowExitButton();
         }
     } else {

@@ -1,5 +1,6 @@
 #include "game/carfactory/CarOnClickEvent.h"
 
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Transform.h"
@@ -76,6 +77,16 @@ void CarOnClickEvent::OnClick() {
     StartRoutine("IE_ClickAnimation", IE_ClickAnimation());
 }
 
+void CarOnClickEvent::OnDrag(Vec2 delta) {
+    Car_ConveyorMove* rack = m_Car_ConveyorMove.Get();
+    if (rack && rack->_ConveyorCollider && rack->_ConveyorCollider->enabled()) rack->OnConveyorDrag(delta);
+}
+
+void CarOnClickEvent::OnPress(bool down) {
+    Car_ConveyorMove* rack = m_Car_ConveyorMove.Get();
+    if (!down && rack && rack->_ConveyorCollider && rack->_ConveyorCollider->enabled()) rack->OnConveyorPress(false);
+}
+
 void CarOnClickEvent::CarLiftTargetPosition(const std::string& name) {
     int index = Car_ConveyorMove::IndexOf(name);
     if (index < 0 || !m_Car_ConveyorMove) return;
@@ -143,7 +154,10 @@ void CarOnClickEvent::CarPlace(SceneObject* car) {
     }
     if (_StopTrigger) _StopTrigger->SetActive(false);
     if (_Car) _Car->SetActive(true);
-    if (car) World::Get().Destroy(car);
+    if (car) {
+        Engine::Get().report().AddEvent("car-home", {{"car", car->name()}, {"slot", gameObject()->name()}});
+        World::Get().Destroy(car);
+    }
     Car_ConveyorMove* rack = m_Car_ConveyorMove.Get();
     if (rack) rack->CarSentOut(nullptr, nullptr);
     if (rack && !rack->_SelectBeforeCarName.empty()) {

@@ -4,10 +4,14 @@
 // car home first. The slot's stop trigger catches its own car when it rolls back: the
 // driving car is removed and the still display car stands in the slot again.
 //
+// A finger that drags from a car instead of tapping it scrolls the rack, as a drag on the
+// rack's own surface does (and, like it, only while the rack may be dragged).
+//
 // The flow knows slots by their object names; _Type is for the scene's author only.
 #pragma once
 
 #include "core/Component.h"
+#include "core/Math.h"
 #include "core/Object.h"
 
 namespace lh {
@@ -41,6 +45,8 @@ public:
 
     void Start() override;
     void OnClick() override;
+    void OnDrag(Vec2 delta) override;
+    void OnPress(bool down) override;
 
     // Sets the rack's layer from a slot name and aligns the rack; other names do nothing.
     void CarLiftTargetPosition(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/Transform.h"
@@ -151,6 +152,7 @@ void Car_ConveyorMove::OnConveyorDrag(Vec2 delta) {
 void Car_ConveyorMove::OnConveyorPress(bool down) {
     if (down || !_Conveyor) return;
     Vec3 local = _Conveyor->transform()->localPosition();
+    Engine::Get().report().AddEvent("rack-released", {{"y", local.y}});
     if (local.y > m_UpOffestY) TweenPosition::Begin(_Conveyor.Get(), 0.5f, {local.x, m_UpOffestY, 0});
     if (local.y < m_DownOffestY) TweenPosition::Begin(_Conveyor.Get(), 0.5f, {local.x, m_DownOffestY, 0});
 }

@@ -302,7 +302,7 @@ TEST_F(BundleTest, RoutinesAwaitLoads) {
 
 TEST_F(BundleTest, ScenesComeFromOpenBundlesThenTheStore) {
     WriteContent("scenes/menu.scene.json", R"({"objects": [{"name": "FromStore"}]})");
-    Bundles::InstallSceneSource();
+    SceneManager::ReadScenesFromBundles();
     EXPECT_FALSE(SceneManager::Exists("title"));
     auto bundle = Bundles::Open("title", StarBundle());
     ASSERT_NE(bundle, nullptr);
@@ -315,7 +315,7 @@ TEST_F(BundleTest, ScenesComeFromOpenBundlesThenTheStore) {
 
     bundle->Unload(false);
     EXPECT_FALSE(SceneManager::Exists("title"));
-    Bundles::RemoveSceneSource();
+    SceneManager::ResetSceneSource();
     EXPECT_TRUE(SceneManager::Exists("menu"));
 }
 

@@ -22,7 +22,7 @@
 #include "gui/UIEventListener.h"
 #include "input/Input.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/SpriteRenderer.h"
 #include "support/DrivingHelpers.h"
 
@@ -185,6 +185,20 @@ TEST_F(CarFactoryTest, RackDragAndRelease) {
     }
 }
 
+// A drag that starts on a car scrolls the rack like one on its surface, but not while a
+// car drives.
+TEST_F(CarFactoryTest, DragFromACarScrollsTheRack) {
+    LoadFactory();
+    SlotOf(3)->OnDrag({0, 100});
+    EXPECT_NEAR(RackY(), -5.2f, 1e-3);
+    SlotOf(2)->OnPress(false);
+    RunSeconds(0.6);
+    SlotOf(2)->OnClick();  // aligns the rack back to layer Three and sends the car out
+    RunSeconds(0.6);
+    SlotOf(3)->OnDrag({0, 100});
+    EXPECT_NEAR(RackY(), -7.2f, 1e-3);
+}
+
 // Aligning moves the rack to the layer's y in 0.5 s with the sound of its direction; the
 // slots take no tap for 0.5 s after each alignment, then only the full ones do.
 TEST_F(CarFactoryTest, AlignmentSoundAndSlotLock) {
@@ -261,7 +275,7 @@ TEST_F(CarFactoryTest, ArrivalFastensAndRecordsTheCar) {
     EXPECT_EQ(car->name(), "Car_03(Clone)");
     EXPECT_EQ(LoadedName(), "Car_03(Clone)");
     EXPECT_FALSE(car->GetComponent<Car>()->_IsStart);
-    for (RigidBody2D* rb : car->GetComponent<Car>()->Bodies())
+    for (Rigidbody2D* rb : car->GetComponent<Car>()->Bodies())
         EXPECT_TRUE(rb->freezeX() && rb->freezeY() && rb->freezeRotation());
     EXPECT_NE(DriverState().find("Happy"), std::string::npos) << DriverState();
     EXPECT_FALSE(point->_Trigger->activeSelf());
