@@ -261,6 +261,21 @@ void UICamera::ProcessTouches() {
                 UICamera* h = s.handler.Get();
                 if (!HandlerLive(h)) break;
                 SetCurrent(t.fingerId, t.position, h, &s);
+                // A finger often moves and lifts within one frame: that last way is dragged
+                // before the press up, so what follows the finger ends where the finger did.
+                if (t.phase == TouchPhase::Ended && (t.deltaPosition.x != 0 || t.deltaPosition.y != 0)) {
+                    s.accumulated += t.deltaPosition;
+                    Vec2 delta = t.deltaPosition;
+                    if (!s.dragStarted) {
+                        float limit = h->ThresholdPixels();
+                        if ((t.position - s.pressPosition).LengthSquared() > limit * limit) {
+                            s.dragStarted = true;
+                            s.clickAllowed = false;
+                            delta = s.accumulated;
+                        }
+                    }
+                    if (s.dragStarted) SendDrag(s, delta);
+                }
                 SendPress(s, false);
                 if (t.phase == TouchPhase::Ended && s.clickAllowed && s.pressed) {
                     SceneObject* over = Raycast(t.position);

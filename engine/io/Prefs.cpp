@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -255,6 +256,11 @@ FacadeState& Facade() {
 
 std::string Prefs::DefaultFolder() {
     if (!Facade().folderOverride.empty()) return Facade().folderOverride;
+#if !defined(_WIN32) && !defined(__ANDROID__) && !defined(__APPLE__)
+    // An empty XDG_DATA_HOME means unset (the base directory rules say so); SDL would
+    // otherwise make the folder at the root of the file system.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) unsetenv("XDG_DATA_HOME");
+#endif
     char* path = SDL_GetPrefPath("LittleHauler", "LittleHauler");
     if (!path) {
         Log::Error(std::string("Prefs: the platform gives no pref folder: ") + SDL_GetError());

@@ -76,7 +76,8 @@ public:
 protected:
     Collider2D() = default;
     // Builds the shapes in body space. Returns false with a reason, and builds nothing,
-    // when the result would be degenerate; Box2D then never sees it.
+    // when the result would be degenerate; Box2D then never sees it. A collider whose
+    // object is scaled to zero quietly has no shape until it is scaled up again.
     virtual bool BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out,
                              std::string& error) const = 0;
     // For the shape setters of subclasses: the shapes are rebuilt at the next sync.

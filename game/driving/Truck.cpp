@@ -17,6 +17,8 @@
 #include "game/frame/MgrData.h"
 #include "input/Gestures.h"
 #include "input/Input.h"
+#include "physics/Collider2D.h"
+#include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
 #include "render/SpriteRenderer.h"
 
@@ -188,6 +190,13 @@ void Truck::InitData() {
 
 void Truck::Start() {
     InitData();
+    // The bed is a body of its own welded to the cab and hangs over the wheels; unlike the
+    // cab it has no joint with them that would keep them apart.
+    if (BodyOf(_Trailer))
+        for (Collider2D* b : _Trailer->GetComponentsInChildren<Collider2D>(true))
+            for (auto& wheel : _Wheels)
+                if (wheel)
+                    for (Collider2D* w : wheel->GetComponentsInChildren<Collider2D>(true)) Physics2D::IgnoreCollision(w, b, true);
     if (_Trailer) m_TrailerPos = _Trailer->transform()->localPosition();
     if (_TruckBody) m_TruckPos = _TruckBody->transform()->localPosition();
     m_SmokePS.clear();

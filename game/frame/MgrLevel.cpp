@@ -20,10 +20,10 @@
 
 namespace lh::game {
 
-void MgrLevel::Awake() { m_URL = MgrBundle::BundleFolder(); m_URL = Web::FileUrl(m_URL) + "/"; }
+void MgrLevel::Awake() { m_URL = MgrBundle::BaseUrl("", MgrBundle::BundleFolder()); }
 
 void MgrLevel::Start() {
-    if (Device::Platform() == "Android") m_URL = MgrBundle::BundleFolder() + "/";
+    if (Device::Platform() == "Android") m_URL = MgrBundle::BaseUrl("Android", MgrBundle::BundleFolder());
 }
 
 void MgrLevel::OnEnable() {

@@ -561,6 +561,25 @@ TEST_F(PhysicsTest, AJointToItsParentBodyFollowsWhateverBodyItIsPlacedUnder) {
     EXPECT_EQ(CountLogged(LogKind::Error), 0);
 }
 
+TEST_F(PhysicsTest, AColliderScaledToNothingHasNoShapeUntilItGrowsBackAndSaysNothing) {
+    SceneObject* button = world().CreateObject("Button");
+    auto* box = button->AddComponent<BoxCollider2D>();
+    box->SetIsTrigger(true);
+    Step();
+    ASSERT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+    button->transform()->SetLocalScale({0, 0, 0});
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+    button->transform()->SetLocalScale({1, 1, 1});
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+    EXPECT_EQ(CountLogged(LogKind::Error), 0);
+    // A shape that is degenerate by itself is still a content error.
+    world().CreateObject("Flat")->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0});
+    Step();
+    EXPECT_EQ(CountLogged(LogKind::Error), 1);
+}
+
 }  // namespace
 }  // namespace lh::test
 
