@@ -1,9 +1,16 @@
 #include "game/Game.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/ContentChecker.h"
 #include "app/Engine.h"
 #include "game/sandbox/SandboxDriver.h"
+#include "core/Log.h"
 #include "core/World.h"
+#include "game/assembly/AssemblyTypes.h"
+#include "game/assembly/TruckOption.h"
+#include "game/carfactory/CarFactoryTypes.h"
 #include "game/driving/DrivingTypes.h"
 #include "game/frame/App.h"
 #include "game/frame/FrameTypes.h"
@@ -11,6 +18,9 @@
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/goods/GoodsTypes.h"
+#include "game/obstacles/MudRainTypes.h"
+#include "game/obstacles/ObstaclesTypes.h"
+#include "game/water/WaterTypes.h"
 
 namespace lh::game {
 
@@ -21,12 +31,31 @@ void RegisterGameTypes() {
     RegisterFrameTypes();
     RegisterDrivingTypes();
     RegisterFrontendTypes();
+    RegisterObstaclesTypes();
     RegisterSandboxTypes();
+    RegisterAssemblyTypes();
     RegisterGoodsTypes();
+    RegisterCarFactoryTypes();
+    RegisterWaterTypes();
+    RegisterMudRainTypes();
+}
+
+std::vector<RunOptions::ExtraOption> GameRunOptions() {
+    return {{kTruckOption, "Development runs: start with this truck built, BODY,WHEEL,LIGHT,EXHAUST "
+                           "(for example 车身3,轮胎2,灯4,排气管5)"}};
 }
 
 int Main(const RunOptions& runOptions, const char* argv0) {
     RunOptions options = runOptions;
+    TrackSaveInfo truck;
+    auto truckOption = options.extra.find(kTruckOption);
+    if (truckOption != options.extra.end()) {
+        std::string error;
+        if (!ParseTruckOption(truckOption->second, truck, error)) {
+            std::fprintf(stderr, "--truck: %s\n", error.c_str());
+            return Engine::kExitBadSetup;
+        }
+    }
     if (options.checkContent) options.headless = true;  // a check opens no window
     Engine& engine = Engine::Get();
     engine.onStarted = [] { RegisterGameTypes(); };
@@ -48,9 +77,22 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         j["_TruckLoadingDataRight"] = data->_TruckLoadingDataRight;
         return j;
     };
+    // Every scene reaches the managers through the App: without a usable template, end
+    // here, cleanly (the content check reports the template itself).
+    std::string why;
+    if (!options.checkContent && !App::TemplateUsable(why)) {
+        Log::Error("The game cannot start: " + why);
+        std::fprintf(stderr, "little-hauler: the game cannot start: %s\n", why.c_str());
+        engine.Shutdown();
+        return Engine::kExitBadSetup;
+    }
+    if (truckOption != options.extra.end()) {
+        // Before the first scene, as if the workshop had already been passed.
+        if (MgrData* data = App::MgrData()) data->_TrackInfo = truck;
+    }
     if (options.checkContent) {
         int code = ContentChecker::RunAndReport();
-        engine.Shutdown();
+        if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;
         return code;
     }
     if (options.console) {
@@ -60,7 +102,7 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         console->AddComponent<TestConsole>();
     }
     int code = engine.Run();
-    engine.Shutdown();
+    if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;  // the report is lost
     return code;
 }
 

@@ -16,7 +16,7 @@
 #include "game/Game.h"
 #include "game/goods/FoodEvent.h"
 #include "game/goods/GoodsKinds.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "scene/SceneManager.h"
 #include "scene/Template.h"
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         float x = -0.8f + 0.35f * static_cast<float>(made % 20);
         lh::SceneObject* o = world.Instantiate(t.Root(), {x, 0.5f + 0.6f * static_cast<float>(made % 3), 0}, 0);
         ++made;
-        if (auto* body = o->GetComponent<lh::RigidBody2D>()) body->SetBodyType(lh::RigidbodyType2D::Dynamic);
+        if (auto* body = o->GetComponent<lh::Rigidbody2D>()) body->SetBodyType(lh::RigidbodyType2D::Dynamic);
         goods.push_back(o->GetComponent<lh::game::FoodEvent>());
     };
     for (int i = 0; i < 40; ++i) make();

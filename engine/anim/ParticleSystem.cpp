@@ -18,6 +18,15 @@ float ParticleSystem::NextRandom() {
     return static_cast<float>(x >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
+std::optional<float> ParticleSystem::EmitAngleFromEuler(Vec3 e) {
+    // Forward (0, 0, 1) through Rz (no change), then Rx, then Ry.
+    float ax = e.x * kDeg2Rad, ay = e.y * kDeg2Rad;
+    float x = std::cos(ax) * std::sin(ay);
+    float y = -std::sin(ax);
+    if (!std::isfinite(x) || !std::isfinite(y) || std::hypot(x, y) < 1e-4f) return std::nullopt;
+    return std::atan2(y, x) * kRad2Deg;
+}
+
 void ParticleSystem::Spawn() {
     Particle p;
     Transform* t = transform();
@@ -113,7 +122,7 @@ bool ParticleSystem::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
 
 void ParticleSystem::Awake() {
     Renderer::Awake();
-    m_AnimSystem = AnimSystem::Current();
+    m_AnimSystem = AnimSystem::Get();
     uint64_t seed = randomSeed != 0 ? static_cast<uint64_t>(static_cast<uint32_t>(randomSeed)) : GetInstanceId();
     m_Rng = seed * 0x9E3779B97F4A7C15ULL + 1;
     if (m_Rng == 0) m_Rng = 1;  // xorshift never leaves zero

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/AnimSystem.h"
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 
@@ -18,7 +19,7 @@ const std::string kNone;
 void SkeletonAnimation::Warn(const std::string& key, const std::string& text) {
     if (std::find(m_Warned.begin(), m_Warned.end(), key) != m_Warned.end()) return;
     m_Warned.push_back(key);
-    Log::Warning("SkeletonAnimation on \"" + (gameObject() ? gameObject()->Path() : std::string()) + "\": " + text);
+    Log::Warning(Describe(this) + ": " + text);
 }
 
 void SkeletonAnimation::SetController(std::shared_ptr<AnimatorController> controller) {
@@ -184,7 +185,7 @@ void SkeletonAnimation::Evaluate(float dt) {
 }
 
 void SkeletonAnimation::Awake() {
-    m_System = AnimSystem::Current();
+    m_System = AnimSystem::Get();
     if (!std::isfinite(m_TimeScale) || m_TimeScale < 0) m_TimeScale = 1;
     if (!m_AnimationName.empty() && m_Tracks.empty()) SetAnimation(0, m_AnimationName, m_Loop);
 }

@@ -197,6 +197,15 @@ int Device::ScreenHeight() {
     return State().screenHeight;
 }
 
+Vec2 Device::LayoutSize() {
+    int w = ScreenWidth(), h = ScreenHeight();
+    if (w <= 0 || h <= 0) {
+        w = kDefaultScreenWidth;
+        h = kDefaultScreenHeight;
+    }
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
 void Device::SetScreenSize(int width, int height) {
     State().screenWidth = std::max(width, 0);
     State().screenHeight = std::max(height, 0);

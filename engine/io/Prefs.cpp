@@ -1,14 +1,17 @@
 #include "io/Prefs.h"
 #include "io/FileSync.h"
 
+#include "core/JsonInput.h"
 #include "core/Log.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -30,22 +33,15 @@ std::string ToUtf8(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::FILE* OpenFile(const fs::path& path, const char* mode) {
-#ifdef _WIN32
-    std::wstring wideMode(mode, mode + std::strlen(mode));
-    return _wfopen(path.c_str(), wideMode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
-}
-
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
+// Reads at most `limit` bytes, so a file that grows while it is read stays bounded.
+std::optional<std::string> ReadWholeFile(const fs::path& path, size_t limit) {
     std::FILE* file = OpenFile(path, "rb");
     if (!file) return std::nullopt;
     std::string text;
     char chunk[8192];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    while (text.size() < limit && (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - text.size()), file)) > 0)
+        text.append(chunk, got);
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) return std::nullopt;
@@ -77,7 +73,7 @@ bool PrefStore::Open(const std::string& folder) {
         Log::Error("Prefs: cannot use folder \"" + folder + "\"; keeping preferences in memory only");
         return false;
     }
-    m_folder = folder;
+    m_Folder = folder;
 
     fs::path file = dir / kFileName;
     fs::path temp = dir / (std::string(kFileName) + kTempSuffix);
@@ -87,35 +83,55 @@ bool PrefStore::Open(const std::string& folder) {
     }
     if (!fs::exists(file, ec)) return true;
 
+    // A file that exists but cannot be read is left alone: it may hold good values the
+    // next run can read, and writing now would replace them.
+    auto keepInMemory = [&](const std::string& why) {
+        Log::Error("Prefs: \"" + ToUtf8(file) + "\" " + why + "; keeping preferences in memory for this run");
+        m_Folder.clear();
+        return false;
+    };
+    if (!fs::is_regular_file(file, ec)) return keepInMemory("is not a regular file");
+
     std::string problem;
     std::map<std::string, Value> values;
-    std::optional<std::string> text = ReadWholeFile(file);
-    if (!text) {
-        problem = std::string("cannot be read: ") + std::strerror(errno);
+    std::vector<std::string> dropped;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec) return keepInMemory("cannot be read: " + ec.message());
+    nlohmann::json doc;
+    std::string parseError;
+    if (size > kMaxFileBytes) {
+        problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
     } else {
-        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_discarded()) {
-            problem = "is not valid JSON";
-        } else if (!doc.is_object()) {
-            problem = "is not a JSON object";
-        } else {
-            for (auto& [key, value] : doc.items()) {
-                if (value.is_string()) {
-                    values[key] = value.get<std::string>();
-                } else if (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(INT_MAX)) {
-                    values[key] = static_cast<int>(value.get<uint64_t>());
-                } else if (value.is_number_integer() && !value.is_number_unsigned() &&
-                           value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX) {
-                    values[key] = static_cast<int>(value.get<int64_t>());
-                } else {
-                    problem = "has key \"" + key + "\" whose value is neither an int nor a string";
-                    break;
-                }
+        errno = 0;
+        std::optional<std::string> text = ReadWholeFile(file, kMaxFileBytes + 1);
+        if (!text) return keepInMemory(std::string("cannot be read: ") + std::strerror(errno ? errno : EIO));
+        if (text->size() > kMaxFileBytes) problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        else if (!ParseJsonInput(*text, doc, &parseError, /*comments=*/false)) problem = "is " + parseError;
+        else if (!doc.is_object()) problem = "is not a JSON object";
+    }
+    if (problem.empty()) {
+        for (auto& [key, value] : doc.items()) {
+            if (value.is_string()) {
+                values[key] = value.get<std::string>();
+            } else if (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(INT_MAX)) {
+                values[key] = static_cast<int>(value.get<uint64_t>());
+            } else if (value.is_number_integer() && !value.is_number_unsigned() &&
+                       value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX) {
+                values[key] = static_cast<int>(value.get<int64_t>());
+            } else {
+                dropped.push_back(key);
             }
         }
     }
     if (problem.empty()) {
-        m_values = std::move(values);
+        m_Values = std::move(values);
+        if (!dropped.empty()) {
+            // Only the bad values go; the file is written again without them.
+            for (const std::string& key : dropped)
+                Log::Warning("Prefs: key \"" + key + "\" in \"" + ToUtf8(file) +
+                             "\" holds neither an int nor a string; dropped");
+            Write();
+        }
         return true;
     }
 
@@ -137,32 +153,32 @@ bool PrefStore::Open(const std::string& folder) {
 }
 
 void PrefStore::Close() {
-    m_values.clear();
-    m_folder.clear();
-    m_unsaved = false;
+    m_Values.clear();
+    m_Folder.clear();
+    m_Unsaved = false;
 }
 
 bool PrefStore::HasKey(const std::string& key) const {
-    return m_values.count(key) != 0;
+    return m_Values.count(key) != 0;
 }
 
 std::vector<std::string> PrefStore::Keys() const {
     std::vector<std::string> keys;
-    keys.reserve(m_values.size());
-    for (auto& item : m_values) keys.push_back(item.first);
+    keys.reserve(m_Values.size());
+    for (auto& item : m_Values) keys.push_back(item.first);
     return keys;
 }
 
 int PrefStore::GetInt(const std::string& key, int defaultValue) const {
-    auto it = m_values.find(key);
-    if (it == m_values.end()) return defaultValue;
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return defaultValue;
     const int* value = std::get_if<int>(&it->second);
     return value ? *value : defaultValue;
 }
 
 std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    auto it = m_values.find(key);
-    if (it == m_values.end()) return defaultValue;
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return defaultValue;
     const std::string* value = std::get_if<std::string>(&it->second);
     return value ? *value : defaultValue;
 }
@@ -184,28 +200,28 @@ bool PrefStore::Store(const std::string& key, Value value) {
         Log::Error("Prefs: a key is not valid UTF-8; not stored");
         return false;
     }
-    auto it = m_values.find(key);
-    if (it != m_values.end() && it->second == value && !m_unsaved) return true;
-    m_values[key] = std::move(value);
+    auto it = m_Values.find(key);
+    if (it != m_Values.end() && it->second == value && !m_Unsaved) return true;
+    m_Values[key] = std::move(value);
     return Write();
 }
 
 bool PrefStore::DeleteKey(const std::string& key) {
-    if (m_values.erase(key) == 0 && !m_unsaved) return true;
+    if (m_Values.erase(key) == 0 && !m_Unsaved) return true;
     return Write();
 }
 
 bool PrefStore::DeleteAll() {
-    if (m_values.empty() && !m_unsaved) return true;
-    m_values.clear();
+    if (m_Values.empty() && !m_Unsaved) return true;
+    m_Values.clear();
     return Write();
 }
 
 bool PrefStore::Write() {
-    if (m_folder.empty()) return true;
+    if (m_Folder.empty()) return true;
 
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [key, value] : m_values) {
+    for (auto& [key, value] : m_Values) {
         if (const int* number = std::get_if<int>(&value)) {
             doc[key] = *number;
         } else {
@@ -214,31 +230,14 @@ bool PrefStore::Write() {
     }
     std::string text = doc.dump(2) + "\n";
 
-    fs::path dir = ToPath(m_folder);
+    fs::path dir = ToPath(m_Folder);
     fs::path file = dir / kFileName;
-    fs::path temp = dir / (std::string(kFileName) + kTempSuffix);
-    std::error_code ec;
-
-    auto fail = [&](const std::string& what) {
-        Log::Error("Prefs: cannot save \"" + ToUtf8(file) + "\": " + what);
-        fs::remove(temp, ec);
-        m_unsaved = true;
+    if (FileWriteResult result = WriteFileDurably(file, text, kTempSuffix); !result) {
+        Log::Error("Prefs: cannot save \"" + ToUtf8(file) + "\": " + result.error);
+        m_Unsaved = true;
         return false;
-    };
-
-    std::FILE* out = OpenFile(temp, "wb");
-    if (!out) return fail(std::string("cannot create the temporary file: ") + std::strerror(errno));
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    written = std::fflush(out) == 0 && written;
-    written = SyncFile(out) && written;
-    int savedErrno = errno;
-    written = std::fclose(out) == 0 && written;
-    if (!written) return fail(std::string("write failed: ") + std::strerror(savedErrno));
-
-    fs::rename(temp, file, ec);
-    if (ec) return fail("cannot replace the file: " + ec.message());
-    SyncFolder(dir);
-    m_unsaved = false;
+    }
+    m_Unsaved = false;
     return true;
 }
 
@@ -257,6 +256,11 @@ FacadeState& Facade() {
 
 std::string Prefs::DefaultFolder() {
     if (!Facade().folderOverride.empty()) return Facade().folderOverride;
+#if !defined(_WIN32) && !defined(__ANDROID__) && !defined(__APPLE__)
+    // An empty XDG_DATA_HOME means unset (the base directory rules say so); SDL would
+    // otherwise make the folder at the root of the file system.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) unsetenv("XDG_DATA_HOME");
+#endif
     char* path = SDL_GetPrefPath("LittleHauler", "LittleHauler");
     if (!path) {
         Log::Error(std::string("Prefs: the platform gives no pref folder: ") + SDL_GetError());

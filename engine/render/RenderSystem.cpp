@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/Engine.h"
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "render/Camera.h"
 #include "render/NullRenderBackend.h"
@@ -12,30 +12,20 @@
 
 namespace lh {
 
-namespace {
-template <class Fn>
-void SendToBehaviours(SceneObject* obj, const char* hook, Fn fn) {
-    std::vector<Ref<Behaviour>> targets;
-    for (auto& c : obj->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) targets.emplace_back(b);
-    for (auto& r : targets) {
-        Behaviour* b = r.Get();
-        if (!b) continue;
-        try {
-            fn(b);
-        } catch (const std::exception& e) {
-            Log::Exception(std::string(hook) + " on \"" + obj->Path() + "\" threw: " + e.what());
-        } catch (...) {
-            Log::Exception(std::string(hook) + " on \"" + obj->Path() + "\" threw an unknown exception");
-        }
-    }
-}
-}  // namespace
-
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem* RenderSystem::Get() { return World::Get().GetSystem<RenderSystem>(); }
+
+namespace {
+SDL_Renderer*& PlatformRendererSlot() {
+    static SDL_Renderer* renderer = nullptr;
+    return renderer;
+}
+}  // namespace
+
+void RenderSystem::SetPlatformRenderer(SDL_Renderer* renderer) { PlatformRendererSlot() = renderer; }
+SDL_Renderer* RenderSystem::PlatformRenderer() { return PlatformRendererSlot(); }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     m_Backend = std::move(backend);
@@ -45,7 +35,7 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
 
 void RenderSystem::ChooseBackend() {
     if (!m_AutoBackend) return;
-    SDL_Renderer* r = Engine::Get().renderer();
+    SDL_Renderer* r = PlatformRenderer();
     if (m_Backend && r == m_AutoRenderer) return;
     m_AutoRenderer = r;
     if (r) m_Backend = std::make_unique<SdlRenderBackend>(r);

@@ -1,11 +1,15 @@
 // Registration of the render module's component types, loaders and systems.
-#include "app/EngineTypes.h"
+#include "render/RenderTypes.h"
 #include "render/Atlas.h"
 #include "render/Camera.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
 #include "render/RenderSystem.h"
 #include "render/SpriteRenderer.h"
+#include "render/SpriteStrip.h"
+#include "render/Texture.h"
+#include "io/Bundles.h"
+#include "io/Web.h"
 #include "scene/Registry.h"
 
 namespace lh {
@@ -35,6 +39,14 @@ template <> struct FieldCodec<Rect> {
 void RegisterRenderTypes() {
     Atlas::InstallLoaders();
     Material::InstallLoader();
+    Web::SetTextureDecoder([](const std::vector<uint8_t>& bytes, const std::string& name) {
+        return Texture::FromBytes(bytes, name, Texture::PixelsWanted());
+    });
+    // A destroying bundle unload cannot free a texture a sprite still shows, so it only
+    // drops the bundle's reference.
+    Bundles::RegisterAssetType<Texture>("Texture", {".png"}, [](const std::vector<uint8_t>& bytes, const std::string& name) {
+        return Texture::FromBytes(bytes, name, Texture::PixelsWanted());
+    });
 
     Registry::Register<Renderer>("Renderer")
         .Base<Behaviour>()
@@ -46,6 +58,12 @@ void RegisterRenderTypes() {
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
+    Registry::Register<SpriteStrip>("SpriteStrip")
+        .Base<Renderer>()
+        .Field("sprite", &SpriteStrip::sprite)
+        .Field("points", &SpriteStrip::points)
+        .Field("tileWidth", &SpriteStrip::tileWidth)
+        .Field("color", &SpriteStrip::color);
     Registry::Register<MeshRenderer>("MeshRenderer")
         .Base<Renderer>()
         .Field("material", &MeshRenderer::material)

@@ -38,6 +38,7 @@ void App::ResetStatics() {
     m_MgrPrefab.Reset();
     m_MgrLevel.Reset();
     m_MgrScene.Reset();
+    NumLockViewBase::s_LastFailTime = -1;
 }
 
 App* App::MgrConfig() {
@@ -54,6 +55,19 @@ App* App::MgrConfig() {
     if (!m_App) m_App = copy->GetComponent<App>();
     if (!m_App) LogError("The \"App\" template carries no App behaviour");
     return m_App.Get();
+}
+
+bool App::TemplateUsable(std::string& why) {
+    TemplateRef t = Templates::Get("App");
+    if (!t) {
+        why = "the \"App\" template is missing from the resource store or cannot be read";
+        return false;
+    }
+    if (!t.Root()->GetComponent<App>()) {
+        why = "the \"App\" template carries no App behaviour";
+        return false;
+    }
+    return true;
 }
 
 bool App::CheckPreExist() { return MgrConfig() != nullptr && static_cast<bool>(m_App); }

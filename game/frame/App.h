@@ -58,6 +58,12 @@ public:
     // Makes the App if needed; true once it lives.
     static bool CheckPreExist();
 
+    // Whether the "App" template loads and carries an App behaviour, so that the first
+    // manager access can succeed. The run loop asks before the first scene: without it
+    // the game cannot start, and every caller of the accessors would get null. On false,
+    // why says what is wrong.
+    static bool TemplateUsable(std::string& why);
+
     static void Log(const std::string& message);
     static void LogError(const std::string& message);
     static void LogWarning(const std::string& message);

@@ -10,7 +10,7 @@
 #include "game/frame/App.h"
 #include "game/frame/MgrAudio.h"
 #include "gui/TweenScale.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh::game {
 
@@ -27,7 +27,7 @@ void GoodsDispenser::Update() {
     SceneObject* good = World::Get().Instantiate(templates[r].Get(), transform()->position(), 0);
     Made() = good;
     if (LockRotation())
-        if (auto* body = good->GetComponent<RigidBody2D>()) body->SetFreezeRotation(true);
+        if (auto* body = good->GetComponent<Rigidbody2D>()) body->SetFreezeRotation(true);
     Register(good);
     good->transform()->SetParent(transform(), true);
     m_ScaleMax = good->transform()->localScale();
@@ -47,7 +47,7 @@ Routine GoodsDispenser::IE_StartDown() {
     TweenScale::Begin(good.Get(), 0.5f, full);
     // A good picked up meanwhile stays as the finger holds it.
     if (good->parent() != gameObject()) co_return;
-    if (auto* body = good->GetComponent<RigidBody2D>())
+    if (auto* body = good->GetComponent<Rigidbody2D>())
         if (body->bodyType() == RigidbodyType2D::Kinematic) body->SetBodyType(RigidbodyType2D::Dynamic);
 }
 

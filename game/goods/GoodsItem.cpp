@@ -16,7 +16,7 @@
 #include "gui/TweenScale.h"
 #include "physics/Collider2D.h"
 #include "physics/Collision2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/SpriteRenderer.h"
 
 namespace lh::game {
@@ -28,7 +28,7 @@ bool CanClick() {
 }
 }  // namespace
 
-RigidBody2D* GoodsItem::Body() const { return gameObject()->GetComponent<RigidBody2D>(); }
+Rigidbody2D* GoodsItem::Body() const { return gameObject()->GetComponent<Rigidbody2D>(); }
 Collider2D* GoodsItem::OwnCollider() const { return gameObject()->GetComponent<Collider2D>(); }
 
 std::vector<Collider2D*> GoodsItem::Colliders() const {
@@ -99,7 +99,7 @@ void GoodsItem::OnClick() {
 
 void GoodsItem::OnPress(bool down) {
     if (m_Flying) return;
-    RigidBody2D* body = Body();
+    Rigidbody2D* body = Body();
     if (down) {
         if (!CanClick()) return;
         m_Held = true;
@@ -161,7 +161,7 @@ void GoodsItem::StartLoadingFoods() {
     }
     m_Flying = true;
     m_Held = false;
-    RigidBody2D* body = Body();
+    Rigidbody2D* body = Body();
     if (body && KinematicAtFlightStart()) body->SetBodyType(RigidbodyType2D::Kinematic);
     if (Collider2D* c = OwnCollider()) c->SetEnabled(false);
     SetState(GoodsState::Throw);

@@ -21,7 +21,7 @@
 namespace lh {
 class Collider2D;
 class Collision2D;
-class RigidBody2D;
+class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace lh
 
@@ -73,7 +73,7 @@ public:
     // The good's own colliders (those that collision ignoring and registration use).
     virtual std::vector<Collider2D*> Colliders() const;
 
-    RigidBody2D* Body() const;
+    Rigidbody2D* Body() const;
     Collider2D* OwnCollider() const;
 
 protected:

@@ -19,7 +19,7 @@
 #include "gui/UICamera.h"
 #include "input/Input.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "physics/WheelJoint2D.h"
 #include "render/Camera.h"
 
@@ -27,7 +27,7 @@ namespace lh::game {
 
 namespace {
 
-RigidBody2D* BodyOn(SceneObject* o) { return o ? o->GetComponent<RigidBody2D>() : nullptr; }
+Rigidbody2D* BodyOn(SceneObject* o) { return o ? o->GetComponent<Rigidbody2D>() : nullptr; }
 
 void PlayMult(const char* clip) {
     if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(clip, 1, 1);
@@ -84,7 +84,7 @@ void GoodsSlot::MatchingFood(SceneObject* food, int angular) {
             current = display;
             display->transform()->SetLocalRotation(static_cast<float>(angular));
             m_WheelJoint2d = m_LastFood->GetComponent<WheelJoint2D>();
-            if (RigidBody2D* body = BodyOn(m_LastFood.Get())) {
+            if (Rigidbody2D* body = BodyOn(m_LastFood.Get())) {
                 body->SetBodyType(RigidbodyType2D::Kinematic);
                 body->SetFreezeRotation(true);
                 if (ZeroDisplayVelocity()) {
@@ -111,7 +111,7 @@ Routine GoodsSlot::IE_FoodDown(float time, Ref<SceneObject> go, Ref<SceneObject>
     co_await Seconds(time);
     Ref<SceneObject>& current = Current();
     if (pushed) {
-        if (RigidBody2D* body = BodyOn(pushed.Get())) {
+        if (Rigidbody2D* body = BodyOn(pushed.Get())) {
             body->SetBodyType(RigidbodyType2D::Dynamic);
             if (ZeroDisplayVelocity()) body->SetVelocity({0, 0});
         }
@@ -120,7 +120,7 @@ Routine GoodsSlot::IE_FoodDown(float time, Ref<SceneObject> go, Ref<SceneObject>
         pushed->SetActive(false);
         if (current) {
             current->transform()->SetLocalPosition({0, 0, 0});
-            if (RigidBody2D* body = BodyOn(current.Get())) {
+            if (Rigidbody2D* body = BodyOn(current.Get())) {
                 body->SetFreezeRotation(false);
                 if (ZeroDisplayVelocity()) {
                     body->SetVelocity({0, 0});
@@ -181,7 +181,7 @@ void GoodsSlot::GetFoodDataAndDelete() {
     if (m_HideCurrentFood) {
         if (n == 1) m_HideCurrentFood->transform()->SetLocalPosition({0, 0, 0});
         if (ZeroDisplayVelocity())
-            if (RigidBody2D* body = BodyOn(m_HideCurrentFood.Get())) body->SetVelocity({0, 0});
+            if (Rigidbody2D* body = BodyOn(m_HideCurrentFood.Get())) body->SetVelocity({0, 0});
         m_HideCurrentFood->SetActive(false);
     }
     LoseFoods(top);
@@ -217,7 +217,7 @@ bool GoodsSlot::LoseFoods(const std::string& currentFood) {
     if (FingerPoint(at)) copy->transform()->SetPosition(at);
     if (Collider2D* c = copy->GetComponent<Collider2D>()) c->SetIsTrigger(true);
     if (KinematicPickOut())
-        if (RigidBody2D* body = BodyOn(copy)) body->SetBodyType(RigidbodyType2D::Kinematic);
+        if (Rigidbody2D* body = BodyOn(copy)) body->SetBodyType(RigidbodyType2D::Kinematic);
     if (item) item->SetState(GoodsItem::GoodsState::Drag);
     m_IsDrag = true;
     return true;
@@ -248,7 +248,7 @@ void GoodsSlot::FixedUpdate() {
     Vec3 pos = t->position();
     Vec2 delta{target.x - pos.x, target.y - pos.y};
     float d = std::sqrt(delta.x * delta.x + delta.y * delta.y);
-    RigidBody2D* body = BodyOn(m_InstanceFood.Get());
+    Rigidbody2D* body = BodyOn(m_InstanceFood.Get());
     bool move = FollowAlways() ? d != 0 : d >= 0.5f;
     if (move && body) {
         float step = Time::fixedDeltaTime() * m_Speed / d;
@@ -273,7 +273,7 @@ void GoodsSlot::Release() {
         return;
     }
     item->SetState(GoodsItem::GoodsState::Throw);
-    if (RigidBody2D* body = item->Body()) {
+    if (Rigidbody2D* body = item->Body()) {
         body->SetBodyType(RigidbodyType2D::Dynamic);
         body->SetFreezeRotation(false);
     }

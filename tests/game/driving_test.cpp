@@ -31,9 +31,10 @@
 #include "game/frame/MgrLevel.h"
 #include "gui/UICamera.h"
 #include "input/Input.h"
+#include "io/ResourceStore.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/Collision2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/SpriteRenderer.h"
 #include "scene/SceneManager.h"
 #include "scene/Template.h"
@@ -98,7 +99,7 @@ TEST_F(DrivingTest, HandBrakeKicksTheJointUpForOneStep) {
     for (bool weaker : {false, true}) {
         truck = MakeTruck();
         truck->_IsChangeForce = weaker;
-        RigidBody2D* joint = Truck::BodyOf(truck->_Joint);
+        Rigidbody2D* joint = Truck::BodyOf(truck->_Joint);
         RunFrames(1);  // the joint body is simulated
         truck->m_CurrentSpeed = 9;
         truck->m_IsRight = true;
@@ -135,8 +136,8 @@ TEST_F(DrivingTest, ArrowKeysActAsAFingerOnEachHalf) {
 
 TEST_F(DrivingTest, DriveStepWritesTheSpeedIntoEveryWheelAtItsRate) {
     truck = MakeTruck();
-    RigidBody2D* rear = Truck::BodyOf(truck->_Wheels[0]);
-    RigidBody2D* front = Truck::BodyOf(truck->_Wheels[1]);
+    Rigidbody2D* rear = Truck::BodyOf(truck->_Wheels[0]);
+    Rigidbody2D* front = Truck::BodyOf(truck->_Wheels[1]);
     truck->_TruckState = TS::Forward;
     truck->m_MaxSpeed = 11;
     float rotation = truck->_Wheels[1]->transform()->rotation();
@@ -392,7 +393,7 @@ TEST_F(DrivingTest, DropZoneTakesOverLowersTheTruckAndHandsBackWhenBothWheelsAre
     auto* drop = zone->AddComponent<TruckDropEvent>();
     drop->_DropFloor = floor;
     RunFrames(1);
-    RigidBody2D* body = Truck::BodyOf(truck->_TruckBody);
+    Rigidbody2D* body = Truck::BodyOf(truck->_TruckBody);
     Collider2D* cab = truck->_TruckBody->GetComponent<Collider2D>();
     Collider2D* bed = truck->_Trailer->GetComponent<Collider2D>();
     Collider2D* rear = truck->_Wheels[0]->GetComponent<Collider2D>();
@@ -520,7 +521,7 @@ TEST_F(DrivingTest, FloorSensorTellsWhetherTheTruckStandsOnTheFloor) {
 
 // --- set-up -------------------------------------------------------------------------
 
-TEST_F(DrivingTest, LevelSetUpFallsBackToTheFirstBodyAndDefaultPartsAndStartsTheEngine) {
+TEST_F(DrivingTest, LevelSetUpWithNothingRecordedTakesTheFirstBodyAddsNoPartsAndStartsTheEngine) {
     InitTruck* init = SetUpLevel({});
     ASSERT_TRUE(init->m_Truck);
     RunFrames(1);
@@ -533,13 +534,12 @@ TEST_F(DrivingTest, LevelSetUpFallsBackToTheFirstBodyAndDefaultPartsAndStartsThe
     EXPECT_EQ(Truck::BodyOf(t->_TruckBody)->bodyType(), RigidbodyType2D::Dynamic);
     EXPECT_TRUE(App::MgrAudio()->IsPlaying("game_guilty_pleasure_loop"));
     EXPECT_TRUE(App::MgrAudio()->IsPlaying("engine_start"));
-    EXPECT_EQ(init->m_Animator->CurrentStateName(0), "Light01") << "the first light part";
-    ASSERT_TRUE(t->_Smoke) << "the first exhaust part's smoke";
-    EXPECT_EQ(t->_Smoke->transform()->parent(), t->_Exhaust->transform());
-    EXPECT_EQ(t->_SmokeType, Truck::SmokeType::Red);
-    EXPECT_EQ(t->m_SmokePS.size(), 1u) << "the truck saw the smoke when it started";
+    EXPECT_EQ(init->m_Animator->CurrentStateName(0), "Defult") << "no light was fitted: no light state";
+    EXPECT_FALSE(t->_Smoke) << "no exhaust was fitted: no smoke";
+    EXPECT_TRUE(t->m_SmokePS.empty());
     RunSeconds(1.1);
-    EXPECT_TRUE(Remembered("top_horn1"));
+    for (const char* horn : {"top_horn1", "top_horn2", "top_horn3", "top_horn4", "top_horn5"})
+        EXPECT_FALSE(Remembered(horn)) << horn << ": no light, no horn";
     EXPECT_EQ(t->_TruckAudio, Truck::TruckAudio::Engine_Drving) << "the running sound took over after 0.8 s";
 }
 
@@ -553,7 +553,11 @@ TEST_F(DrivingTest, LevelSetUpPicksTheSavedBodyAndFallsBackOnUnknownParts) {
     init = SetUpLevel({"车身1", "轮胎1", "灯1", "排气管2"});
     ASSERT_TRUE(init->m_Truck->_Smoke);
     EXPECT_EQ(init->m_Truck->_Smoke->name(), "SmokeB(Clone)");
+    EXPECT_EQ(init->m_Truck->_Smoke->transform()->parent(), init->m_Truck->_Exhaust->transform());
     EXPECT_EQ(init->m_Truck->_SmokeType, Truck::SmokeType::Yellow);
+    EXPECT_EQ(init->m_Animator->CurrentStateName(0), "Light01");
+    RunFrames(1);
+    EXPECT_EQ(init->m_Truck->m_SmokePS.size(), 3u) << "the truck saw the smoke (three puffs) when it started";
 }
 
 TEST_F(DrivingTest, FactorySetUpClearsTheCargoAndStarsAndLeavesTheTruckToTheFactory) {

@@ -22,7 +22,7 @@
 #include "physics/Collider2D.h"
 #include "physics/Collision2D.h"
 #include "physics/Physics2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "physics/WheelJoint2D.h"
 #include "support/GoodsHelpers.h"
 
@@ -337,7 +337,7 @@ TEST_F(GoodsTest, TheKindsDifferInSettlingRegistrationAndPickOut) {
         size_t grown = data().FoodsList.size() - foods + data().FruitsList.size() - fruits;
         EXPECT_EQ(grown, c.registered ? 1u : 0u);
         EXPECT_EQ(copy->parent() == world().Find("NewInstFoods"), c.underNewInst);
-        EXPECT_EQ(copy->GetComponent<RigidBody2D>()->bodyType(), c.body);
+        EXPECT_EQ(copy->GetComponent<Rigidbody2D>()->bodyType(), c.body);
         EXPECT_EQ(!truck->_Switch(), c.sadOnPickOut) << "the sad reaction took the gate";
         Input::TouchUp(0, Screen({0, 0.4f}));
         RunFrames(1);
@@ -406,13 +406,13 @@ TEST_F(DispenserTest, KeepsExactlyOneGoodWaitingThatGrowsAndDrops) {
     ASSERT_EQ(dispenser->childCount(), 2u);
     SceneObject* good = Waiting();
     EXPECT_NEAR(good->transform()->localScale().x, 0.6f, 1e-5f);
-    EXPECT_EQ(good->GetComponent<RigidBody2D>()->bodyType(), RigidbodyType2D::Kinematic);
+    EXPECT_EQ(good->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Kinematic);
     EXPECT_EQ(data().FoodsList.size(), 1u);
     RunSeconds(0.3);
     EXPECT_EQ(dispenser->childCount(), 2u) << "no second good while one waits";
     RunSeconds(0.75);
     EXPECT_NEAR(good->transform()->localScale().x, 1.0f, 1e-5f);
-    EXPECT_EQ(good->GetComponent<RigidBody2D>()->bodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_EQ(good->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Dynamic);
     EXPECT_EQ(good->transform()->position().x, -4);
 
     // Picked up (and let go again on the spot), the good has left: a new one pops out.
@@ -430,7 +430,7 @@ TEST_F(DispenserTest, EveryKindCanComeTwiceInARowAndOnlyTheBoundIsDrawn) {
     for (int i = 0; i < 200; ++i) {
         SceneObject* good = Waiting();
         ASSERT_TRUE(good);
-        EXPECT_TRUE(good->GetComponent<RigidBody2D>()->freezeRotation()) << "fruits are made upright";
+        EXPECT_TRUE(good->GetComponent<Rigidbody2D>()->freezeRotation()) << "fruits are made upright";
         if (good->tag() == last) twice.insert(last);
         last = good->tag();
         world().DestroyImmediate(good);

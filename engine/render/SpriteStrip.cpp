@@ -1,0 +1,83 @@
+#include "render/SpriteStrip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/SceneObject.h"
+#include "render/SpriteBatch.h"
+
+namespace lh {
+
+const std::vector<SpriteStrip::Piece>& SpriteStrip::Pieces() const {
+    const Sprite* s = sprite.get();
+    if (s == m_BuiltSprite && tileWidth == m_BuiltTile && points == m_BuiltPoints) return m_Pieces;
+    m_BuiltSprite = s;
+    m_BuiltTile = tileWidth;
+    m_BuiltPoints = points;
+    m_Pieces.clear();
+    if (!s) return m_Pieces;
+    Rect r = s->LocalBounds();  // pivot at the origin: r.y is below the line, r.y + r.h above
+    float tile = tileWidth > 0 ? tileWidth : r.w;
+    if (!(tile > 0)) return m_Pieces;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        Vec2 a = points[i], b = points[i + 1];
+        if (!(b.x > a.x)) continue;
+        // Cut the segment where a repeat of the sprite ends, so each piece maps into one copy.
+        float x = a.x;
+        while (x < b.x) {
+            float start = std::floor(x / tile) * tile;
+            float end = std::min(b.x, start + tile);
+            if (end <= x) end = std::min(b.x, x + tile);  // rounding at a tile edge
+            auto yAt = [&](float px) { return a.y + (b.y - a.y) * (px - a.x) / (b.x - a.x); };
+            Piece p;
+            float y0 = yAt(x), y1 = yAt(end);
+            p.corners[0] = {x, y0 + r.y};
+            p.corners[1] = {end, y1 + r.y};
+            p.corners[2] = {end, y1 + r.y + r.h};
+            p.corners[3] = {x, y0 + r.y + r.h};
+            p.u0 = (x - start) / tile;
+            p.u1 = (end - start) / tile;
+            m_Pieces.push_back(p);
+            x = end;
+        }
+    }
+    return m_Pieces;
+}
+
+bool SpriteStrip::WorldBounds(Rect& out) const {
+    const auto& pieces = Pieces();
+    if (pieces.empty()) return false;
+    Vec2 lo = pieces.front().corners[0], hi = lo;
+    for (const Piece& p : pieces)
+        for (const Vec2& c : p.corners) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+    out = TransformRect(LocalToWorld(), {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    return true;
+}
+
+bool SpriteStrip::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
+    if (!sprite || !sprite->texture) return false;
+    const auto& pieces = Pieces();
+    if (pieces.empty()) return false;
+    Affine2 m = Compose(worldToPixels, LocalToWorld());
+    Rect uv = sprite->UvRect();  // v downwards: uv.y is the sprite's top row
+    m_Scratch.clear();
+    m_Indices.clear();
+    for (const Piece& p : pieces) {
+        int base = static_cast<int>(m_Scratch.size());
+        float u0 = uv.x + uv.w * p.u0, u1 = uv.x + uv.w * p.u1;
+        float top = uv.y, bottom = uv.y + uv.h;
+        m_Scratch.push_back({m.Apply(p.corners[0]), color, {u0, bottom}});
+        m_Scratch.push_back({m.Apply(p.corners[1]), color, {u1, bottom}});
+        m_Scratch.push_back({m.Apply(p.corners[2]), color, {u1, top}});
+        m_Scratch.push_back({m.Apply(p.corners[3]), color, {u0, top}});
+        for (int k : {0, 1, 2, 0, 2, 3}) m_Indices.push_back(base + k);
+    }
+    batch.Add(sprite->texture.get(), BlendMode::Alpha, m_Scratch.data(), static_cast<int>(m_Scratch.size()),
+              m_Indices.data(), static_cast<int>(m_Indices.size()));
+    return true;
+}
+
+}  // namespace lh
