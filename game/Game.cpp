@@ -21,6 +21,8 @@
 #include "game/obstacles/MudRainTypes.h"
 #include "game/obstacles/ObstaclesTypes.h"
 #include "game/water/WaterTypes.h"
+#include "io/Analytics.h"
+#include "io/Device.h"
 
 namespace lh::game {
 
@@ -90,6 +92,11 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         // Before the first scene, as if the workshop had already been passed.
         if (MgrData* data = App::MgrData()) data->_TrackInfo = truck;
     }
+    // The report lists every page the game asked to open and every analytics event.
+    Device::SetUrlObserver([](const std::string& url, bool opened) {
+        Engine::Get().report().AddEvent("open-url", {{"url", url}, {"opened", opened}});
+    });
+    Analytics::SetObserver([](const std::string& name) { Engine::Get().report().AddEvent("analytics", {{"event", name}}); });
     if (options.checkContent) {
         int code = ContentChecker::RunAndReport();
         if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;

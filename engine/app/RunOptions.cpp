@@ -59,6 +59,7 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o, const
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--asset-type", o.assetType, "Where templates and scenes come from")->check(CLI::IsMember({"resource", "bundle"}));
     app.add_option("--edition", o.edition, "Store edition");
+    app.add_option("--promo-url", o.promoUrl, "Promotion server base address for a development run (https, or http to a loopback address)");
     app.add_flag("--check-content", o.checkContent, "Check every scene, template and manifest name, then exit");
     app.add_option("--contact-sheet", o.contactSheet, "Write a labelled sheet of every sprite to this PNG, then exit");
     app.add_flag("--console", o.console, "Show the debug console");

@@ -26,6 +26,7 @@ struct RunOptions {
     int windowWidth = Device::kDefaultScreenWidth, windowHeight = Device::kDefaultScreenHeight;
     std::string assetType;         // "resource" or "bundle"; empty = the App's setting
     std::string edition;           // store edition override
+    std::string promoUrl;          // promotion server base address override (development runs)
     bool checkContent = false;
     std::string contactSheet;      // write the contact sheet PNG here and exit
     bool console = false;          // show the debug console

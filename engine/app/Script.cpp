@@ -14,6 +14,7 @@
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "gui/UIRoot.h"
 #include "input/Input.h"
 #include "input/InputSystem.h"
 #include "render/Camera.h"
@@ -209,7 +210,11 @@ void Script::Play(World& world, Script script) {
 
 bool Script::ObjectFraction(const std::string& name, Vec2& out, std::string& problem) {
     SceneObject* obj = World::Get().Find(name);
-    Camera* cam = Camera::main();
+    // An object below a GUI root is drawn, and hit, by that root's own camera.
+    Camera* cam = nullptr;
+    for (Transform* up = obj ? obj->transform() : nullptr; up && !cam; up = up->parent())
+        if (auto* root = up->gameObject()->GetComponent<UIRoot>()) cam = root->FindCamera();
+    if (!cam) cam = Camera::main();
     if (!obj || !cam) {
         problem = "\"" + name + "\": " + (!obj ? "no active object of that name" : "no main camera");
         return false;

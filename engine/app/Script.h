@@ -72,8 +72,9 @@ private:
     };
     void Add(double t, Step s) { m_Steps.emplace(t, std::move(s)); }
     void Run(double t, const Step& s);
-    // The screen fraction of a named active object's point on the main camera; false with
-    // the reason when there is no such object or camera.
+    // The screen fraction of a named active object's point on the camera that draws it (its
+    // GUI root's camera below a root, else the main camera); false with the reason when
+    // there is no such object or camera.
     static bool ObjectFraction(const std::string& name, Vec2& out, std::string& problem);
 
     std::multimap<double, Step> m_Steps;  // equal times keep file order

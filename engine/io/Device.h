@@ -72,6 +72,11 @@ public:
     // opener is called only from inside OpenURL.
     static void SetUrlOpener(UrlOpener opener);
 
+    // Told of every address OpenURL was asked for, refused ones included, and whether it
+    // was opened (the run report lists them). Empty removes it; Reset keeps none.
+    using UrlObserver = std::function<void(const std::string& url, bool opened)>;
+    static void SetUrlObserver(UrlObserver observer);
+
     // An opener that only logs the address and reports success, for headless runs.
     static UrlOpener LogOnlyUrlOpener();
 

@@ -346,8 +346,17 @@ bool WebSystem::Start(const std::shared_ptr<WebRequest>& request) {
     // At least 1 ms: libcurl reads 0 as "no limit". Get refused anything not positive.
     long ms = std::max(1L, static_cast<long>(std::lround(std::min(static_cast<double>(o.timeoutSeconds), 1e9) * 1000.0)));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+    if (!o.postBody.empty()) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.postBody.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, o.postBody.c_str());
+        std::string type = "Content-Type: " + o.contentType;
+        request->m_Headers = curl_slist_append(nullptr, type.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(request->m_Headers));
+    }
     if (curl_multi_add_handle(static_cast<CURLM*>(m_Multi), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
+        curl_slist_free_all(static_cast<curl_slist*>(request->m_Headers));
+        request->m_Headers = nullptr;
         request->Finish("cannot start the download");
         return false;
     }
@@ -370,6 +379,8 @@ void WebSystem::Detach(WebRequest* request) {
         curl_easy_cleanup(static_cast<CURL*>(request->m_Easy));
         request->m_Easy = nullptr;
     }
+    curl_slist_free_all(static_cast<curl_slist*>(request->m_Headers));
+    request->m_Headers = nullptr;
     std::erase_if(m_Running, [&](const auto& r) { return r.get() == request; });
 }
 

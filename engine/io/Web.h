@@ -41,6 +41,10 @@ struct WebOptions {
     float timeoutSeconds = 30;
     // Starts before every queued request that is not high priority.
     bool highPriority = false;
+    // Non-empty: the request is a POST of this body with the given content type (uploads
+    // such as analytics batches); empty: a GET.
+    std::string postBody;
+    std::string contentType = "application/json";
 };
 
 // One download. Owned by shared pointers: the caller's handle and, while the transfer
@@ -96,6 +100,7 @@ private:
     bool m_OverLimit = false;          // the write callback refused a byte past maxBytes
     int64_t m_ExpectedBytes = -1;      // from the response headers, -1 while unknown
     void* m_Easy = nullptr;            // the CURL handle while the transfer runs
+    void* m_Headers = nullptr;         // curl_slist of a POST's headers while it runs
     int m_File = -1;                   // the open file of a file address while it is read
     void* m_Asset = nullptr;           // SDL_RWops* of a packaged file while it is read
     double m_StartedAt = 0;            // steady-clock seconds when the transfer started

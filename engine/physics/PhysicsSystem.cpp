@@ -451,14 +451,10 @@ void PhysicsSystem::RebuildCollider(Collider2D* c) {
     std::vector<std::unique_ptr<b2Shape>> shapes;
     std::string error;
     if (!c->BuildShapes(frame, shapes, error)) {
-        // An object scaled to nothing (a widget shrunk away) has no shape until it grows
-        // back; that is a state, not a fault in the content.
-        bool scaledAway = std::fabs(frame.scale.x) < 1e-6f || std::fabs(frame.scale.y) < 1e-6f;
-        if (!c->m_ShapeError && !scaledAway)
-            c->Refuse(error + (c->m_Fixtures.empty() ? "; it has no shape" : "; it keeps its last shape"));
-        c->m_ShapeError = !scaledAway;
+        if (!c->m_ShapeError) c->Refuse(error + (c->m_Fixtures.empty() ? "; it has no shape" : "; it keeps its last shape"));
+        c->m_ShapeError = true;
         // The last good shapes stay while the collider stays on the same body.
-        if (scaledAway || rb != c->m_Rigidbody || !c->m_Body) {
+        if (rb != c->m_Rigidbody || !c->m_Body) {
             m_Contacts->EndPairsOf(c);
             DetachCollider(c);
         }

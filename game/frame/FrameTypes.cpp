@@ -45,7 +45,18 @@ void RegisterFrameTypes() {
         .Field("_RateUrlHuaWeiPaid", &App::_RateUrlHuaWeiPaid)
         .Field("_StoreUrlGoogle", &App::_StoreUrlGoogle)
         .Field("_StoreUrlAmazon", &App::_StoreUrlAmazon)
-        .Field("_StoreUrlHuaWei", &App::_StoreUrlHuaWei);
+        .Field("_StoreUrlHuaWei", &App::_StoreUrlHuaWei)
+        .Field("_AdUrlDefault", &App::_AdUrlDefault)
+        .Field("_AdUrlGoogleAmazon", &App::_AdUrlGoogleAmazon)
+        .Field("_AdUrlHuaWei", &App::_AdUrlHuaWei)
+        .Field("_AdUrlApple", &App::_AdUrlApple)
+        .Field("_AdUrlAppleCN", &App::_AdUrlAppleCN)
+        .Field("_CountryCode", &App::_CountryCode)
+        .Field("_AdAllowGoogle", &App::_AdAllowGoogle)
+        .Field("_AdAllowAmazon", &App::_AdAllowAmazon)
+        .Field("_AdAllowHuaWei", &App::_AdAllowHuaWei)
+        .Field("_AdAllowApple", &App::_AdAllowApple)
+        .Field("_AnalyticsUrl", &App::_AnalyticsUrl);
     Registry::Register<MgrScene>("MgrScene").Base<Behaviour>();
     Registry::Register<MgrTool>("MgrTool").Base<Behaviour>();
     Registry::Register<MgrData>("MgrData")

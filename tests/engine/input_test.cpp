@@ -10,6 +10,7 @@
 #include "app/Script.h"
 #include "core/Time.h"
 #include "input/Gestures.h"
+#include "gui/UIRoot.h"
 #include "input/Input.h"
 #include "input/InputSystem.h"
 #include "io/Device.h"
@@ -356,6 +357,21 @@ TEST_F(ScriptTest, DragObjectRunsFromOneObjectToAnotherThroughTheMainCamera) {
     EXPECT_FLOAT_EQ(at.back().y, 500);
     EXPECT_EQ(probe->events.back(), "up0@36(500,500)");
     EXPECT_TRUE(LoggedContaining("\"Nowhere\": no active object of that name"));
+}
+
+TEST_F(ScriptTest, TapObjectBelowAGuiRootTapsThroughTheRootsCamera) {
+    SceneObject* main = world().CreateObject("Main Camera");
+    main->SetTag("MainCamera");
+    main->AddComponent<Camera>()->orthographicSize = 3;
+    SceneObject* root = world().CreateObject("UI Root");
+    root->transform()->SetPosition({0, -1000, 0});
+    root->AddComponent<UIRoot>();
+    world().CreateObject("Camera", root)->AddComponent<Camera>()->orthographicSize = 3;
+    world().CreateObject("Button", root)->transform()->SetPosition({2, -1001, 0});
+    Play(R"({"events": [{"t": 0.1, "tapObject": "UI Root/Button"}]})");
+    RunSeconds(0.3);
+    ASSERT_FALSE(probe->events.empty());
+    EXPECT_EQ(probe->events.front(), "down0@6(600,200)");
 }
 
 }  // namespace
