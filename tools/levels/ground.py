@@ -27,6 +27,7 @@ def smooth(x0, y0, x1, y1, step=1.0):
 class Road:
     def __init__(self, x, y):
         self.points = [(x, y)]
+        self.crests = []  # (x, half width) of each hill, in order
 
     @property
     def end(self):
@@ -48,6 +49,7 @@ class Road:
         """A round hill from here to x, peaking at `top` above the start."""
         x0, y0 = self.end
         mid = (x0 + x) / 2
+        self.crests.append((mid, (x - x0) / 2))
         self.to(mid, y0 + top, step)
         self.to(x, y0, step)
         return self

@@ -42,9 +42,10 @@ for gx in GRAVEL:
     road.flat(gx)
     road.to(gx + 2.0, -1.0, 0.5).flat(gx + 4.0).to(gx + 6.0, 0.0, 0.5)
 road.flat(232.0)
-# Boulder at 232.6 with its pit from 233.7 to 235.7, 1.8 deep.
+# Boulder at 232.6 with its pit from 233.7: a straight drop, a floor the boulder fits, and a
+# slope up the far side that a wheel can climb.
 BOULDER_X = 232.6
-road.flat(233.7).step(-1.8).flat(235.7, 2.0).step(0.0)
+road.flat(233.7).step(-1.6).flat(234.9, 1.2).to(236.7, 0.0, 0.3)
 road.flat(244)
 road.hill(256, 1.5)
 road.hill(266, 1.1)
@@ -69,11 +70,17 @@ def on_road(template, name, x, dy=0.0, **extra):
     return o
 
 
-star_x = [4, 8, 19, 22, 23.5, 31.5, 33, 34.5, 50, 52, 54, 63.5, 65, 66.5, 74, 77,
-          92, 96, 100, 104, 108, 116, 119, 136, 139, 155, 156.5, 158, 165.5, 167, 180,
-          196.5, 204.5, 220.5, 228, 240, 251.5, 253, 254.5, 261.5, 263, 271, 284, 285.5,
-          287, 295.5, 297, 309, 318.5, 320, 329.5, 331, 341, 342.5, 351, 356, 362]
+# Stars on the flats for every driver, and three in the dip after each crest from the fourth
+# hill on, low over the road, where a truck that flies off the crest passes over them.
+star_x = [4, 54, 92, 136, 180, 240, 309, 356, 362]
+dips = []
+for cx, w in road.crests[3:]:
+    dips += [round(cx + w * f, 2) for f in (0.35, 0.5, 0.65)]
 stars = [star(i + 1, x) for i, x in enumerate(star_x)]
+stars += [star(len(stars) + i + 1, x, 0.6) for i, x in enumerate(dips)]
+stars.sort(key=lambda o: o["position"][0])
+for i, o in enumerate(stars):
+    o["name"] = f"Star{i + 1:02d}"
 
 props = []
 for i, (x, y, col) in enumerate([(60, 4.6, "Red"), (66, 5.4, "Yellow"), (100, 7.4, "Blue"), (150, 4.8, "Red"),
