@@ -42,10 +42,11 @@ for gx in GRAVEL:
     road.flat(gx)
     road.to(gx + 2.0, -1.0, 0.5).flat(gx + 4.0).to(gx + 6.0, 0.0, 0.5)
 road.flat(232.0)
-# Boulder at 232.6 with its pit from 233.7: a straight drop, a floor the boulder fits, and a
-# slope up the far side that a wheel can climb.
+# Boulder at 232.6 with its pit from 233.7: as deep as the boulder, so pushed in it lies flush
+# with the road, and a kerb on the far side that stops it rolling across; the truck drives on
+# over the boulder and the kerb.
 BOULDER_X = 232.6
-road.flat(233.7).step(-1.6).flat(234.9, 1.2).to(236.7, 0.0, 0.3)
+road.flat(233.7).step(-1.72).flat(235.7, 2.0).step(0.0).to(236.3, 0.4, 0.15).to(237.9, 0.0, 0.2)
 road.flat(244)
 road.hill(256, 1.5)
 road.hill(266, 1.1)
