@@ -87,7 +87,7 @@ def ground_objects(road, name="Ground"):
     # A drawn edge at each straight drop or rise: the face of the higher side.
     n = 0
     for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-        if bx == ax and abs(by - ay) > 0.3:
+        if bx - ax < 0.1 and abs(by - ay) > 0.3:
             n += 1
             top = max(ay, by)
             facing_right = ay > by  # higher on the left: the face looks right
