@@ -34,6 +34,11 @@ foreach(font ${LH_FONT_SOURCES})
     DEPENDS ${font} COMMENT "font ${name}" VERBATIM)
   list(APPEND LH_CONTENT_OUTPUTS ${LH_DATA_DIR}/fonts/${name})
 endforeach()
+# The licences of everything the game ships travel with its data.
+add_custom_command(OUTPUT ${LH_DATA_DIR}/THIRD-PARTY-NOTICES.txt
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES ${LH_DATA_DIR}/THIRD-PARTY-NOTICES.txt
+  DEPENDS ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES COMMENT "content THIRD-PARTY-NOTICES" VERBATIM)
+list(APPEND LH_CONTENT_OUTPUTS ${LH_DATA_DIR}/THIRD-PARTY-NOTICES.txt)
 file(MAKE_DIRECTORY ${LH_DATA_DIR}/anim ${LH_DATA_DIR}/materials ${LH_DATA_DIR}/atlases ${LH_DATA_DIR}/Resources ${LH_DATA_DIR}/scenes)
 add_custom_target(lh_content_files ALL DEPENDS ${LH_CONTENT_OUTPUTS})
 add_custom_target(lh_content ALL DEPENDS lh_content_files)

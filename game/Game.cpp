@@ -1,16 +1,24 @@
 #include "game/Game.h"
 
+#include <cstdio>
+
 #include "app/ContentChecker.h"
 #include "app/Engine.h"
 #include "game/sandbox/SandboxDriver.h"
 #include "core/World.h"
+#include "game/assembly/AssemblyTypes.h"
+#include "game/assembly/TruckOption.h"
+#include "game/carfactory/CarFactoryTypes.h"
 #include "game/driving/DrivingTypes.h"
 #include "game/frame/App.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/MgrData.h"
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
+#include "game/goods/GoodsTypes.h"
+#include "game/obstacles/MudRainTypes.h"
 #include "game/obstacles/ObstaclesTypes.h"
+#include "game/water/WaterTypes.h"
 
 namespace lh::game {
 
@@ -23,10 +31,29 @@ void RegisterGameTypes() {
     RegisterFrontendTypes();
     RegisterObstaclesTypes();
     RegisterSandboxTypes();
+    RegisterAssemblyTypes();
+    RegisterGoodsTypes();
+    RegisterCarFactoryTypes();
+    RegisterWaterTypes();
+    RegisterMudRainTypes();
+}
+
+std::vector<RunOptions::ExtraOption> GameRunOptions() {
+    return {{kTruckOption, "Development runs: start with this truck built, BODY,WHEEL,LIGHT,EXHAUST "
+                           "(for example 车身3,轮胎2,灯4,排气管5)"}};
 }
 
 int Main(const RunOptions& runOptions, const char* argv0) {
     RunOptions options = runOptions;
+    TrackSaveInfo truck;
+    auto truckOption = options.extra.find(kTruckOption);
+    if (truckOption != options.extra.end()) {
+        std::string error;
+        if (!ParseTruckOption(truckOption->second, truck, error)) {
+            std::fprintf(stderr, "--truck: %s\n", error.c_str());
+            return Engine::kExitBadSetup;
+        }
+    }
     if (options.checkContent) options.headless = true;  // a check opens no window
     Engine& engine = Engine::Get();
     engine.onStarted = [] { RegisterGameTypes(); };
@@ -48,6 +75,10 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         j["_TruckLoadingDataRight"] = data->_TruckLoadingDataRight;
         return j;
     };
+    if (truckOption != options.extra.end()) {
+        // Before the first scene, as if the workshop had already been passed.
+        if (MgrData* data = App::MgrData()) data->_TrackInfo = truck;
+    }
     if (options.checkContent) {
         int code = ContentChecker::RunAndReport();
         engine.Shutdown();

@@ -1,4 +1,5 @@
 #include "anim/AnimationClip.h"
+#include "core/JsonInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,11 +245,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const json& j, std::string n
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromText(const std::string& text, std::string name, std::string* error) {
-    json j = json::parse(text, nullptr, false, /*ignore_comments=*/true);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return nullptr;
-    }
+    json j;
+    if (!ParseJsonInput(text, j, error)) return nullptr;
     return Parse(j, std::move(name), error);
 }
 

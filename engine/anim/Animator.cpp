@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/AnimSystem.h"
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 
@@ -19,7 +20,7 @@ const std::string kNoState;
 void Animator::Warn(const std::string& key, const std::string& text) {
     if (std::find(m_Warned.begin(), m_Warned.end(), key) != m_Warned.end()) return;
     m_Warned.push_back(key);
-    Log::Warning("Animator on \"" + (gameObject() ? gameObject()->Path() : std::string()) + "\": " + text);
+    Log::Warning(Describe(this) + ": " + text);
 }
 
 const AnimatorLayer* Animator::ControllerLayer(int layer) const {

@@ -25,7 +25,7 @@
 #include "anim/ClipPlayer.h"
 #include "anim/ClipPose.h"
 #include "core/Component.h"
-#include "scene/Registry.h"
+#include "scene/AssetRef.h"
 
 namespace lh {
 

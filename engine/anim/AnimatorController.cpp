@@ -1,4 +1,5 @@
 #include "anim/AnimatorController.h"
+#include "core/JsonInput.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -113,11 +114,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const json& j, std
 
 std::shared_ptr<AnimatorController> AnimatorController::FromText(const std::string& text, std::string name,
                                                                  const std::string& folder, std::string* error) {
-    json j = json::parse(text, nullptr, false, /*ignore_comments=*/true);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return nullptr;
-    }
+    json j;
+    if (!ParseJsonInput(text, j, error)) return nullptr;
     return Parse(j, std::move(name), folder, error);
 }
 

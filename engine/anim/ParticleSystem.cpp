@@ -18,6 +18,15 @@ float ParticleSystem::NextRandom() {
     return static_cast<float>(x >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
+std::optional<float> ParticleSystem::EmitAngleFromEuler(Vec3 e) {
+    // Forward (0, 0, 1) through Rz (no change), then Rx, then Ry.
+    float ax = e.x * kDeg2Rad, ay = e.y * kDeg2Rad;
+    float x = std::cos(ax) * std::sin(ay);
+    float y = -std::sin(ax);
+    if (!std::isfinite(x) || !std::isfinite(y) || std::hypot(x, y) < 1e-4f) return std::nullopt;
+    return std::atan2(y, x) * kRad2Deg;
+}
+
 void ParticleSystem::Spawn() {
     Particle p;
     Transform* t = transform();

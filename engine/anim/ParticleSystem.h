@@ -11,11 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "render/Renderer.h"
 #include "render/Sprite.h"
-#include "scene/Registry.h"
+#include "scene/AssetRef.h"
 
 namespace lh {
 
@@ -63,6 +64,14 @@ public:
     const std::vector<Particle>& particles() const { return m_Particles; }
     // Emits count particles now (within maxParticles), playing or not.
     void EmitParticles(int count);
+
+    // The emission direction, for `direction`, of an emitter that sprays along its local
+    // forward axis (+z, into the screen's depth) after it is turned by Euler angles in
+    // degrees about x, y and z, applied in the order z, x, y: the angle (0 = +x, 90 = up)
+    // of that axis seen in the view plane. Empty when the axis points along the view and
+    // shows no direction in the plane. (-90, 90, -90) sprays straight up; raising the
+    // first angle leans the spray towards +x.
+    static std::optional<float> EmitAngleFromEuler(Vec3 eulerDegrees);
 
     // Moves the system on by dt seconds: ages, moves and fades the particles, removes the
     // dead and emits. The AnimSystem calls it each frame with the scaled frame time.

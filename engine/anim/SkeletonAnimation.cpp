@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/AnimSystem.h"
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 
@@ -18,7 +19,7 @@ const std::string kNone;
 void SkeletonAnimation::Warn(const std::string& key, const std::string& text) {
     if (std::find(m_Warned.begin(), m_Warned.end(), key) != m_Warned.end()) return;
     m_Warned.push_back(key);
-    Log::Warning("SkeletonAnimation on \"" + (gameObject() ? gameObject()->Path() : std::string()) + "\": " + text);
+    Log::Warning(Describe(this) + ": " + text);
 }
 
 void SkeletonAnimation::SetController(std::shared_ptr<AnimatorController> controller) {

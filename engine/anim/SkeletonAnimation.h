@@ -21,7 +21,7 @@
 #include "anim/ClipPose.h"
 #include "core/Component.h"
 #include "core/Event.h"
-#include "scene/Registry.h"
+#include "scene/AssetRef.h"
 
 namespace lh {
 

@@ -1,4 +1,5 @@
 #include "app/ContentChecker.h"
+#include "core/JsonInput.h"
 
 #include <cstdio>
 #include <functional>
@@ -97,11 +98,7 @@ ContentChecker::Result ContentChecker::Run(const std::string& manifestPath) {
     if (!text) {
         problems.push_back(manifestPath + ": missing");
     } else {
-        try {
-            m = json::parse(*text, nullptr, true, true);
-        } catch (const json::exception& e) {
-            problems.push_back(manifestPath + ": not valid JSON: " + e.what());
-        }
+        if (std::string error; !ParseJsonInput(*text, m, &error)) problems.push_back(manifestPath + ": " + error);
     }
     if (m.is_object()) {
         auto clipLength = [&](const std::string& name, double lo, double hi, const char* what) {

@@ -11,7 +11,7 @@ RunOptions& RunOptions::Current() {
     return options;
 }
 
-std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o) {
+std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o, const std::vector<ExtraOption>& extraOptions) {
     CLI::App app{"Little Hauler"};
     app.add_flag("--headless", o.headless, "Run without a window or sound device, on a fixed clock");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
@@ -34,11 +34,18 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o) {
     app.add_flag("--console", o.console, "Show the debug console");
     app.add_option("--frame-time", o.headlessFrameTime, "Frame time of headless runs in seconds")->check(CLI::PositiveNumber);
     app.add_option("--prefs", o.prefsFolder, "Folder of the preference store");
+    std::map<std::string, std::pair<std::string, CLI::Option*>> extra;
+    for (const ExtraOption& e : extraOptions) {
+        auto& slot = extra[e.name];
+        slot.second = app.add_option("--" + e.name, slot.first, e.help);
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    for (auto& [name, slot] : extra)
+        if (slot.second->count() > 0) o.extra[name] = slot.first;
     if (!screenshots.empty()) {
         std::stringstream ss(screenshots);
         std::string part;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +29,21 @@ struct RunOptions {
     bool console = false;          // show the debug console
     float headlessFrameTime = 1.0f / 60.0f;
     std::string prefsFolder;       // override of the user pref folder (tests)
+    // Values of the program's own options (see ExtraOption) that were given, by name.
+    std::map<std::string, std::string> extra;
+
+    // An option the program adds for itself: "--name VALUE", listed in the help with its
+    // text. The engine keeps the value as given; checking it is the program's job.
+    struct ExtraOption {
+        std::string name;  // without the dashes
+        std::string help;
+    };
 
     static RunOptions& Current();
-    // Parses argv. Returns an exit code to stop with (help, errors), or nullopt to run.
-    static std::optional<int> Parse(int argc, char** argv, RunOptions& out);
+    // Parses argv, with the program's own options besides the engine's. Returns an exit
+    // code to stop with (help, errors), or nullopt to run.
+    static std::optional<int> Parse(int argc, char** argv, RunOptions& out,
+                                    const std::vector<ExtraOption>& extraOptions = {});
 };
 
 }  // namespace lh

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "core/Log.h"
+#include "io/FileSync.h"
 #include "core/Time.h"
 #include "scene/SceneManager.h"
 
@@ -67,22 +68,8 @@ nlohmann::json RunReport::ToJson() const {
 }
 
 bool RunReport::Write(const std::string& path) const {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            Log::Error("run report: cannot write " + path);
-            return false;
-        }
-        out << ToJson().dump(2) << "\n";
-        if (!out.good()) {
-            Log::Error("run report: cannot write " + path);
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("run report: cannot move the report into place at " + path);
-        std::remove(tmp.c_str());
+    if (FileWriteResult result = WriteFileDurably(path, ToJson().dump(2) + "\n"); !result) {
+        Log::Error("run report: cannot write " + path + ": " + result.error);
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "io/FileSync.h"
 
 namespace lh {
 
@@ -70,7 +71,12 @@ bool Screenshot::Save(SDL_Renderer* renderer, const std::string& path) {
         std::error_code ec;
         auto parent = std::filesystem::path(path).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        if (IMG_SavePNG(s, path.c_str()) != 0) Log::Error("Screenshot: cannot write " + path + ": " + IMG_GetError());
+        FileWriteResult result = WriteFileDurably(path, [s](const std::filesystem::path& temp, std::string& error) {
+            if (IMG_SavePNG(s, temp.string().c_str()) == 0) return true;
+            error = IMG_GetError();
+            return false;
+        });
+        if (!result) Log::Error("Screenshot: cannot write " + path + ": " + result.error);
         else ok = true;
     }
     SDL_FreeSurface(s);

@@ -1,4 +1,5 @@
 #include "app/Script.h"
+#include "core/JsonInput.h"
 
 #include <SDL_keycode.h>
 
@@ -49,8 +50,8 @@ private:
 }  // namespace
 
 std::optional<Script> Script::Parse(const std::string& text, std::string& error) {
-    json root = json::parse(text, nullptr, false, true);
-    if (root.is_discarded()) { error = "not valid JSON"; return std::nullopt; }
+    json root;
+    if (!ParseJsonInput(text, root, &error)) return std::nullopt;
     if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
         error = "expected {\"events\": [...]}";
         return std::nullopt;

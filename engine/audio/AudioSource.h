@@ -14,7 +14,7 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioMixer.h"
 #include "core/Component.h"
-#include "scene/Registry.h"
+#include "scene/AssetRef.h"
 
 namespace lh {
 

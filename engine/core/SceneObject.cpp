@@ -3,26 +3,12 @@
 #include <exception>
 
 #include "core/ComponentType.h"
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/Transform.h"
 #include "core/World.h"
 
 namespace lh {
-
-namespace {
-// Hooks run inside try blocks: a throwing behaviour is logged and the frame goes on.
-template <class Fn>
-void Guarded(const char* hook, Component* c, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string(hook) + " of " + (c->Type() ? c->Type()->name : "component") + " on \"" +
-                       (c->gameObject() ? c->gameObject()->Path() : "") + "\" threw: " + e.what());
-    } catch (...) {
-        Log::Exception(std::string(hook) + " threw an unknown exception");
-    }
-}
-}  // namespace
 
 SceneObject::SceneObject() {
     auto t = std::make_unique<Transform>();
@@ -79,12 +65,12 @@ void SceneObject::RunEnableHooks() {
         if (!c) continue;
         if (!c->m_Awoken) {
             c->m_Awoken = true;
-            Guarded("Awake", c, [&] { c->Awake(); });
+            CallHook("Awake", c, [&] { c->Awake(); });
             if (!ref || !m_ActiveInHierarchy) continue;
         }
         if (c->IsEnabledForHooks() && !c->m_EnabledCalled) {
             c->m_EnabledCalled = true;
-            Guarded("OnEnable", c, [&] { c->OnEnable(); });
+            CallHook("OnEnable", c, [&] { c->OnEnable(); });
             if (ref)
                 if (auto* b = dynamic_cast<Behaviour*>(c)) world.QueueStart(b);
         }
@@ -102,7 +88,7 @@ void SceneObject::RunDisableHooks() {
         if (!c) continue;
         if (c->m_EnabledCalled) {
             c->m_EnabledCalled = false;
-            Guarded("OnDisable", c, [&] { c->OnDisable(); });
+            CallHook("OnDisable", c, [&] { c->OnDisable(); });
         }
         if (auto* b = dynamic_cast<Behaviour*>(c)) world.Routines().StopAll(b);
     }
@@ -142,10 +128,10 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component, const
     if (m_ActiveInHierarchy) {
         Ref<Component> ref(c);
         c->m_Awoken = true;
-        Guarded("Awake", c, [&] { c->Awake(); });
+        CallHook("Awake", c, [&] { c->Awake(); });
         if (ref && m_ActiveInHierarchy && c->IsEnabledForHooks() && !c->m_EnabledCalled) {
             c->m_EnabledCalled = true;
-            Guarded("OnEnable", c, [&] { c->OnEnable(); });
+            CallHook("OnEnable", c, [&] { c->OnEnable(); });
             if (ref)
                 if (auto* b = dynamic_cast<Behaviour*>(c)) World::Get().QueueStart(b);
         }
@@ -196,7 +182,7 @@ bool Dispatch(SceneObject* o, std::string_view method, const std::string& arg) {
         if (!c || !c->Type()) continue;
         if (const MethodInfo* m = c->Type()->FindMethod(std::string(method))) {
             any = true;
-            Guarded("method", c, [&] { m->call(*c, arg); });
+            CallHook("method", c, [&] { m->call(*c, arg); });
         }
     }
     return any;
@@ -236,11 +222,11 @@ void Behaviour::SetEnabled(bool value) {
     if (value && !m_EnabledCalled) {
         m_EnabledCalled = true;
         Ref<Behaviour> self(this);
-        Guarded("OnEnable", this, [&] { OnEnable(); });
+        CallHook("OnEnable", this, [&] { OnEnable(); });
         if (self) World::Get().QueueStart(this);
     } else if (!value && m_EnabledCalled) {
         m_EnabledCalled = false;
-        Guarded("OnDisable", this, [&] { OnDisable(); });
+        CallHook("OnDisable", this, [&] { OnDisable(); });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/World.h"
 
@@ -9,8 +10,7 @@ namespace lh {
 
 namespace {
 bool Refuse(const Transform* t, const char* what) {
-    Log::Error(std::string("Transform: refusing a non-finite ") + what + " on \"" +
-               (t->gameObject() ? t->gameObject()->Path() : std::string("?")) + "\"");
+    RefuseValue(t, std::string("refusing a non-finite ") + what);
     return false;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/ComponentType.h"
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/Time.h"
 
@@ -14,18 +15,6 @@ namespace {
 std::unique_ptr<World>& Instance() {
     static std::unique_ptr<World> world;
     return world;
-}
-
-template <class Fn>
-void GuardedCall(const char* hook, Behaviour* b, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string(hook) + " on \"" + (b->gameObject() ? b->gameObject()->Path() : "") +
-                       "\" threw: " + e.what());
-    } catch (...) {
-        Log::Exception(std::string(hook) + " threw an unknown exception");
-    }
 }
 
 void ForEachInTree(SceneObject* root, const std::function<void(SceneObject*)>& fn) {
@@ -301,7 +290,7 @@ void World::KillTree(SceneObject* obj) {
             Component* c = o->m_Components[i].get();
             if (c->IsAlive() && c->m_EnabledCalled) {
                 c->m_EnabledCalled = false;
-                try { c->OnDisable(); } catch (...) { Log::Exception("OnDisable threw during destroy"); }
+                CallHook("OnDisable", c, [&] { c->OnDisable(); });
             }
         }
     }
@@ -318,7 +307,7 @@ void World::KillTree(SceneObject* obj) {
             Component* c = o->m_Components[i].get();
             if (c->IsAlive() && c->m_Awoken) {
                 c->m_Awoken = false;
-                try { c->OnDestroy(); } catch (...) { Log::Exception("OnDestroy threw during destroy"); }
+                CallHook("OnDestroy", c, [&] { c->OnDestroy(); });
             }
         }
     }
@@ -366,12 +355,12 @@ void World::DestroyImmediate(Component* component) {
     }
     if (component->m_EnabledCalled) {
         component->m_EnabledCalled = false;
-        try { component->OnDisable(); } catch (...) { Log::Exception("OnDisable threw during destroy"); }
+        CallHook("OnDisable", component, [&] { component->OnDisable(); });
     }
     if (auto* b = dynamic_cast<Behaviour*>(component)) m_Routines.StopAll(b);
     if (component->m_Awoken) {
         component->m_Awoken = false;
-        try { component->OnDestroy(); } catch (...) { Log::Exception("OnDestroy threw during destroy"); }
+        CallHook("OnDestroy", component, [&] { component->OnDestroy(); });
     }
     if (!component->IsAlive()) return;
     UnregisterComponent(component);
@@ -543,7 +532,7 @@ void World::RunStarts() {
         b->m_StartQueued = false;
         if (b->m_Started || !b->isActiveAndEnabled()) continue;  // re-queued by its next OnEnable
         b->m_Started = true;
-        GuardedCall("Start", b, [&] { b->Start(); });
+        CallHook("Start", b, [&] { b->Start(); });
     }
     m_StartQueue.clear();
 }
@@ -558,7 +547,7 @@ void World::Dispatch(std::vector<Behaviour*>& list, Fn fn) {
 }
 
 void World::DispatchOnGUI() {
-    Dispatch(m_Guis, [](Behaviour* b) { GuardedCall("OnGUI", b, [&] { b->OnGUI(); }); });
+    Dispatch(m_Guis, [](Behaviour* b) { CallHook("OnGUI", b, [&] { b->OnGUI(); }); });
 }
 
 void World::CompactLists() {
@@ -635,7 +624,7 @@ void World::RunFrame(float unscaledDt) {
     while (t.timeScale > 0 && g_FixedAccumulator + 1e-7 >= step) {
         g_FixedAccumulator -= step;
         t.inFixedStep = true;
-        Dispatch(m_FixedUpdates, [](Behaviour* b) { GuardedCall("FixedUpdate", b, [&] { b->FixedUpdate(); }); });
+        Dispatch(m_FixedUpdates, [](Behaviour* b) { CallHook("FixedUpdate", b, [&] { b->FixedUpdate(); }); });
         std::vector<EngineSystem*> v;
         for (auto& e : m_Systems) v.push_back(e.system);
         for (auto* s : v) s->FixedStep(t.fixedDeltaTime);
@@ -645,9 +634,9 @@ void World::RunFrame(float unscaledDt) {
 
     RunStarts();
     systems(&EngineSystem::FrameEvents);
-    Dispatch(m_Updates, [](Behaviour* b) { GuardedCall("Update", b, [&] { b->Update(); }); });
+    Dispatch(m_Updates, [](Behaviour* b) { CallHook("Update", b, [&] { b->Update(); }); });
     m_Routines.Run(RoutinePhase::Frame);
-    Dispatch(m_LateUpdates, [](Behaviour* b) { GuardedCall("LateUpdate", b, [&] { b->LateUpdate(); }); });
+    Dispatch(m_LateUpdates, [](Behaviour* b) { CallHook("LateUpdate", b, [&] { b->LateUpdate(); }); });
     systems(&EngineSystem::AfterLateUpdate);
     systems(&EngineSystem::Draw);
     m_Routines.Run(RoutinePhase::EndOfFrame);
@@ -655,7 +644,7 @@ void World::RunFrame(float unscaledDt) {
     auto endOfFrame = std::move(m_EndOfFrame);
     m_EndOfFrame.clear();
     for (auto& fn : endOfFrame) {
-        try { fn(); } catch (const std::exception& e) { Log::Exception(std::string("end-of-frame task threw: ") + e.what()); }
+        CallHook("end-of-frame task", nullptr, fn);
     }
     systems(&EngineSystem::EndFrame);
     CompactLists();

@@ -238,6 +238,47 @@ TextLayout TextLayout::Build(std::string_view text, const Settings& settings) {
     return out;
 }
 
+namespace {
+
+// Straight-alpha "over" of one ARGB8888 surface onto another at (dx, dy), in integer
+// arithmetic of our own. SDL's blitters differ between processors (SIMD paths on x86-64, the
+// plain C path elsewhere) in how they round and in the alpha they leave, and their result is
+// premultiplied by coverage; this gives the same straight-alpha pixels everywhere, so a
+// glyph's soft edge keeps its colour and only its alpha fades.
+void CompositeOver(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
+    if (SDL_LockSurface(src) != 0) return;
+    if (SDL_LockSurface(dst) != 0) {
+        SDL_UnlockSurface(src);
+        return;
+    }
+    const int x0 = std::max(0, -dx), y0 = std::max(0, -dy);
+    const int x1 = std::min(src->w, dst->w - dx), y1 = std::min(src->h, dst->h - dy);
+    for (int y = y0; y < y1; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + (y + dy) * dst->pitch) + dx;
+        for (int x = x0; x < x1; ++x) {
+            const Uint32 s = in[x];
+            const Uint32 sa = s >> 24;
+            if (sa == 0) continue;
+            const Uint32 d = out[x];
+            const Uint32 da = d >> 24;
+            // Weights in 255ths squared: the source's, and what shows of the destination.
+            const Uint32 ws = sa * 255, wd = da * (255 - sa);
+            const Uint32 wa = ws + wd;  // > 0 since sa > 0
+            auto mix = [&](int shift) {
+                const Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                return ((sc * ws + dc * wd + wa / 2) / wa) << shift;
+            };
+            const Uint32 a = (wa + 127) / 255;
+            out[x] = (std::min<Uint32>(a, 255) << 24) | mix(16) | mix(8) | mix(0);
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+}
+
+}  // namespace
+
 SDL_Surface* TextLayout::Rasterize(TextAlignment align, float boxWidth) const {
     if (!m_Measured) return nullptr;
     int w = static_cast<int>(std::ceil(std::max(boxWidth, m_Width)));
@@ -261,33 +302,19 @@ SDL_Surface* TextLayout::Rasterize(TextAlignment align, float boxWidth) const {
             if (!font) continue;
             auto ch = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
             SDL_Color fg{ch(run.color.r), ch(run.color.g), ch(run.color.b), ch(run.color.a)};
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), fg);
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, run.text.c_str(), fg);
+            if (!rendered) continue;
+            SDL_Surface* glyphs = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
+                                      ? rendered
+                                      : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (glyphs != rendered) SDL_FreeSurface(rendered);
             if (!glyphs) continue;
-            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-            SDL_Rect dst{static_cast<int>(std::lround(offset + run.x)),
-                         static_cast<int>(std::lround(static_cast<float>(li) * m_LineHeight + m_Ascent -
-                                                      static_cast<float>(TTF_FontAscent(font)))),
-                         glyphs->w, glyphs->h};
-            SDL_BlitSurface(glyphs, nullptr, target, &dst);
+            int dx = static_cast<int>(std::lround(offset + run.x));
+            int dy = static_cast<int>(std::lround(static_cast<float>(li) * m_LineHeight + m_Ascent -
+                                                  static_cast<float>(TTF_FontAscent(font))));
+            CompositeOver(glyphs, target, dx, dy);
             SDL_FreeSurface(glyphs);
         }
-    }
-    // Blending onto transparent black leaves colours multiplied by coverage; undo that so
-    // the surface holds plain (straight) alpha like every other texture.
-    if (SDL_LockSurface(target) == 0) {
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
-            for (int x = 0; x < w; ++x) {
-                Uint32 p = row[x];
-                Uint32 a = p >> 24;
-                if (a == 0 || a == 255) continue;
-                Uint32 r = std::min<Uint32>(255, ((p >> 16) & 0xFF) * 255 / a);
-                Uint32 g = std::min<Uint32>(255, ((p >> 8) & 0xFF) * 255 / a);
-                Uint32 b = std::min<Uint32>(255, (p & 0xFF) * 255 / a);
-                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-            }
-        }
-        SDL_UnlockSurface(target);
     }
     return target;
 }

@@ -28,8 +28,17 @@ bool UIAnchor::Reposition() {
     Camera* cam = uiCamera.Get();
     if (!cam || !cam->isActiveAndEnabled()) {
         cam = nullptr;
-        for (Camera* c : Camera::allCameras())
-            if (c->SeesLayer(gameObject()->layer())) { cam = c; break; }
+        // Below a GUI root, the root's own camera: a scene camera that also sees the layer
+        // looks at another part of the world.
+        for (Transform* t = transform()->parent(); t && !cam; t = t->parent())
+            if (UIRoot* root = t->gameObject()->GetComponent<UIRoot>()) {
+                Camera* c = root->FindCamera();
+                if (c && c->isActiveAndEnabled()) cam = c;
+            }
+        for (Camera* c : Camera::allCameras()) {
+            if (cam) break;
+            if (c->SeesLayer(gameObject()->layer())) cam = c;
+        }
     }
     if (!cam) return false;
     Rect px = cam->pixelRect();

@@ -18,7 +18,7 @@ public:
 
     Side side = Side::Center;
     Vec2 pixelOffset;      // virtual pixels, added towards the upper right
-    Ref<Camera> uiCamera;  // empty: the first enabled camera that sees this object's layer
+    Ref<Camera> uiCamera;  // empty: the camera of the enclosing UIRoot, else the first enabled camera that sees this object's layer
     bool runOnlyOnce = false;
 
     // Places the object now. False when there is no camera to anchor to.

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -81,20 +82,7 @@ DrawKey KeyOf(const SceneObject* o) {
 template <class Fn>
 void Send(SceneObject* target, const char* what, Fn&& fn) {
     if (!target || !target->IsAlive() || !target->activeInHierarchy()) return;
-    std::vector<Ref<Behaviour>> receivers;
-    for (auto& c : target->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
-    for (auto& r : receivers) {
-        Behaviour* b = r.Get();
-        if (!b) continue;
-        try {
-            fn(b);
-        } catch (const std::exception& e) {
-            Log::Exception(std::string(what) + " on \"" + target->Path() + "\" threw: " + e.what());
-        } catch (...) {
-            Log::Exception(std::string(what) + " on \"" + target->Path() + "\" threw an unknown exception");
-        }
-    }
+    SendToBehaviours(target, what, std::forward<Fn>(fn));
 }
 
 UIScrollView* ScrollViewAbove(SceneObject* o) {

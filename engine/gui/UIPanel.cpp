@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/HookCall.h"
 #include "core/ComponentType.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -11,7 +12,7 @@ namespace lh {
 
 void UIPanel::SetClipRegion(Vec2 center, Vec2 size) {
     if (!Mathf::IsFinite(center) || !Mathf::IsFinite(size) || size.x < 0 || size.y < 0) {
-        Log::Warning("UIPanel on \"" + gameObject()->Path() + "\": clip region refused (bad centre or size)");
+        RefuseValue(this, "refusing a non-finite clip centre or a negative or non-finite clip size");
         return;
     }
     clipCenter = center;

@@ -1,5 +1,6 @@
 #include "gui/UISprite.h"
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "io/ResourceStore.h"
@@ -17,13 +18,13 @@ std::shared_ptr<Sprite> UISprite::sprite() const {
     if (spriteName.empty()) return nullptr;
     if (!atlas.empty()) {
         auto a = Atlas::Get(atlas);
-        if (!a) Log::Warning("UISprite on \"" + gameObject()->Path() + "\": atlas \"" + atlas + "\" not found");
+        if (!a) Log::Warning(Describe(this) + ": atlas \"" + atlas + "\" not found");
         else m_Sprite = a->Find(spriteName);
     } else {
         m_Sprite = Atlas::FindSprite(spriteName);
     }
     if (!m_Sprite && (atlas.empty() || Atlas::Get(atlas)))
-        Log::Warning("UISprite on \"" + gameObject()->Path() + "\": no sprite \"" + spriteName + "\"" +
+        Log::Warning(Describe(this) + ": no sprite \"" + spriteName + "\"" +
                      (atlas.empty() ? std::string() : " in atlas \"" + atlas + "\""));
     return m_Sprite;
 }

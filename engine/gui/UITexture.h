@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gui/UIWidget.h"
-#include "scene/Registry.h"
+#include "scene/AssetRef.h"
 
 namespace lh {
 

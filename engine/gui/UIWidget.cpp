@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -45,7 +46,7 @@ void ClipEdge(std::vector<ClipVertex>& poly, Vec2 a, Vec2 b, float side, std::ve
 
 void UIWidget::SetAlpha(float a) {
     if (!std::isfinite(a)) {
-        Log::Warning("UIWidget on \"" + gameObject()->Path() + "\": non-finite alpha refused");
+        RefuseValue(this, "refusing a non-finite alpha");
         return;
     }
     color.a = Mathf::Clamp01(a);
@@ -55,7 +56,7 @@ float UIWidget::finalAlpha() const { return Mathf::Clamp01(color.a) * UIPanel::A
 
 void UIWidget::SetSize(float w, float h) {
     if (!std::isfinite(w) || !std::isfinite(h) || w < 0 || h < 0) {
-        Log::Warning("UIWidget on \"" + gameObject()->Path() + "\": size refused (negative or not finite)");
+        RefuseValue(this, "refusing a negative or non-finite size");
         return;
     }
     width = w;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "input/InputSystem.h"
@@ -44,13 +45,10 @@ void Gestures::Send(const std::vector<FingerEvent>& downs, const std::vector<Fin
             // A handler may switch gestures, behaviours or objects off for what follows.
             if (!isActiveAndEnabled()) return;
             if (!b || !b->isActiveAndEnabled()) continue;
-            try {
+            CallHook(down ? "OnFingerDown" : "OnFingerUp", b, [&] {
                 if (down) b->OnFingerDown(e);
                 else b->OnFingerUp(e);
-            } catch (const std::exception& ex) {
-                Log::Exception(std::string(down ? "OnFingerDown" : "OnFingerUp") + " on \"" + b->gameObject()->Path() +
-                               "\" threw: " + ex.what());
-            }
+            });
         }
     };
     for (auto& e : downs) deliver(e, true);

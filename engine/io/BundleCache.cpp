@@ -49,26 +49,15 @@ std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
 bool Store(const std::string& root, const std::string& name, uint32_t version, const std::vector<uint8_t>& bytes) {
     fs::path dir = EntryFolder(root, name);
     fs::path file = EntryFile(root, name, version);
-    fs::path temp = dir / (std::to_string(version) + ".tmp");
     std::error_code ec;
     auto fail = [&](const std::string& what) {
         Log::Warning("BundleCache: cannot store \"" + name + "\" version " + std::to_string(version) + ": " + what);
-        fs::remove(temp, ec);
         return false;
     };
     fs::create_directories(dir, ec);
     if (ec) return fail("cannot create \"" + ToUtf8(dir) + "\": " + ec.message());
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) return fail(std::string("cannot create the temporary file: ") + std::strerror(errno));
-    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    written = std::fflush(out) == 0 && written;
-    written = SyncFile(out) && written;
-    int savedErrno = errno;
-    written = std::fclose(out) == 0 && written;
-    if (!written) return fail(std::string("write failed: ") + std::strerror(savedErrno));
-    fs::rename(temp, file, ec);
-    if (ec) return fail("cannot rename the temporary file: " + ec.message());
-    SyncFolder(dir);
+    std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (FileWriteResult result = WriteFileDurably(file, content, ".tmp"); !result) return fail(result.error);
     // One version per name: the others are stale once this one is in place.
     for (const auto& other : fs::directory_iterator(dir, ec)) {
         if (other.path().filename() != file.filename()) fs::remove_all(other.path(), ec);

@@ -1,11 +1,13 @@
 #include "io/Prefs.h"
 #include "io/FileSync.h"
 
+#include "core/JsonInput.h"
 #include "core/Log.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -30,22 +32,15 @@ std::string ToUtf8(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::FILE* OpenFile(const fs::path& path, const char* mode) {
-#ifdef _WIN32
-    std::wstring wideMode(mode, mode + std::strlen(mode));
-    return _wfopen(path.c_str(), wideMode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
-}
-
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
+// Reads at most `limit` bytes, so a file that grows while it is read stays bounded.
+std::optional<std::string> ReadWholeFile(const fs::path& path, size_t limit) {
     std::FILE* file = OpenFile(path, "rb");
     if (!file) return std::nullopt;
     std::string text;
     char chunk[8192];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    while (text.size() < limit && (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - text.size()), file)) > 0)
+        text.append(chunk, got);
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) return std::nullopt;
@@ -87,35 +82,55 @@ bool PrefStore::Open(const std::string& folder) {
     }
     if (!fs::exists(file, ec)) return true;
 
+    // A file that exists but cannot be read is left alone: it may hold good values the
+    // next run can read, and writing now would replace them.
+    auto keepInMemory = [&](const std::string& why) {
+        Log::Error("Prefs: \"" + ToUtf8(file) + "\" " + why + "; keeping preferences in memory for this run");
+        m_folder.clear();
+        return false;
+    };
+    if (!fs::is_regular_file(file, ec)) return keepInMemory("is not a regular file");
+
     std::string problem;
     std::map<std::string, Value> values;
-    std::optional<std::string> text = ReadWholeFile(file);
-    if (!text) {
-        problem = std::string("cannot be read: ") + std::strerror(errno);
+    std::vector<std::string> dropped;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec) return keepInMemory("cannot be read: " + ec.message());
+    nlohmann::json doc;
+    std::string parseError;
+    if (size > kMaxFileBytes) {
+        problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
     } else {
-        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_discarded()) {
-            problem = "is not valid JSON";
-        } else if (!doc.is_object()) {
-            problem = "is not a JSON object";
-        } else {
-            for (auto& [key, value] : doc.items()) {
-                if (value.is_string()) {
-                    values[key] = value.get<std::string>();
-                } else if (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(INT_MAX)) {
-                    values[key] = static_cast<int>(value.get<uint64_t>());
-                } else if (value.is_number_integer() && !value.is_number_unsigned() &&
-                           value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX) {
-                    values[key] = static_cast<int>(value.get<int64_t>());
-                } else {
-                    problem = "has key \"" + key + "\" whose value is neither an int nor a string";
-                    break;
-                }
+        errno = 0;
+        std::optional<std::string> text = ReadWholeFile(file, kMaxFileBytes + 1);
+        if (!text) return keepInMemory(std::string("cannot be read: ") + std::strerror(errno ? errno : EIO));
+        if (text->size() > kMaxFileBytes) problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        else if (!ParseJsonInput(*text, doc, &parseError, /*comments=*/false)) problem = "is " + parseError;
+        else if (!doc.is_object()) problem = "is not a JSON object";
+    }
+    if (problem.empty()) {
+        for (auto& [key, value] : doc.items()) {
+            if (value.is_string()) {
+                values[key] = value.get<std::string>();
+            } else if (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(INT_MAX)) {
+                values[key] = static_cast<int>(value.get<uint64_t>());
+            } else if (value.is_number_integer() && !value.is_number_unsigned() &&
+                       value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX) {
+                values[key] = static_cast<int>(value.get<int64_t>());
+            } else {
+                dropped.push_back(key);
             }
         }
     }
     if (problem.empty()) {
         m_values = std::move(values);
+        if (!dropped.empty()) {
+            // Only the bad values go; the file is written again without them.
+            for (const std::string& key : dropped)
+                Log::Warning("Prefs: key \"" + key + "\" in \"" + ToUtf8(file) +
+                             "\" holds neither an int nor a string; dropped");
+            Write();
+        }
         return true;
     }
 
@@ -216,28 +231,11 @@ bool PrefStore::Write() {
 
     fs::path dir = ToPath(m_folder);
     fs::path file = dir / kFileName;
-    fs::path temp = dir / (std::string(kFileName) + kTempSuffix);
-    std::error_code ec;
-
-    auto fail = [&](const std::string& what) {
-        Log::Error("Prefs: cannot save \"" + ToUtf8(file) + "\": " + what);
-        fs::remove(temp, ec);
+    if (FileWriteResult result = WriteFileDurably(file, text, kTempSuffix); !result) {
+        Log::Error("Prefs: cannot save \"" + ToUtf8(file) + "\": " + result.error);
         m_unsaved = true;
         return false;
-    };
-
-    std::FILE* out = OpenFile(temp, "wb");
-    if (!out) return fail(std::string("cannot create the temporary file: ") + std::strerror(errno));
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    written = std::fflush(out) == 0 && written;
-    written = SyncFile(out) && written;
-    int savedErrno = errno;
-    written = std::fclose(out) == 0 && written;
-    if (!written) return fail(std::string("write failed: ") + std::strerror(savedErrno));
-
-    fs::rename(temp, file, ec);
-    if (ec) return fail("cannot replace the file: " + ec.message());
-    SyncFolder(dir);
+    }
     m_unsaved = false;
     return true;
 }

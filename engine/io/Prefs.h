@@ -2,8 +2,9 @@
 // <folder>/prefs.json. Each key holds one type at a time; the last Set decides it.
 // Every change rewrites the whole file through a temporary file that is flushed to
 // disk and renamed over the old one, so a crash or power cut at any moment leaves
-// either the previous or the new file, never a mix. A file that cannot be read or
-// parsed is moved aside as prefs.json.corrupt-<n> and the store starts empty.
+// either the previous or the new file, never a mix. A value of another type is dropped
+// alone; only a file that is not a JSON object at all is moved aside as
+// prefs.json.corrupt-<n>; a file that cannot be read is left untouched.
 //
 // PrefStore is the store itself; Prefs is the static face the game uses, forwarding to
 // the current store. Main thread only.
@@ -22,6 +23,8 @@ public:
     static constexpr const char* kFileName = "prefs.json";
     static constexpr const char* kTempSuffix = ".tmp";
     static constexpr const char* kCorruptSuffix = ".corrupt-";
+    // A larger file counts as corrupt: no real store comes near it.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     // An empty store that lives in memory only until Open.
     PrefStore() = default;
@@ -29,12 +32,15 @@ public:
     PrefStore& operator=(const PrefStore&) = delete;
 
     // Backs the store by folder (created if missing) and replaces the values in memory
-    // with those of <folder>/prefs.json. A missing file gives an empty store. A corrupt
-    // one is logged and moved aside to the first free prefs.json.corrupt-<n>, and the
-    // store starts empty; a prefs.json.tmp left by an interrupted write is deleted
-    // unread, because its rename never happened and the old file is the last complete
-    // one. Returns false, with a log line, only if the folder cannot be created; the
-    // store then stays empty and in memory.
+    // with those of <folder>/prefs.json. A missing file gives an empty store. A value
+    // that is neither a 32-bit int nor a string is dropped with a warning naming its key,
+    // the other keys are kept and the file is written again whole. A file that is not a
+    // JSON object (or is larger than kMaxFileBytes) is logged and moved aside to the
+    // first free prefs.json.corrupt-<n>, and the store starts empty. A prefs.json.tmp
+    // left by an interrupted write is deleted unread, because its rename never happened
+    // and the old file is the last complete one. Returns false, with a log line, if the
+    // folder cannot be created or the file exists but cannot be read (no permission, not
+    // a regular file): the store then stays empty and in memory, and the file untouched.
     bool Open(const std::string& folder);
 
     // Forgets the values and the folder; the store is in memory again. Nothing is written.

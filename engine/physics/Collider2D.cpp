@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "physics/ContactTracker.h"
@@ -19,10 +20,7 @@ Collider2D::~Collider2D() {
     if (m_System && m_Index >= 0) m_System->RemoveCollider(this);
 }
 
-void Collider2D::Refuse(const std::string& what) const {
-    Log::Error(std::string(Type() && !Type()->name.empty() ? Type()->name : "Collider2D") + " on \"" +
-               (gameObject() ? gameObject()->Path() : std::string("?")) + "\": " + what);
-}
+void Collider2D::Refuse(const std::string& what) const { RefuseValue(this, what); }
 
 void Collider2D::ShapeChanged() {
     if (m_System && m_Index >= 0) m_System->QueueCollider(this);
@@ -100,7 +98,7 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
 void Collider2D::OnEnable() {
     if (!m_System) m_System = PhysicsSystem::Current();
     if (!m_System) {
-        Log::Warning("Collider2D on \"" + gameObject()->Path() + "\": the physics module is not registered");
+        Log::Warning(Describe(this) + ": the physics module is not registered");
         return;
     }
     m_System->AddCollider(this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "physics/Collider2D.h"
@@ -19,17 +20,6 @@ using physics::FromB2;
 namespace {
 
 Vec2 VelocityOf(const Collider2D* c, b2Body* body) { return body ? FromB2(body->GetLinearVelocity()) : Vec2{}; }
-
-template <class Fn>
-void Guarded(const char* hook, Behaviour* b, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string(hook) + " on \"" + (b->gameObject() ? b->gameObject()->Path() : "") + "\" threw: " + e.what());
-    } catch (...) {
-        Log::Exception(std::string(hook) + " threw an unknown exception");
-    }
-}
 
 // Changes whenever a component is added to or removed from the object. Components are
 // only ever appended, and instance ids are never reused, so the count and the last id
@@ -234,9 +224,9 @@ void ContactTracker::DeliverSide(Collider2D* self, Collider2D* other, Phase phas
             Behaviour* b = list[i];
             if (!live(b)) continue;
             switch (phase) {
-                case Phase::Enter: Guarded("OnTriggerEnter2D", b, [&] { b->OnTriggerEnter2D(other); }); break;
-                case Phase::Stay: Guarded("OnTriggerStay2D", b, [&] { b->OnTriggerStay2D(other); }); break;
-                case Phase::Exit: Guarded("OnTriggerExit2D", b, [&] { b->OnTriggerExit2D(other); }); break;
+                case Phase::Enter: CallHook("OnTriggerEnter2D", b, [&] { b->OnTriggerEnter2D(other); }); break;
+                case Phase::Stay: CallHook("OnTriggerStay2D", b, [&] { b->OnTriggerStay2D(other); }); break;
+                case Phase::Exit: CallHook("OnTriggerExit2D", b, [&] { b->OnTriggerExit2D(other); }); break;
             }
         }
         return;
@@ -263,9 +253,9 @@ void ContactTracker::DeliverSide(Collider2D* self, Collider2D* other, Phase phas
         Behaviour* b = list[i];
         if (!live(b)) continue;
         switch (phase) {
-            case Phase::Enter: Guarded("OnCollisionEnter2D", b, [&] { b->OnCollisionEnter2D(collision); }); break;
-            case Phase::Stay: Guarded("OnCollisionStay2D", b, [&] { b->OnCollisionStay2D(collision); }); break;
-            case Phase::Exit: Guarded("OnCollisionExit2D", b, [&] { b->OnCollisionExit2D(collision); }); break;
+            case Phase::Enter: CallHook("OnCollisionEnter2D", b, [&] { b->OnCollisionEnter2D(collision); }); break;
+            case Phase::Stay: CallHook("OnCollisionStay2D", b, [&] { b->OnCollisionStay2D(collision); }); break;
+            case Phase::Exit: CallHook("OnCollisionExit2D", b, [&] { b->OnCollisionExit2D(collision); }); break;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "physics/PhysicsMath.h"
@@ -14,10 +15,7 @@ Joint2D::~Joint2D() {
     if (m_System && m_Index >= 0) m_System->RemoveJoint(this);
 }
 
-void Joint2D::Refuse(const std::string& what) const {
-    Log::Error(std::string(Type() && !Type()->name.empty() ? Type()->name : "Joint2D") + " on \"" +
-               (gameObject() ? gameObject()->Path() : std::string("?")) + "\": " + what);
-}
+void Joint2D::Refuse(const std::string& what) const { RefuseValue(this, what); }
 
 RigidBody2D* Joint2D::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<RigidBody2D>() : nullptr; }
 
@@ -41,6 +39,12 @@ void Joint2D::SetConnectedAnchor(Vec2 anchor) {
 
 void Joint2D::SetAutoConfigureConnectedAnchor(bool automatic) {
     m_AutoConnectedAnchor = automatic;
+    Remake();
+}
+
+void Joint2D::SetConnectToParentBody(bool connect) {
+    if (connect == m_ConnectToParentBody) return;
+    m_ConnectToParentBody = connect;
     Remake();
 }
 
@@ -77,6 +81,8 @@ bool Joint2D::TryCreate() {
     b2Body* b = m_System->m_Ground;
     RigidBody2D* connected = m_ConnectedBody.Get();
     if (m_ConnectedBody.LifeHandle() && !connected) return false;  // the connected body is gone
+    if (!connected && m_ConnectToParentBody)
+        for (SceneObject* o = gameObject()->parent(); o && !connected; o = o->parent()) connected = o->GetComponent<RigidBody2D>();
     if (connected) {
         if (!connected->m_Body) return false;  // not simulated yet
         if (connected == own) {
@@ -109,7 +115,7 @@ void Joint2D::DestroyJoint() {
 void Joint2D::OnEnable() {
     if (!m_System) m_System = PhysicsSystem::Current();
     if (!m_System) {
-        Log::Warning("Joint2D on \"" + gameObject()->Path() + "\": the physics module is not registered");
+        Log::Warning(Describe(this) + ": the physics module is not registered");
         return;
     }
     m_System->AddJoint(this);

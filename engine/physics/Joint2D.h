@@ -37,6 +37,12 @@ public:
     void SetConnectedAnchor(Vec2 anchor);
     bool autoConfigureConnectedAnchor() const { return m_AutoConnectedAnchor; }
     void SetAutoConfigureConnectedAnchor(bool automatic);
+    // With no connected body set, join the nearest Rigidbody2D on an ancestor of this
+    // object instead of the world (the world when there is none). The ancestor is looked
+    // up each time the joint is made, so one template can be joined to whatever body it
+    // is placed under. Off by default. Changing it remakes the joint.
+    bool connectToParentBody() const { return m_ConnectToParentBody; }
+    void SetConnectToParentBody(bool connect);
     // Whether the two bodies still collide with each other; off by default.
     bool enableCollision() const { return m_EnableCollision; }
     void SetEnableCollision(bool collide);
@@ -79,6 +85,7 @@ private:
     Vec2 m_ConnectedAnchor;
     bool m_AutoConnectedAnchor = true;
     bool m_EnableCollision = false;
+    bool m_ConnectToParentBody = false;
 
     PhysicsSystem* m_System = nullptr;
     int m_Index = -1;

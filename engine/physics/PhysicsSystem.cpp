@@ -438,6 +438,15 @@ void PhysicsSystem::RebuildCollider(Collider2D* c) {
     c->m_SyncedVersion = c->transform()->WorldVersion();
     c->m_Layer = c->gameObject()->layer();
     c->m_ReceiverEdit = ~0ull;  // the body's object may be another one now
+    if (frame.scale.x == 0 && frame.scale.y == 0) {
+        // An object scaled to nothing (a button shrunk away, a popped bubble) has no area:
+        // it is out of the world until it grows again, and nothing is wrong with it. One
+        // flattened axis alone is still a degenerate shape.
+        c->m_ShapeError = false;
+        m_Contacts->EndPairsOf(c);
+        DetachCollider(c);
+        return;
+    }
     std::vector<std::unique_ptr<b2Shape>> shapes;
     std::string error;
     if (!c->BuildShapes(frame, shapes, error)) {

@@ -55,7 +55,8 @@ void RegisterPhysicsTypes() {
             .Field("anchor", &Joint2D::m_Anchor)
             .Field("connectedAnchor", &Joint2D::m_ConnectedAnchor)
             .Field("autoConfigureConnectedAnchor", &Joint2D::m_AutoConnectedAnchor)
-            .Field("enableCollision", &Joint2D::m_EnableCollision);
+            .Field("enableCollision", &Joint2D::m_EnableCollision)
+            .Field("connectToParentBody", &Joint2D::m_ConnectToParentBody);
         return builder;
     };
     jointFields(Registry::Register<WheelJoint2D>("WheelJoint2D").Base<Behaviour>())

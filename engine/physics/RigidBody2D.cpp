@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -18,9 +19,7 @@ RigidBody2D::~RigidBody2D() {
     if (m_System && m_Index >= 0) m_System->RemoveBody(this);
 }
 
-void RigidBody2D::Refuse(const char* what) const {
-    Log::Error(std::string("Rigidbody2D on \"") + (gameObject() ? gameObject()->Path() : std::string("?")) + "\": " + what);
-}
+void RigidBody2D::Refuse(const char* what) const { RefuseValue(this, what); }
 
 void RigidBody2D::SetBodyType(RigidbodyType2D type) {
     if (type != RigidbodyType2D::Dynamic && type != RigidbodyType2D::Kinematic && type != RigidbodyType2D::Static) {
@@ -181,7 +180,7 @@ bool RigidBody2D::IsSleeping() const {
 void RigidBody2D::OnEnable() {
     if (!m_System) m_System = PhysicsSystem::Current();
     if (!m_System) {
-        Log::Warning("Rigidbody2D on \"" + gameObject()->Path() + "\": the physics module is not registered");
+        Log::Warning(Describe(this) + ": the physics module is not registered");
         return;
     }
     m_System->AddBody(this);

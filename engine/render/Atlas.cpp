@@ -1,4 +1,5 @@
 #include "render/Atlas.h"
+#include "core/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,8 +41,8 @@ std::shared_ptr<Sprite> Atlas::Find(const std::string& spriteName) const {
 }
 
 std::shared_ptr<Atlas> Atlas::Parse(const std::string& text, const std::string& file) {
-    json j = json::parse(text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
+    json j;
+    if (!ParseJsonInput(text, j) || !j.is_object()) {
         Log::Error("Atlas: " + file + " is not JSON");
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "render/Material.h"
+#include "core/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,8 +14,8 @@ BlendMode Material::blend() const {
 }
 
 std::shared_ptr<Material> Material::Parse(const std::string& text, const std::string& file) {
-    auto j = nlohmann::json::parse(text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (!ParseJsonInput(text, j) || !j.is_object()) {
         Log::Error("Material: " + file + " is not a JSON object");
         return nullptr;
     }

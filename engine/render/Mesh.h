@@ -2,6 +2,8 @@
 // the arrays and the renderer reads them every frame it draws.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/Math.h"
@@ -22,7 +24,21 @@ struct Mesh {
             if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return false;
         return true;
     }
-    void Clear() { vertices.clear(); uv.clear(); colors.clear(); triangles.clear(); }
+    void Clear() { vertices.clear(); uv.clear(); colors.clear(); triangles.clear(); ++revision; }
+
+    // Overwrites count vertices from first in place, for meshes whose vertices move every
+    // step (water surfaces): no storage is reallocated and the renderer's texture and
+    // buffers are kept. A range past the end is cut to the vertices there are.
+    void UpdateVertices(int first, const Vec3* data, int count) {
+        if (first < 0 || count <= 0 || static_cast<size_t>(first) >= vertices.size()) return;
+        size_t n = std::min(static_cast<size_t>(count), vertices.size() - static_cast<size_t>(first));
+        std::copy(data, data + n, vertices.begin() + first);
+        ++revision;
+    }
+
+    // Bumped by UpdateVertices and Clear; code that edits the arrays directly bumps it
+    // itself, so renderers know their cached bounds are stale.
+    uint64_t revision = 0;
 };
 
 }  // namespace lh

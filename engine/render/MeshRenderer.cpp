@@ -1,5 +1,6 @@
 #include "render/MeshRenderer.h"
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 
@@ -24,12 +25,19 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
 
 bool MeshRenderer::WorldBounds(Rect& out) const {
     if (!m_Mesh || m_Mesh->vertices.empty()) return false;
-    Vec2 lo{m_Mesh->vertices[0].x, m_Mesh->vertices[0].y}, hi = lo;
-    for (const Vec3& v : m_Mesh->vertices) {
-        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
-        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+    const Mesh& mesh = *m_Mesh;
+    if (m_BoundsMesh != &mesh || m_BoundsRevision != mesh.revision || m_BoundsCount != mesh.vertices.size()) {
+        Vec2 lo{mesh.vertices[0].x, mesh.vertices[0].y}, hi = lo;
+        for (const Vec3& v : mesh.vertices) {
+            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+        }
+        m_LocalBounds = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        m_BoundsMesh = &mesh;
+        m_BoundsRevision = mesh.revision;
+        m_BoundsCount = mesh.vertices.size();
     }
-    out = TransformRect(LocalToWorld(), {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    out = TransformRect(LocalToWorld(), m_LocalBounds);
     return true;
 }
 
@@ -37,7 +45,7 @@ bool MeshRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!m_Mesh || m_Mesh->triangles.empty()) return false;
     if (!m_Mesh->IsValid()) {
         if (!m_WarnedInvalid)
-            Log::Warning("MeshRenderer on \"" + gameObject()->Path() + "\": a triangle index is out of range; nothing drawn");
+            Log::Warning(Describe(this) + ": a triangle index is out of range; nothing drawn");
         m_WarnedInvalid = true;
         return false;
     }

@@ -1,6 +1,8 @@
 // MeshRenderer: draws a Mesh in its object's space with a Material. The mesh is set from
 // code (SetMesh) or given in content as the arrays below, which become the mesh when the
 // renderer wakes. Copies made by Instantiate share a code-set mesh with the original.
+// A mesh whose vertices move every step is changed in place with Mesh::UpdateVertices;
+// the renderer keeps its material, texture and buffers and draws the new positions.
 #pragma once
 
 #include <memory>
@@ -9,7 +11,7 @@
 #include "render/Material.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
-#include "scene/Registry.h"
+#include "scene/AssetRef.h"
 
 namespace lh {
 
@@ -26,7 +28,7 @@ public:
 
     // The mesh drawn; shared with the caller, who may change it between frames.
     const std::shared_ptr<Mesh>& mesh() const { return m_Mesh; }
-    void SetMesh(std::shared_ptr<Mesh> mesh) { m_Mesh = std::move(mesh); m_WarnedInvalid = false; }
+    void SetMesh(std::shared_ptr<Mesh> mesh) { m_Mesh = std::move(mesh); m_WarnedInvalid = false; m_BoundsMesh = nullptr; }
     void SetMaterial(std::shared_ptr<Material> m);
 
     bool WorldBounds(Rect& out) const override;
@@ -37,6 +39,11 @@ private:
     std::shared_ptr<Mesh> m_Mesh;
     std::vector<RenderVertex> m_Scratch;
     bool m_WarnedInvalid = false;
+    // Local bounds of the mesh as of its revision; recomputed only when it changes.
+    mutable const Mesh* m_BoundsMesh = nullptr;
+    mutable uint64_t m_BoundsRevision = 0;
+    mutable size_t m_BoundsCount = 0;
+    mutable Rect m_LocalBounds;
 };
 
 }  // namespace lh

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/Engine.h"
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "render/Camera.h"
 #include "render/NullRenderBackend.h"
@@ -11,26 +12,6 @@
 #include "render/SdlRenderBackend.h"
 
 namespace lh {
-
-namespace {
-template <class Fn>
-void SendToBehaviours(SceneObject* obj, const char* hook, Fn fn) {
-    std::vector<Ref<Behaviour>> targets;
-    for (auto& c : obj->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) targets.emplace_back(b);
-    for (auto& r : targets) {
-        Behaviour* b = r.Get();
-        if (!b) continue;
-        try {
-            fn(b);
-        } catch (const std::exception& e) {
-            Log::Exception(std::string(hook) + " on \"" + obj->Path() + "\" threw: " + e.what());
-        } catch (...) {
-            Log::Exception(std::string(hook) + " on \"" + obj->Path() + "\" threw an unknown exception");
-        }
-    }
-}
-}  // namespace
 
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;

@@ -1,5 +1,6 @@
 #include "render/SpriteRenderer.h"
 
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 
@@ -27,7 +28,7 @@ bool SpriteRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!sprite) return false;
     if (!sprite->texture) {
         if (!sprite->warnedNoTexture)
-            Log::Warning("SpriteRenderer on \"" + gameObject()->Path() + "\": sprite \"" + sprite->name +
+            Log::Warning(Describe(this) + ": sprite \"" + sprite->name +
                          "\" has no texture; it draws nothing");
         sprite->warnedNoTexture = true;
         return false;

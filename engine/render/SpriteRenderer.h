@@ -6,7 +6,7 @@
 
 #include "render/Renderer.h"
 #include "render/Sprite.h"
-#include "scene/Registry.h"
+#include "scene/AssetRef.h"
 
 namespace lh {
 

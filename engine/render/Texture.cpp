@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Log.h"
 
 namespace lh {
@@ -79,6 +82,19 @@ std::shared_ptr<Texture> Texture::FromSize(int width, int height, std::string na
     t->m_Width = width > 0 ? width : 0;
     t->m_Height = height > 0 ? height : 0;
     return t;
+}
+
+std::shared_ptr<Texture> Texture::FromColor(Color color, std::string name) {
+    if (!PixelsWanted()) return FromSize(1, 1, std::move(name));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return FromSize(1, 1, std::move(name));
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    Uint8* px = static_cast<Uint8*>(s->pixels);
+    px[0] = channel(color.r);
+    px[1] = channel(color.g);
+    px[2] = channel(color.b);
+    px[3] = channel(color.a);
+    return FromSurface(s, std::move(name));
 }
 
 }  // namespace lh

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Math.h"
+
 struct SDL_Surface;
 
 namespace lh {
@@ -27,6 +29,9 @@ public:
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
     // A texture of that size without pixels, for headless tests.
     static std::shared_ptr<Texture> FromSize(int width, int height, std::string name);
+    // A 1×1 texture of one colour (channels held to [0, 1]); its pixels only when a window
+    // can show them, like the loaders' textures.
+    static std::shared_ptr<Texture> FromColor(Color color, std::string name);
 
     // Whether loaders should keep pixels right now: true while SDL's video subsystem runs.
     static bool PixelsWanted();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Object.h"
@@ -40,6 +41,10 @@ public:
     // Template paths being loaded, outermost first: a template that includes itself is refused.
     std::vector<std::string>& templateStack() { return m_TemplateStack; }
 
+    // True the first time it is called for this file: a file nested too deep gets one error
+    // line, not one per cut-off branch.
+    bool FirstDepthError() { return !std::exchange(m_DepthReported, true); }
+
 private:
     struct Pending {
         std::string path;
@@ -50,6 +55,7 @@ private:
     std::vector<std::string> m_Errors;
     std::vector<Pending> m_Pending;
     std::vector<std::string> m_TemplateStack;
+    bool m_DepthReported = false;
 };
 
 }  // namespace lh

@@ -1,4 +1,9 @@
 #include "scene/Loader.h"
+#include "core/JsonInput.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -66,7 +71,33 @@ void ApplyComponents(SceneObject* obj, const json& list, LoadContext& ctx, bool 
     }
 }
 
-void BuildObject(SceneObject* obj, const json& j, LoadContext& ctx, bool isInstance);
+void BuildObject(SceneObject* obj, const json& j, LoadContext& ctx);
+
+// Generations above obj in the tree being built.
+int DepthOf(const SceneObject* obj) {
+    int depth = 0;
+    for (const SceneObject* p = obj->parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
+// Generations below obj, counted without recursion.
+int HeightOf(const SceneObject* obj) {
+    int height = 0;
+    std::vector<std::pair<const SceneObject*, int>> open{{obj, 0}};
+    while (!open.empty()) {
+        auto [o, h] = open.back();
+        open.pop_back();
+        height = std::max(height, h);
+        for (const auto& child : o->children()) open.push_back({child.get(), h + 1});
+    }
+    return height;
+}
+
+void ReportTooDeep(LoadContext& ctx, const std::string& field) {
+    if (ctx.FirstDepthError())
+        ctx.Error(field, "objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) +
+                             " levels; the deeper ones are left out");
+}
 
 // Applies name, tag, layer, active, pose, components and children to obj.
 void ApplyObjectFields(SceneObject* obj, const json& j, LoadContext& ctx, bool isInstance) {
@@ -112,11 +143,12 @@ void ApplyObjectFields(SceneObject* obj, const json& j, LoadContext& ctx, bool i
     if (j.contains("components")) ApplyComponents(obj, j["components"], ctx, isInstance);
     if (j.contains("children")) {
         if (!j["children"].is_array()) ctx.Error("children", "expected an array");
+        else if (!j["children"].empty() && DepthOf(obj) >= SceneLoader::kMaxObjectDepth) ReportTooDeep(ctx, "children");
         else
             for (const json& cj : j["children"]) {
                 if (!cj.is_object()) { ctx.Error("children", "a child must be an object"); continue; }
                 SceneObject* child = World::CreateTemplateChild(obj, "GameObject");
-                BuildObject(child, cj, ctx, false);
+                BuildObject(child, cj, ctx);
                 ctx.SetObjectPath(obj->Path());
             }
     }
@@ -131,6 +163,10 @@ bool InstantiateTemplateInto(SceneObject* obj, const std::string& path, LoadCont
         if (p == path) { ctx.Error("template", "template \"" + path + "\" includes itself"); return false; }
     TemplateRef t = Templates::Get(path);
     if (!t) { ctx.Error("template", "template \"" + path + "\" not found"); return false; }
+    if (DepthOf(obj) + HeightOf(t.Root()) > SceneLoader::kMaxObjectDepth) {
+        ReportTooDeep(ctx, "template");
+        return false;
+    }
     auto copy = World::CloneDetached(t.Root());
     // Move the copy's content into obj, which already sits in the tree being built.
     SceneObject* parent = obj->parent();
@@ -145,7 +181,7 @@ bool InstantiateTemplateInto(SceneObject* obj, const std::string& path, LoadCont
     return static_cast<bool>(copy) && (World::GraftDetached(std::move(copy), obj), true);
 }
 
-void BuildObject(SceneObject* obj, const json& j, LoadContext& ctx, bool) {
+void BuildObject(SceneObject* obj, const json& j, LoadContext& ctx) {
     bool isInstance = false;
     if (j.contains("template")) {
         if (!j["template"].is_string()) ctx.Error("template", "expected a template path");
@@ -173,13 +209,10 @@ void BuildObject(SceneObject* obj, const json& j, LoadContext& ctx, bool) {
 }  // namespace
 
 bool SceneLoader::Parse(const std::string& text, json& out, LoadContext& ctx) {
-    try {
-        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-        return true;
-    } catch (const json::exception& e) {
-        ctx.Error("", std::string("not valid JSON: ") + e.what());
-        return false;
-    }
+    std::string error;
+    if (ParseJsonInput(text, out, &error)) return true;
+    ctx.Error("", error);
+    return false;
 }
 
 std::unique_ptr<SceneObject> SceneLoader::LoadTemplate(const std::string& text, LoadContext& ctx) {
@@ -190,7 +223,7 @@ std::unique_ptr<SceneObject> SceneLoader::LoadTemplate(const std::string& text, 
         return nullptr;
     }
     auto root = World::CreateTemplateObject("GameObject");
-    BuildObject(root.get(), j, ctx, false);
+    BuildObject(root.get(), j, ctx);
     ctx.ResolveReferences({root.get()});
     return root;
 }
@@ -209,7 +242,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadScene(const std::stri
     for (const json& oj : j["objects"]) {
         if (!oj.is_object()) { ctx.Error("objects", "an object entry must be an object"); continue; }
         auto root = World::CreateTemplateObject("GameObject");
-        BuildObject(root.get(), oj, ctx, false);
+        BuildObject(root.get(), oj, ctx);
         roots.push_back(std::move(root));
     }
     std::vector<SceneObject*> raw;

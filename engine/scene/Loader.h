@@ -18,6 +18,11 @@ namespace lh {
 
 class SceneLoader {
 public:
+    // Generations of children one tree may have, template instances included. Deeper
+    // objects are left out with one error per file, so nothing that walks a tree
+    // recursively (copies, activation, destruction) can run out of stack.
+    static constexpr int kMaxObjectDepth = 256;
+
     // A template file is one object. Returns null (with a log line) only when the text is
     // not JSON or not an object.
     static std::unique_ptr<SceneObject> LoadTemplate(const std::string& text, LoadContext& ctx);

@@ -1,4 +1,5 @@
 #include "scene/ProjectSettings.h"
+#include "core/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,10 +47,8 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
     ProjectSettings s = MakeDefaults();
     auto problem = [&](const std::string& what) { Log::Error(file + ": " + what); };
     json j;
-    try {
-        j = json::parse(text, nullptr, true, true);
-    } catch (const json::exception& e) {
-        problem(std::string("not valid JSON: ") + e.what());
+    if (std::string error; !ParseJsonInput(text, j, &error)) {
+        problem(error);
         return s;
     }
     if (!j.is_object()) { problem("expected an object"); return s; }

@@ -29,21 +29,11 @@
 #include "core/SceneObject.h"
 #include "core/Transform.h"
 #include "io/ResourceStore.h"
+#include "scene/AssetRef.h"
 #include "scene/LoadContext.h"
 #include "scene/Template.h"
 
 namespace lh {
-
-// A reference to a loaded asset of type T (sprite, clip, texture, controller), read from
-// content by name and resolved through ResourceStore::Load<T>.
-template <class T>
-struct AssetRef {
-    std::string name;
-    std::shared_ptr<T> asset;
-    T* get() const { return asset.get(); }
-    T* operator->() const { return asset.get(); }
-    explicit operator bool() const { return static_cast<bool>(asset); }
-};
 
 template <class T> struct IsAssetRef : std::false_type {};
 template <class T> struct IsAssetRef<AssetRef<T>> : std::true_type {};

@@ -29,8 +29,17 @@ std::vector<std::shared_ptr<Template>>& Pins() {
     return pins;
 }
 
+// Templates that include templates are loaded recursively; a longer chain than this is
+// refused so a hostile set of files cannot exhaust the stack.
+constexpr size_t kMaxTemplateNesting = 32;
+
 std::shared_ptr<Template> Parse(const std::string& path, const std::string& file, const std::string& text) {
     auto& stack = LoadingStack();
+    if (stack.size() >= kMaxTemplateNesting) {
+        Log::Error(file + ": templates nested more than " + std::to_string(kMaxTemplateNesting) +
+                   " deep; \"" + path + "\" is not loaded");
+        return nullptr;
+    }
     stack.push_back(path);
     LoadContext ctx(file);
     auto root = SceneLoader::LoadTemplate(text, ctx);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "anim/Animator.h"
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Transform.h"
@@ -78,10 +79,6 @@ bool InitTruck::CargoOf(const std::string& name, std::string& behaviourType, int
     return true;
 }
 
-std::string InitTruck::Choice(const std::string& saved, const std::string& fallback) const {
-    return saved.empty() ? fallback : saved;
-}
-
 void InitTruck::Awake() {
     MgrData* data = App::MgrData();
     MgrAudio* audio = App::MgrAudio();
@@ -92,7 +89,7 @@ void InitTruck::Awake() {
             if (!m_Truck) return;
             InitLight();
             ChangeExhaustAndWheelSprite();
-            LoadSmoke(Choice(data ? data->_TrackInfo.Track_Exhaust : "", ExhaustNames().front()));
+            LoadSmoke(data ? data->_TrackInfo.Track_Exhaust : "");
             ReadLoadingData();
             if (RigidBody2D* rb = Truck::BodyOf(m_Truck->_Trailer)) rb->SetBodyType(RigidbodyType2D::Dynamic);
             if (RigidBody2D* rb = Truck::BodyOf(m_Truck->_TruckBody)) rb->SetBodyType(RigidbodyType2D::Dynamic);
@@ -100,7 +97,12 @@ void InitTruck::Awake() {
             m_Truck->_TruckState = Truck::TruckState::Intra;
             m_Truck->_TruckAudio = Truck::TruckAudio::Engine_Start;
             m_Truck->TruckAudioSwith(Truck::TruckAudio::Engine_Start);
-            StartRoutine(IE_LightAudio(Choice(data ? data->_TrackInfo.Track_Light : "", LightNames().front())));
+            StartRoutine(IE_LightAudio(data ? data->_TrackInfo.Track_Light : ""));
+            // What the level made of the record, for scripted runs.
+            Engine::Get().report().AddEvent(
+                "truck-ready", {{"truck", G_Truck.empty() || !_Truck ? "" : _Truck->name()},
+                                {"light", m_Animator ? m_Animator->CurrentStateName() : ""},
+                                {"smoke", m_Truck->_Smoke ? static_cast<int>(m_Truck->_SmokeType) : -1}});
             break;
         }
         case Model::Loading:
@@ -141,7 +143,7 @@ void InitTruck::InitTruckInfo() {
 
 void InitTruck::InitLight() {
     MgrData* data = App::MgrData();
-    int index = IndexIn(LightNames(), Choice(data ? data->_TrackInfo.Track_Light : "", LightNames().front()));
+    int index = IndexIn(LightNames(), data ? data->_TrackInfo.Track_Light : "");
     if (index < 0 || !m_Animator) return;
     m_Animator->Play("Light0" + std::to_string(index + 1), 0);
 }
@@ -150,14 +152,17 @@ void InitTruck::ChangeExhaustAndWheelSprite() {
     MgrData* data = App::MgrData();
     MgrPrefab* prefabs = App::MgrPrefab();
     if (!data || !prefabs || !m_Truck) return;
+    // Nothing fitted, nothing asked for: the template's own sprites stay.
     Ref<SpriteRenderer> exhaust = m_Truck->_Exhaust;
-    prefabs->CreateSprite(
-        Choice(data->_TrackInfo.Track_Exhaust, ExhaustNames().front()),
-        [exhaust](std::shared_ptr<Sprite> sprite) {
-            if (exhaust && sprite) exhaust->SetSprite(sprite);
-        },
-        PrefabFrom::Auto);
-    std::string wheel = Choice(data->_TrackInfo.Track_Wheel, kDefaultWheel);
+    if (!data->_TrackInfo.Track_Exhaust.empty())
+        prefabs->CreateSprite(
+            data->_TrackInfo.Track_Exhaust,
+            [exhaust](std::shared_ptr<Sprite> sprite) {
+                if (exhaust && sprite) exhaust->SetSprite(sprite);
+            },
+            PrefabFrom::Auto);
+    const std::string& wheel = data->_TrackInfo.Track_Wheel;
+    if (wheel.empty()) return;
     for (auto& w : m_Truck->_Wheels) {
         Ref<SpriteRenderer> renderer = w ? w->GetComponent<SpriteRenderer>() : nullptr;
         prefabs->CreateSprite(

@@ -4,9 +4,10 @@
 // cargo from the factory back on the bed, starts the level music and the engine and
 // hands the truck to the player.
 //
-// The saved choices are the game data's _TrackInfo. An empty choice (a level started
-// without the workshop) takes the first part of its kind; an unknown one falls back as
-// the tables say: the first body, no light state, no smoke, no horn.
+// The saved choices are the game data's _TrackInfo, read as the workshop wrote them. An
+// empty or unknown body takes the first template; an empty or unknown light, wheel or
+// exhaust selects nothing: no light state, no horn, no smoke, and the wheels and the
+// exhaust pipe keep the template's own sprites.
 #pragma once
 
 #include <functional>
@@ -35,11 +36,10 @@ public:
     Ref<Truck> m_Truck;
     Ref<Animator> m_Animator;  // on the truck's _Lights
 
-    // Part names of the workshop, index 0 first: the fallback of an empty choice.
+    // Part names of the workshop, index 0 first.
     static const std::vector<std::string>& BodyNames();
     static const std::vector<std::string>& LightNames();
     static const std::vector<std::string>& ExhaustNames();
-    static constexpr const char* kDefaultWheel = "轮胎1";
 
     // How the cargo display reaches the goods behaviour of one kind on a bed slot. The
     // goods code registers one per behaviour type; until it has, that kind of cargo is
@@ -67,9 +67,6 @@ public:
     Routine IE_LightAudio(std::string name);
     // Plays one of the five light states at random; for animation events.
     void LightDefultModel();
-
-private:
-    std::string Choice(const std::string& saved, const std::string& fallback) const;
 };
 
 }  // namespace lh::game

@@ -38,6 +38,7 @@ void App::ResetStatics() {
     m_MgrPrefab.Reset();
     m_MgrLevel.Reset();
     m_MgrScene.Reset();
+    NumLockViewBase::s_LastFailTime = -1;
 }
 
 App* App::MgrConfig() {

@@ -1,5 +1,8 @@
 #include "game/frame/MgrLevel.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Log.h"
 #include "core/World.h"
 #include "game/frame/App.h"
@@ -49,6 +52,7 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
     });
     if (quit) World::Get().Destroy(quit);
     m_LevelName = levelName;
+    m_FromScene = SceneManager::ActiveSceneName();
     Event_BeforeLoad(levelName);
 
     App* app = App::MgrConfig();
@@ -100,12 +104,16 @@ void MgrLevel::Deallocate() {
 }
 
 Routine MgrLevel::LoadAndWait(std::string levelName) {
+    m_LastLoadOk = false;
     auto op = SceneManager::LoadSceneAsync(levelName);
     if (!op) co_return;  // logged by the scene manager
     co_await std::static_pointer_cast<AsyncOperation>(op);
+    m_LastLoadOk = !op->failed();
 }
 
 void MgrLevel::OnSceneLoaded(Scene* scene) {
+    ++m_ScenesEntered;
+    m_LastEntered = scene ? scene->name() : std::string();
     // Only the scene a routine was asked for ends the load; the intermediate "Loading"
     // screen does not, so no second request can start in the middle of one.
     if (m_Loading && scene && scene->name() == m_LevelName) FinishLoad(m_LoadId);
@@ -121,23 +129,48 @@ void MgrLevel::FinishLoad(uint64_t loadId) {
 }
 
 Routine MgrLevel::Recover(std::string failedLevel) {
-    if (m_Stream) App::LogError(m_Stream->error());
+    if (m_Stream && !m_Stream->error().empty()) App::LogError(m_Stream->error());
+    else Log::Error("MgrLevel: the bundle of scene \"" + failedLevel + "\" cannot be opened");
     m_Stream.reset();
-    FadeScene::FadeIn();
-    Log::Warning("MgrLevel: \"" + failedLevel + "\" could not be fetched; going to \"" + kFallbackScene + "\"");
-    if (failedLevel == kFallbackScene) {
-        FinishLoad(m_LoadId);  // nothing else to go to: free the loader
-        co_return;
+    co_await FallBack(failedLevel);
+}
+
+Routine MgrLevel::FallBack(std::string failedLevel) {
+    std::vector<std::string> tries;
+    App* app = App::MgrConfig();
+    if (app && app->_AssetType == App::AssetType::Bundle) {
+        // The built-in store's copy first; the next request installs the bundle source again.
+        Bundles::RemoveSceneSource();
+        tries.push_back(failedLevel);
     }
-    m_LevelName = kFallbackScene;
-    Bundles::RemoveSceneSource();  // the built-in store's copy
-    if (!SceneManager::LoadScene(kFallbackScene)) FinishLoad(m_LoadId);
+    if (failedLevel != kFallbackScene) tries.push_back(kFallbackScene);
+    const std::string current = SceneManager::ActiveSceneName();
+    if (!m_FromScene.empty() && m_FromScene != current &&
+        std::find(tries.begin(), tries.end(), m_FromScene) == tries.end())
+        tries.push_back(m_FromScene);  // the loading screen replaced it: go back
+    for (const std::string& name : tries) {
+        Log::Warning("MgrLevel: scene \"" + failedLevel + "\" could not be loaded; trying \"" + name + "\"" +
+                     (name == failedLevel ? " from the built-in store" : ""));
+        m_LevelName = name;  // the scene-loaded notification of this one frees the loader
+        co_await LoadAndWait(name);
+        if (m_LastLoadOk) {
+            FadeScene::FadeIn();
+            co_return;
+        }
+    }
+    Log::Error("MgrLevel: no scene to fall back to; staying on \"" + SceneManager::ActiveSceneName() + "\"");
+    FadeScene::FadeIn();
+    FinishLoad(m_LoadId);
 }
 
 Routine MgrLevel::IE_Default(std::string levelName, float delay) {
     co_await Seconds(delay);
     Deallocate();
-    if (!SceneManager::LoadScene(levelName)) FinishLoad(m_LoadId);
+    const uint64_t entered = m_ScenesEntered;
+    // The switch happens at the end of this frame; a file that cannot be parsed then
+    // leaves the old scene in place.
+    if (SceneManager::LoadScene(levelName)) co_await NextFrame();
+    if (m_ScenesEntered == entered || m_LastEntered != levelName) co_await FallBack(levelName);
 }
 
 Routine MgrLevel::IE_FadeAsync(std::string levelName, float delay) {
@@ -146,8 +179,11 @@ Routine MgrLevel::IE_FadeAsync(std::string levelName, float delay) {
     co_await Seconds(0.3f);
     Deallocate();
     co_await LoadAndWait(levelName);
+    if (!m_LastLoadOk) {
+        co_await FallBack(levelName);
+        co_return;
+    }
     FadeScene::FadeIn();
-    if (SceneManager::ActiveSceneName() != levelName) FinishLoad(m_LoadId);
 }
 
 Routine MgrLevel::IE_LoadingFadeAsync(std::string levelName, float delay, bool autoFadeIn) {
@@ -161,9 +197,12 @@ Routine MgrLevel::IE_LoadingFadeAsync(std::string levelName, float delay, bool a
     FadeScene::FadeOut();
     co_await Seconds(0.3f);
     co_await LoadAndWait(levelName);
+    if (!m_LastLoadOk) {
+        co_await FallBack(levelName);
+        co_return;
+    }
     if (autoFadeIn) FadeScene::FadeIn();
     ResourceStore::ReleaseUnused();
-    if (SceneManager::ActiveSceneName() != levelName) FinishLoad(m_LoadId);
 }
 
 Routine MgrLevel::AwaitBundle(std::string levelName, std::shared_ptr<Bundle>* bundle) {
@@ -192,6 +231,7 @@ Routine MgrLevel::IE_StreamAsync(std::string levelName, float waitTime) {
     if (!bundle) co_return;
     co_await LoadAndWait(levelName);
     ReleaseStream(bundle);
+    if (!m_LastLoadOk) co_await FallBack(levelName);
 }
 
 Routine MgrLevel::IE_StreamFadeAsync(std::string levelName, float waitTime) {
@@ -204,8 +244,12 @@ Routine MgrLevel::IE_StreamFadeAsync(std::string levelName, float waitTime) {
     co_await AwaitBundle(levelName, &bundle);
     if (!bundle) co_return;
     co_await LoadAndWait(levelName);
-    FadeScene::FadeIn();
     ReleaseStream(bundle);
+    if (!m_LastLoadOk) {
+        co_await FallBack(levelName);
+        co_return;
+    }
+    FadeScene::FadeIn();
 }
 
 Routine MgrLevel::IE_LoadingStreamFadeAsync(std::string levelName, float waitTime) {
@@ -221,8 +265,12 @@ Routine MgrLevel::IE_LoadingStreamFadeAsync(std::string levelName, float waitTim
     if (!bundle) co_return;
     FadeScene::FadeOut();
     co_await LoadAndWait(levelName);
-    FadeScene::FadeIn();
     ReleaseStream(bundle);
+    if (!m_LastLoadOk) {
+        co_await FallBack(levelName);
+        co_return;
+    }
+    FadeScene::FadeIn();
 }
 
 Routine MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float waitTime, bool autoFadeIn) {
@@ -239,7 +287,7 @@ Routine MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float wa
     m_Asy = SceneManager::LoadSceneAsync(levelName);
     if (!m_Asy) {
         ReleaseStream(bundle);
-        FinishLoad(m_LoadId);
+        co_await FallBack(levelName);
         co_return;
     }
     m_Asy->allowSceneActivation = false;
@@ -250,6 +298,11 @@ Routine MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float wa
     asy->allowSceneActivation = true;
     co_await Seconds(0.3f);
     m_Asy.reset();
+    if (asy->failed()) {
+        ReleaseStream(bundle);
+        co_await FallBack(levelName);
+        co_return;
+    }
     if (autoFadeIn) FadeScene::FadeIn();
     ReleaseStream(bundle);
 }

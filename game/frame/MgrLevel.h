@@ -58,11 +58,16 @@ public:
 
 private:
     void Deallocate();
-    // Loads in place of every scene and waits until it is active.
+    // Loads in place of every scene and waits until it is active; m_LastLoadOk says
+    // whether it became active (false for a missing or unreadable scene).
     Routine LoadAndWait(std::string levelName);
-    // Ends a streaming routine whose bundle download failed: logs, frees the download,
-    // uncovers the screen and goes on to a scene that can still be loaded.
+    // Ends a streaming routine whose bundle download failed: logs, frees the download
+    // and falls back (see FallBack).
     Routine Recover(std::string failedLevel);
+    // A scene that cannot be loaded never strands the child: tries the built-in store's
+    // copy (bundle mode), then "title", then the scene the request came from, uncovers
+    // the screen and frees the loader. With none loadable it stays on the current scene.
+    Routine FallBack(std::string failedLevel);
     // Waits for the scene's bundle download and opens it into *bundle; on a failure it
     // recovers (see Recover) and leaves *bundle empty. bundle points into the caller's frame.
     Routine AwaitBundle(std::string levelName, std::shared_ptr<Bundle>* bundle);
@@ -73,6 +78,10 @@ private:
 
     int m_SceneLoadedId = 0;
     uint64_t m_LoadId = 0;
+    bool m_LastLoadOk = false;
+    std::string m_FromScene;      // the active scene when the request was accepted
+    uint64_t m_ScenesEntered = 0;  // scene-loaded notifications seen
+    std::string m_LastEntered;
 };
 
 }  // namespace lh::game

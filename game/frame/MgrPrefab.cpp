@@ -1,6 +1,7 @@
 #include "game/frame/MgrPrefab.h"
 
 #include "core/Log.h"
+#include "core/Time.h"
 #include "core/Transform.h"
 #include "core/World.h"
 #include "game/frame/App.h"
@@ -151,7 +152,15 @@ void MgrPrefab::UnloadImmediate(SceneObject* go, float delay) {
     });
 }
 
+bool NumLockViewBase::MayOpen() {
+    if (World::Get().FindObjectOfType<NumLockViewBase>(true)) return false;
+    float now = Time::realtime();
+    return s_LastFailTime < 0 || now < s_LastFailTime || now >= s_LastFailTime + kReopenDelay;
+}
+
 SceneObject* MgrPrefab::CreateNumLockView(Action<> successfulHandle) {
+    // A tap meant for the gate must not stack a second one on it.
+    if (!NumLockViewBase::MayOpen()) return nullptr;
     TemplateRef t = Templates::Get("Lock/NumLockView");
     if (!t) {
         Log::Error("MgrPrefab.CreateNumLockView: no template \"Lock/NumLockView\"");

@@ -25,6 +25,14 @@ enum class PrefabFrom { Auto = 0, Resources = 1, Bundle = 2 };
 class NumLockViewBase : public Behaviour {
 public:
     virtual void Init(Action<> successfulHandle) = 0;
+
+    // Seconds after a failed gate before another can open, so a child hammering the
+    // buttons meets a pause rather than a fresh question at once.
+    static constexpr float kReopenDelay = 1.0f;
+    // Unscaled time of the last failed gate in this world; negative: none yet.
+    static inline float s_LastFailTime = -1;
+    // False while a gate is open or within kReopenDelay of a failed one.
+    static bool MayOpen();
 };
 
 class MgrPrefab : public Behaviour {
@@ -50,7 +58,9 @@ public:
     void UnloadImmediate(SceneObject* go, float delay = 0);
 
     // Builds the parental gate view under the scene's GUI root. Null, with a log line, when
-    // the template or the GUI root is missing; the handle is then never called.
+    // the template or the GUI root is missing, and null without one while another gate is
+    // open or a failed one closed less than NumLockViewBase::kReopenDelay ago; the handle
+    // is then never called.
     SceneObject* CreateNumLockView(Action<> successfulHandle);
 
     // The resource or bundle choice of a request: 1 built-in store, 2 bundle, 0 none.

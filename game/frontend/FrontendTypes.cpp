@@ -4,7 +4,14 @@
 #include "game/frontend/HomePage_CloudMove.h"
 #include "game/frontend/HomePage_TruckMove.h"
 #include "game/frontend/Logo.h"
+#include "game/frontend/SelectLevelsEvent.h"
+#include "physics/Collider2D.h"
 #include "game/frontend/SplashScreen.h"
+#include "game/frontend/ConfirmView.h"
+#include "game/frontend/Home.h"
+#include "game/frontend/NumLockView.h"
+#include "gui/UILabel.h"
+#include "game/frontend/QuitApp.h"
 #include "scene/Registry.h"
 
 namespace lh::game {
@@ -39,6 +46,39 @@ void RegisterFrontendTypes() {
         .Field("_StartX", &HomePage_CloudMove::_StartX)
         .Field("_EndX", &HomePage_CloudMove::_EndX)
         .Field("_Speed", &HomePage_CloudMove::_Speed);
+    Registry::Register<SelectLevelsEvent>("SelectLevelsEvent")
+        .Base<Behaviour>()
+        .Field("_LevelCollider2d", &SelectLevelsEvent::_LevelCollider2d);
+    Registry::Register<QuitApp>("QuitApp")
+        .Base<Behaviour>()
+        .Enum("_BackType", &QuitApp::_BackType, {{"Defult", 0}, {"Quit", 1}, {"Title", 2}, {"EXP", 3}});
+    Registry::Register<ConfirmView>("ConfirmView")
+        .Base<Behaviour>()
+        .Field("_Chinese", &ConfirmView::_Chinese)
+        .Field("_English", &ConfirmView::_English)
+        .Field("_Japanese", &ConfirmView::_Japanese)
+        .Field("_Korean", &ConfirmView::_Korean)
+        .Field("_ChineseTr", &ConfirmView::_ChineseTr)
+        .Field("_Russian", &ConfirmView::_Russian)
+        .Field("_Spanish", &ConfirmView::_Spanish)
+        .Field("_French", &ConfirmView::_French)
+        .Field("closeButton", &ConfirmView::closeButton)
+        .Field("trueButton", &ConfirmView::trueButton);
+    Registry::Register<Home>("Home")
+        .Base<Behaviour>()
+        .Field("_LockSprite", &Home::_LockSprite)
+        .Field("_UnlockSprite", &Home::_UnlockSprite)
+        .Field("_NextLevel", &Home::_NextLevel);
+    Registry::Register<NumLockView>("NumLockView")
+        .Base<Behaviour>()
+        .Field("_Close", &NumLockView::_Close)
+        .Field("_AddNum1", &NumLockView::_AddNum1)
+        .Field("_AddNum2", &NumLockView::_AddNum2)
+        .Field("_QuePos", &NumLockView::_QuePos)
+        .Field("_HiEn", &NumLockView::_HiEn)
+        .Field("_HiCn", &NumLockView::_HiCn)
+        .Field("_Anses", &NumLockView::_Anses)
+        .Field("_AnsNums", &NumLockView::_AnsNums);
 }
 
 }  // namespace lh::game

@@ -9,9 +9,11 @@ import tempfile
 import wave
 
 game = sys.argv[1]
+# A cross-built program runs under the emulator named by LH_EMULATOR.
+emulator = os.environ.get("LH_EMULATOR", "").split()
 
 if len(sys.argv) > 3 and sys.argv[2] == "--real":
-    run = subprocess.run([game, "--check-content", "--data", sys.argv[3]], capture_output=True, text=True, timeout=120)
+    run = subprocess.run(emulator + [game, "--check-content", "--data", sys.argv[3]], capture_output=True, text=True, timeout=120)
     print(run.stdout.strip())
     if run.returncode != 0:
         sys.exit(run.stderr[-4000:])
@@ -52,7 +54,7 @@ with tempfile.TemporaryDirectory() as root:
       "tags": ["Trailer"], "layers": ["Water Ignore"], "sortingLayers": ["New Layer 1"],
       "animatorStates": {"anim/Driver": ["Defult", "Player_Sad"], "anim/Nobody": ["X"]}
     }""")
-    run = subprocess.run([game, "--check-content", "--data", root, "--prefs", os.path.join(root, "prefs")],
+    run = subprocess.run(emulator + [game, "--check-content", "--data", root, "--prefs", os.path.join(root, "prefs")],
                          capture_output=True, text=True, timeout=120)
 
 out = run.stdout + run.stderr

@@ -3,9 +3,16 @@
 # Runs the game with the given arguments (--report ${report_path} is added), fails on a
 # non-zero exit or a missing report, and sets ${out_var} to the report's text and
 # E2E_STDERR (in the caller) to what the game printed on stderr.
+# Each run keeps its preferences in a folder of its own beside its report, so runs in
+# parallel never share (or race on) the user's preference file.
 function(lh_e2e_run report_path out_var)
   file(REMOVE "${report_path}")
-  execute_process(COMMAND "${GAME}" ${ARGN} --report "${report_path}"
+  set(prefs_dir "${report_path}.prefs")
+  file(REMOVE_RECURSE "${prefs_dir}")
+  file(MAKE_DIRECTORY "${prefs_dir}")
+  # A cross-built program runs under the emulator named by LH_EMULATOR.
+  separate_arguments(emulator UNIX_COMMAND "$ENV{LH_EMULATOR}")
+  execute_process(COMMAND ${emulator} "${GAME}" ${ARGN} --prefs "${prefs_dir}" --report "${report_path}"
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "little-hauler exited with ${code}\n${out}\n${err}")

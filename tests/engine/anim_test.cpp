@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -462,6 +463,31 @@ public:
     }
     void EndFrame() override {}
 };
+
+TEST_F(AnimTest, AnEmitterTurnedInThreeDimensionsSpraysAlongItsForwardAxisSeenInThePlane) {
+    struct Case { Vec3 euler; float angle; };
+    // Angles about x, y, z applied z, then x, then y; the forward axis is +z.
+    const Case cases[] = {{{-90, 90, -90}, 90},  {{-45, 90, -90}, 45},   {{0, 90, -90}, 0},
+                          {{-135, 90, -90}, 135}, {{-90, 90, 0}, 90},    {{-90, 0, 37}, 90},
+                          {{-30, -90, 0}, 150},   {{30, 90, -90}, -30}};
+    for (const Case& c : cases) {
+        auto a = ParticleSystem::EmitAngleFromEuler(c.euler);
+        ASSERT_TRUE(a.has_value()) << c.euler.x << " " << c.euler.y;
+        EXPECT_NEAR(*a, c.angle, 1e-3) << c.euler.x << " " << c.euler.y << " " << c.euler.z;
+    }
+    EXPECT_FALSE(ParticleSystem::EmitAngleFromEuler({0, 0, 45}).has_value()) << "facing the view: no direction";
+    EXPECT_FALSE(ParticleSystem::EmitAngleFromEuler({0, 180, 0}).has_value());
+
+    // The angle drives the particles.
+    auto* p = world().CreateObject("Splash")->AddComponent<ParticleSystem>();
+    p->playOnAwake = false;
+    p->startSpeed = 3;
+    p->direction = *ParticleSystem::EmitAngleFromEuler({-45, 90, -90});
+    p->EmitParticles(1);
+    Vec2 v = p->particles().front().velocity;
+    EXPECT_NEAR(v.x, 3 * std::sqrt(0.5f), 1e-4);
+    EXPECT_NEAR(v.y, 3 * std::sqrt(0.5f), 1e-4);
+}
 
 TEST_F(AnimTest, ParticlesEmitMoveFadeAndDie) {
     auto* o = world().CreateObject("Smoke");

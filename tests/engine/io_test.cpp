@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace lh;
 
@@ -499,24 +502,16 @@ TEST_F(PrefsTest, AFailedWriteKeepsTheFileAndTheNextWriteCatchesUp) {
     EXPECT_EQ(reopened.GetInt("level"), 2);
 }
 
-TEST_F(PrefsTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
-    constexpr int kRefused = -1;
-    struct Case { const char* name; std::string contents; int keys; };
+TEST_F(PrefsTest, AFileThatIsNotAnObjectIsKeptAsideAndTheStoreStartsEmpty) {
+    struct Case { const char* name; std::string contents; };
     const Case cases[] = {
-        {"int limits and strings", R"({"a": 2147483647, "b": -2147483648, "c": "", "d": "x"})", 4},
-        {"empty object", "{}", 0},
-        {"not json", "{\"a\": 1", kRefused},
-        {"empty file", "", kRefused},
-        {"binary", std::string("\x00\xff\x10", 3), kRefused},
-        {"array", "[1, 2]", kRefused},
-        {"bare string", "\"text\"", kRefused},
-        {"float", R"({"a": 1.5})", kRefused},
-        {"bool", R"({"a": true})", kRefused},
-        {"null", R"({"a": null})", kRefused},
-        {"nested", R"({"a": {"b": 1}})", kRefused},
-        {"above int", R"({"a": 2147483648})", kRefused},
-        {"below int", R"({"a": -2147483649})", kRefused},
-        {"one bad of many", R"({"a": 1, "b": "x", "c": [1]})", kRefused},
+        {"not json", "{\"a\": 1"},
+        {"empty file", ""},
+        {"binary", std::string("\x00\xff\x10", 3)},
+        {"array", "[1, 2]"},
+        {"bare string", "\"text\""},
+        {"nested without end", std::string(100000, '[')},
+        {"larger than 1 MB", "{\"a\": \"" + std::string(PrefStore::kMaxFileBytes, 'x') + "\"}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -526,12 +521,6 @@ TEST_F(PrefsTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         PrefStore store;
         ASSERT_TRUE(store.Open(dir.Str()));
         fs::path aside = dir.Path() / "prefs.json.corrupt-1";
-        if (c.keys != kRefused) {
-            EXPECT_EQ(store.Keys().size(), size_t(c.keys));
-            EXPECT_FALSE(fs::exists(aside));
-            EXPECT_EQ(m_log.Problems(), 0);
-            continue;
-        }
         EXPECT_TRUE(store.Keys().empty());
         EXPECT_EQ(ReadFile(aside), c.contents);
         EXPECT_FALSE(fs::exists(dir.Path() / "prefs.json"));
@@ -543,12 +532,79 @@ TEST_F(PrefsTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(reopened.GetInt("a"), 9);
         EXPECT_EQ(m_log.Problems(), 1);
     }
+}
+
+TEST_F(PrefsTest, AValueOfAnotherTypeIsDroppedAloneAndTheRestKept) {
+    struct Case { const char* name; std::string badValue; };
+    const Case cases[] = {
+        {"float", "1.5"},          {"bool", "true"},  {"null", "null"},         {"object", "{\"b\": 1}"},
+        {"array", "[1]"},          {"above int", "2147483648"}, {"below int", "-2147483649"},
+        {"beyond 64 bits", "18446744073709551616"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFile(dir.Path() / "prefs.json",
+                  R"({"FirstRun": "false", "RateInterval": 2147483647, "bad": )" + c.badValue + R"(, "low": -2147483648})");
+        m_log.Clear();
+        PrefStore store;
+        ASSERT_TRUE(store.Open(dir.Str()));
+        EXPECT_EQ(store.Keys(), (std::vector<std::string>{"FirstRun", "RateInterval", "low"}));
+        EXPECT_EQ(store.GetString("FirstRun"), "false");
+        EXPECT_EQ(store.GetInt("RateInterval"), INT_MAX);
+        EXPECT_EQ(store.GetInt("low"), INT_MIN);
+        EXPECT_EQ(m_log.Problems("\"bad\""), 1) << "one warning naming the key";
+        EXPECT_FALSE(fs::exists(dir.Path() / "prefs.json.corrupt-1"));
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.Path() / "prefs.json")),
+                  nlohmann::json({{"FirstRun", "false"}, {"RateInterval", INT_MAX}, {"low", INT_MIN}}))
+            << "the file is written again without the bad value";
+        m_log.Clear();
+        PrefStore reopened;
+        reopened.Open(dir.Str());
+        EXPECT_EQ(reopened.Keys(), store.Keys());
+        EXPECT_EQ(m_log.Problems(), 0);
+    }
+}
+
+TEST_F(PrefsTest, AnUnreadableFileIsLeftAloneAndTheStoreLivesInMemory) {
+    struct Case { const char* name; std::function<bool(const fs::path&)> make; };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& f) { return fs::create_directory(f); }},
+        {"a pipe nobody writes to", [](const fs::path& f) { return mkfifo(f.c_str(), 0600) == 0; }},
+        {"no permission", [](const fs::path& f) {
+             if (geteuid() == 0) return false;  // root reads anything
+             WriteFile(f, R"({"a": 1})");
+             fs::permissions(f, fs::perms::none);
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::path file = dir.Path() / "prefs.json";
+        if (!c.make(file)) continue;
+        m_log.Clear();
+        PrefStore store;
+        EXPECT_FALSE(store.Open(dir.Str()));
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_EQ(m_log.Problems("in memory"), 1) << "says why";
+        EXPECT_TRUE(store.SetInt("a", 2));
+        EXPECT_EQ(store.GetInt("a"), 2);
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_FALSE(fs::exists(dir.Path() / "prefs.json.corrupt-1")) << "never moved aside";
+        EXPECT_FALSE(fs::exists(dir.Path() / "prefs.json.tmp"));
+        fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+TEST_F(PrefsTest, IntLimitsAndEmptyStringsReadBack) {
     PrefStore edges;
     WriteFile(File(), R"({"a": 2147483647, "b": -2147483648, "c": ""})");
     edges.Open(m_dir.Str());
     EXPECT_EQ(edges.GetInt("a"), INT_MAX);
     EXPECT_EQ(edges.GetInt("b"), INT_MIN);
     EXPECT_EQ(edges.GetString("c", "def"), "");
+    EXPECT_EQ(m_log.Problems(), 0);
 }
 
 TEST_F(PrefsTest, EarlierCorruptCopiesAreNeverOverwritten) {

@@ -61,6 +61,33 @@ TEST_F(FreeBox, AForceActsDuringTheNextStepOnlyAndImpulsesAtOnce) {
     EXPECT_NEAR(rb->angularVelocity(), 3 / inertia * kDt * kRad2Deg, 1e-3f);
 }
 
+// Adds its force and torque every physics step, from FixedUpdate, as floating bodies do.
+class SteadyPush final : public Behaviour {
+public:
+    RigidBody2D* body = nullptr;
+    std::function<Vec2()> force;
+    float torque = 0;
+    void FixedUpdate() override {
+        body->AddForce(force());
+        body->AddTorque(torque);
+    }
+};
+
+TEST_F(FreeBox, ForcesAndTorquesAddedEachFixedUpdateActInThatSameStep) {
+    // Weight held up by a force computed from the body's own velocity each step: the body
+    // floats still, which it does only if each step's force acts in that step.
+    Physics2D::SetGravity({0, -9.81f});
+    auto* push = box->AddComponent<SteadyPush>();
+    push->body = rb;
+    push->force = [this] { return Vec2{0, rb->mass() * 9.81f} - rb->velocity() * (rb->mass() * 0.5f); };
+    push->torque = 0.5f;
+    Step(50);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-4);
+    EXPECT_NEAR(box->transform()->position().y, 0, 1e-3);
+    float inertia = 2.0f * (1 + 1) / 12;
+    EXPECT_NEAR(rb->angularVelocity(), 50 * 0.5f / inertia * kDt * kRad2Deg, 0.05f) << "the torque of every step adds up";
+}
+
 TEST_F(FreeBox, DragDividesTheVelocityByOnePlusDtTimesDragEachStep) {
     rb->SetVelocity({10, 0});
     rb->SetAngularVelocity(90);
@@ -244,6 +271,27 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsScale) {
     EXPECT_NEAR(box->bounds().Center().x, 2.0f, 1e-5f);
 }
 
+// A collider whose object is scaled to nothing on both axes (a hidden button) is out of
+// the world without an error, and back with its shape once the object grows again.
+TEST_F(PhysicsTest, ACollapsedObjectHasNoShapeUntilItGrows) {
+    SceneObject* o = Object("Button", {0, 0});
+    o->transform()->SetLocalScale({0, 0, 0});
+    BoxCollider2D* box = Box(o, {1, 1});
+    CircleCollider2D* circle = Circle(Object("Knob", {0, 0}, o), 0.5f);
+    Step(2);
+    EXPECT_FALSE(box->hasShape());
+    EXPECT_FALSE(circle->hasShape());
+    EXPECT_TRUE(Physics2D::OverlapPointAll({0, 0}).empty());
+    o->transform()->SetLocalScale({1, 1, 1});
+    Step(1);
+    EXPECT_TRUE(box->hasShape());
+    EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}).size(), 2u);
+    o->transform()->SetLocalScale({0, 0, 0});
+    Step(1);
+    EXPECT_TRUE(Physics2D::OverlapPointAll({0, 0}).empty()) << "shrunk away, it keeps no last shape";
+    EXPECT_EQ(CountLogged(LogKind::Error), 0);
+}
+
 TEST_F(PhysicsTest, PointAndRayQueriesSeeTriggersStaticCollidersAndUnsteppedMoves) {
     SceneObject* solid = Object("Solid", {0, 0});
     BoxCollider2D* solidBox = Box(solid, {1, 1});
@@ -355,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"CrossingPolygon", [](SceneObject* o) -> Collider2D* { auto* p = o->AddComponent<PolygonCollider2D>(); p->SetPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1}}); return p; }, true},
         ShapeCase{"OnePointEdge", [](SceneObject* o) -> Collider2D* { auto* e = o->AddComponent<EdgeCollider2D>(); e->SetPoints({{0, 0}, {0.001f, 0}}); return e; }, true},
         ShapeCase{"ZeroScale", [](SceneObject* o) -> Collider2D* { o->transform()->SetLocalScale({0, 1, 1}); return o->AddComponent<BoxCollider2D>(); }, false},
-        ShapeCase{"ZeroScaleCircle", [](SceneObject* o) -> Collider2D* { o->transform()->SetLocalScale({0, 0, 1}); return o->AddComponent<CircleCollider2D>(); }, false}),
+        ShapeCase{"ZeroHeightScale", [](SceneObject* o) -> Collider2D* { o->transform()->SetLocalScale({1, 0, 1}); return o->AddComponent<BoxCollider2D>(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ConcaveAndLongOutlinesAreSplitIntoConvexPieces) {
@@ -490,6 +538,27 @@ TEST_F(PhysicsTest, ADegenerateShapeFromContentIsLoggedOnceAndLeftOut) {
     EXPECT_EQ(CountLogged(LogKind::Error), 2);
     EXPECT_FALSE(world().Find("Flat")->GetComponent<BoxCollider2D>()->hasShape());
     EXPECT_FALSE(world().Find("Dot")->GetComponent<PolygonCollider2D>()->hasShape());
+}
+
+TEST_F(PhysicsTest, AJointToItsParentBodyFollowsWhateverBodyItIsPlacedUnder) {
+    // The same hanging weight, once under a moving cart and once with no body above it.
+    const char* weight = R"({"name": "Weight", "position": [0, -1], "components": [{"type": "Rigidbody2D", "mass": 1},
+        {"type": "WheelJoint2D", "connectToParentBody": true, "suspensionFrequency": 8}]})";
+    WriteContent("scenes/hang.scene.json", std::string(R"({"objects": [
+        {"name": "Cart", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic", "velocity": [2, 0]}],
+         "children": [)") + weight + R"(]},
+        {"name": "Hook", "position": [10, 0], "children": [)" + weight + R"(]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("hang"));
+    Step(50);  // one second
+    SceneObject* carried = world().Find("Cart/Weight");
+    SceneObject* hung = world().Find("Hook/Weight");
+    EXPECT_EQ(carried->GetComponent<WheelJoint2D>()->connectedBody(), nullptr) << "the set field stays empty";
+    EXPECT_TRUE(carried->GetComponent<WheelJoint2D>()->isCreated());
+    EXPECT_NEAR(carried->transform()->position().x, 2.0f, 0.05f) << "pulled along by the cart";
+    EXPECT_NEAR(carried->transform()->position().y, -1.0f, 0.1f) << "held up by the joint";
+    EXPECT_NEAR(hung->transform()->position().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(hung->transform()->position().y, -1.0f, 0.1f) << "joined to the world";
+    EXPECT_EQ(CountLogged(LogKind::Error), 0);
 }
 
 }  // namespace

@@ -268,6 +268,43 @@ TEST_F(RenderTest, MeshDrawsItsTrianglesWithTheMaterialTint) {
     EXPECT_EQ(CountLogged(LogKind::Warning), 1);
 }
 
+TEST_F(RenderTest, AMeshMovedInPlaceEveryStepIsDrawnWithTheSameStorageTextureAndFreshBounds) {
+    MakeCamera({0, 0, -10}, 3.6f);
+    SceneObject* o = world().CreateObject("Surface");
+    auto* m = o->AddComponent<MeshRenderer>();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+    mesh->triangles = {0, 1, 2, 2, 1, 3};
+    m->SetMesh(mesh);
+    auto mat = std::make_shared<Material>();
+    mat->texture = Texture::FromSize(1, 1, "water-colour");
+    m->SetMaterial(mat);
+    RunFrames(1);
+    ASSERT_EQ(recorder->draws, (std::vector<std::string>{"water-colour"}));
+    const Vec3* storage = mesh->vertices.data();
+    float before = recorder->vertices[0][3].position.y;
+
+    // The surface rises by half a unit: 50 pixels at 100 per unit (the camera shows 7.2 units on 720).
+    const Vec3 raised[] = {{0, 1.5f, 0}, {1, 0, 0}, {1, 1.5f, 0}};
+    mesh->UpdateVertices(1, raised, 3);
+    RunFrames(1);
+    ASSERT_EQ(recorder->draws, (std::vector<std::string>{"water-colour"}));
+    EXPECT_NEAR(recorder->vertices[0][3].position.y, before - 50, 0.01);
+    EXPECT_EQ(mesh->vertices.data(), storage) << "updated in place";
+    EXPECT_EQ(m->material.get()->texture.get(), mat->texture.get());
+    Rect bounds;
+    ASSERT_TRUE(m->WorldBounds(bounds));
+    EXPECT_NEAR(bounds.h, 1.5f, 1e-5) << "bounds follow the moved vertices";
+
+    // Moved off screen, the renderer is culled; a range past the end is cut, not written past.
+    const Vec3 away[] = {{50, 50, 0}, {50, 51, 0}, {51, 50, 0}, {51, 51, 0}, {99, 99, 0}};
+    mesh->UpdateVertices(0, away, 5);
+    EXPECT_EQ(mesh->vertices.size(), 4u);
+    RunFrames(1);
+    EXPECT_TRUE(recorder->draws.empty());
+    EXPECT_FALSE(m->isVisible());
+}
+
 class AtlasTest : public RenderTest {
 protected:
     void WritePng(const std::string& path, int w, int h) {

@@ -31,6 +31,7 @@
 #include "game/frame/MgrLevel.h"
 #include "gui/UICamera.h"
 #include "input/Input.h"
+#include "io/ResourceStore.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/Collision2D.h"
 #include "physics/RigidBody2D.h"
@@ -520,7 +521,7 @@ TEST_F(DrivingTest, FloorSensorTellsWhetherTheTruckStandsOnTheFloor) {
 
 // --- set-up -------------------------------------------------------------------------
 
-TEST_F(DrivingTest, LevelSetUpFallsBackToTheFirstBodyAndDefaultPartsAndStartsTheEngine) {
+TEST_F(DrivingTest, LevelSetUpWithNothingRecordedTakesTheFirstBodyAddsNoPartsAndStartsTheEngine) {
     InitTruck* init = SetUpLevel({});
     ASSERT_TRUE(init->m_Truck);
     RunFrames(1);
@@ -533,13 +534,12 @@ TEST_F(DrivingTest, LevelSetUpFallsBackToTheFirstBodyAndDefaultPartsAndStartsThe
     EXPECT_EQ(Truck::BodyOf(t->_TruckBody)->bodyType(), RigidbodyType2D::Dynamic);
     EXPECT_TRUE(App::MgrAudio()->IsPlaying("game_guilty_pleasure_loop"));
     EXPECT_TRUE(App::MgrAudio()->IsPlaying("engine_start"));
-    EXPECT_EQ(init->m_Animator->CurrentStateName(0), "Light01") << "the first light part";
-    ASSERT_TRUE(t->_Smoke) << "the first exhaust part's smoke";
-    EXPECT_EQ(t->_Smoke->transform()->parent(), t->_Exhaust->transform());
-    EXPECT_EQ(t->_SmokeType, Truck::SmokeType::Red);
-    EXPECT_EQ(t->m_SmokePS.size(), 1u) << "the truck saw the smoke when it started";
+    EXPECT_EQ(init->m_Animator->CurrentStateName(0), "Defult") << "no light was fitted: no light state";
+    EXPECT_FALSE(t->_Smoke) << "no exhaust was fitted: no smoke";
+    EXPECT_TRUE(t->m_SmokePS.empty());
     RunSeconds(1.1);
-    EXPECT_TRUE(Remembered("top_horn1"));
+    for (const char* horn : {"top_horn1", "top_horn2", "top_horn3", "top_horn4", "top_horn5"})
+        EXPECT_FALSE(Remembered(horn)) << horn << ": no light, no horn";
     EXPECT_EQ(t->_TruckAudio, Truck::TruckAudio::Engine_Drving) << "the running sound took over after 0.8 s";
 }
 
@@ -553,7 +553,11 @@ TEST_F(DrivingTest, LevelSetUpPicksTheSavedBodyAndFallsBackOnUnknownParts) {
     init = SetUpLevel({"车身1", "轮胎1", "灯1", "排气管2"});
     ASSERT_TRUE(init->m_Truck->_Smoke);
     EXPECT_EQ(init->m_Truck->_Smoke->name(), "SmokeB(Clone)");
+    EXPECT_EQ(init->m_Truck->_Smoke->transform()->parent(), init->m_Truck->_Exhaust->transform());
     EXPECT_EQ(init->m_Truck->_SmokeType, Truck::SmokeType::Yellow);
+    EXPECT_EQ(init->m_Animator->CurrentStateName(0), "Light01");
+    RunFrames(1);
+    EXPECT_EQ(init->m_Truck->m_SmokePS.size(), 3u) << "the truck saw the smoke (three puffs) when it started";
 }
 
 TEST_F(DrivingTest, FactorySetUpClearsTheCargoAndStarsAndLeavesTheTruckToTheFactory) {

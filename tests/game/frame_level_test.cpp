@@ -1,6 +1,8 @@
 // Scene changes through MgrLevel and the white fade.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,8 +10,10 @@
 #include "core/World.h"
 #include "game/frame/App.h"
 #include "game/frame/FadeScene.h"
+#include "game/frame/MgrBundle.h"
 #include "game/frame/MgrLevel.h"
 #include "game/frame/MgrTool.h"
+#include "io/Web.h"
 #include "scene/SceneManager.h"
 #include "support/GameFixture.h"
 
@@ -110,12 +114,61 @@ TEST_F(MgrLevelTest, UnknownLoadTypeLoadsPlainly) {
     EXPECT_FALSE(level->m_Loading);
 }
 
-TEST_F(MgrLevelTest, MissingSceneFreesTheLoader) {
+TEST_F(MgrLevelTest, SceneThatCannotBeLoadedFallsBackToTheTitle) {
+    // A dead end (no such scene, or a file that does not parse) must never leave the child
+    // on the loading screen or under the white cover.
+    WriteContent("scenes/broken.scene.json", "{\"objects\": [ {\"name\": ");
+    const LoadType styles[] = {LoadType::Default, LoadType::FadeAsync, LoadType::LoadingFadeAsync,
+                               LoadType::LoadingCacheStreamFadeAsync, LoadType::LoadingCacheStreamFadeInAsync};
+    for (const char* target : {"nowhere", "broken"}) {
+        for (LoadType style : styles) {
+            SCOPED_TRACE(std::string(target) + " with style " + std::to_string(static_cast<int>(style)));
+            ASSERT_TRUE(SceneManager::LoadSceneNow("start"));
+            MgrLevel* level = App::MgrLevel();
+            ASSERT_TRUE(level->Load(target, 0, style));
+            RunSeconds(4);
+            EXPECT_EQ(SceneManager::ActiveSceneName(), "title");
+            EXPECT_FALSE(level->m_Loading);
+            EXPECT_NEAR(Cover(), 0.0f, 1e-4) << "uncovered";
+        }
+    }
+}
+
+TEST_F(MgrLevelTest, WithoutALoadableTitleTheGameStaysOnTheSceneItCameFrom) {
+    WriteContent("scenes/title.scene.json", "not json");
+    for (LoadType style : {LoadType::FadeAsync, LoadType::LoadingFadeAsync}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        ASSERT_TRUE(SceneManager::LoadSceneNow("start"));
+        MgrLevel* level = App::MgrLevel();
+        ASSERT_TRUE(level->Load("nowhere", 0, style));
+        RunSeconds(4);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "start") << "never stranded on \"Loading\"";
+        EXPECT_FALSE(level->m_Loading);
+        EXPECT_NEAR(Cover(), 0.0f, 1e-4);
+        EXPECT_TRUE(level->Load("target"));
+        RunSeconds(4);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "target");
+    }
+}
+
+TEST_F(MgrLevelTest, BrokenTitleBundleFallsBackToTheBuiltInTitle) {
+    // The bundle folder holds a "title" bundle that is not a zip; the store's title is good.
+    std::filesystem::path dir = contentDir().parent_path() / "bundles";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / (std::string("title") + MgrBundle::m_FileSuffix)) << "PK garbage";
+    App::MgrConfig()->_AssetType = App::AssetType::Bundle;
     MgrLevel* level = App::MgrLevel();
-    EXPECT_TRUE(level->Load("nowhere", 0, LoadType::FadeAsync));
-    RunSeconds(2);
-    EXPECT_FALSE(level->m_Loading);
-    EXPECT_TRUE(entered.empty());
+    level->m_URL = Web::FileUrl(dir.string()) + "/";
+    for (LoadType style : {LoadType::StreamFadeAsync, LoadType::LoadingCacheStreamFadeAsync}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        ASSERT_TRUE(SceneManager::LoadSceneNow("start"));
+        ASSERT_TRUE(level->Load("title", 0, style));
+        RunSeconds(4);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "title");
+        EXPECT_NE(world().Find("In_title"), nullptr) << "the built-in store's copy";
+        EXPECT_FALSE(level->m_Loading);
+    }
+    for (const std::string& line : Logged(LogKind::Error)) EXPECT_FALSE(line.empty()) << "no blank error lines";
 }
 
 TEST_F(MgrLevelTest, FadeRunsOnRealTimeAndRestartsEachCall) {

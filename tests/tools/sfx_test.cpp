@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Synth.h"
+#include "support/FileSyncRecorder.h"
 
 namespace fs = std::filesystem;
 using namespace lh::sfx;
@@ -361,7 +363,10 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::string& args) {
-    const std::string command = std::string("\"") + LH_SFX_EXE + "\" " + args + " 2>&1";
+    // A cross-built tool runs under the emulator named by LH_EMULATOR.
+    const char* emulator = std::getenv("LH_EMULATOR");
+    std::string command = emulator && *emulator ? std::string(emulator) + " " : std::string();
+    command += std::string("\"") + LH_SFX_EXE + "\" " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buf[512];
@@ -393,6 +398,22 @@ TEST(SfxTool, BuildsReportsAndFailsCleanly) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("missing.json: cannot open"), std::string::npos) << run.output;
     EXPECT_EQ(RunTool("").status, 2);
+    fs::remove_all(dir);
+}
+
+// The sound goes to disk before its name does: the temporary is synced, then renamed.
+TEST(SfxTool, OutputIsSyncedBeforeTheRename) {
+    const fs::path dir = fs::temp_directory_path() / ("sfx_sync_test_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path recipe = dir / "beep.json", out = dir / "beep.ogg";
+    std::ofstream(recipe) << R"({"description": "d", "class": "oneshot", "voices": [{"source": "sine", "length": 0.2}]})";
+    {
+        lh::test::FileSyncRecorder recorder;
+        BuildFile(recipe.string(), out.string());
+        EXPECT_EQ(recorder.steps, lh::test::FileSyncRecorder::DurableWriteOf(out, ".part"));
+    }
+    EXPECT_GT(fs::file_size(out), 0u);
+    EXPECT_FALSE(fs::exists(dir / "beep.ogg.part"));
     fs::remove_all(dir);
 }
 

@@ -17,58 +17,12 @@
 
 #include "packer.h"
 #include "page.h"
+#include "png_file.h"
+#include "io/FileSync.h"
 #include "sprite_table.h"
 
 namespace fs = std::filesystem;
 using namespace lh::atlas;
-
-namespace {
-
-// Loads a PNG as RGBA bytes in memory order (R, G, B, A).
-bool load_png(const fs::path& path, Image& out, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
-    if (!loaded) {
-        error = IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = SDL_GetError();
-        return false;
-    }
-    out = Image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&out.pixels[std::size_t(y) * rgba->w], static_cast<const char*>(rgba->pixels) + y * rgba->pitch,
-                    std::size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
-}
-
-bool save_png(const fs::path& path, const Image& image, std::string& error) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.w, image.h, 32,
-                                           image.w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
-    const fs::path temp = path.string() + ".tmp";
-    const bool ok = IMG_SavePNG(surface, temp.string().c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!ok) {
-        error = IMG_GetError();
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) error = ec.message();
-    return !ec;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -169,10 +123,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < sprites.size(); ++i) text << (i ? ",\n    " : "\n    ") << sprites[i].dump();
         text << "\n  ]\n}\n";
         const fs::path json_path = out_dir / (page.atlas + ".atlas.json");
-        std::ofstream out(json_path, std::ios::binary | std::ios::trunc);
-        out << text.str();
-        if (!out) {
-            std::cerr << "lh-atlas: cannot write " << json_path.string() << "\n";
+        if (lh::FileWriteResult result = lh::WriteFileDurably(json_path, text.str()); !result) {
+            std::cerr << "lh-atlas: cannot write " << json_path.string() << ": " << result.error << "\n";
             status = 1;
         }
     }

@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "io/Bundles.h"
+#include "io/FileSync.h"
 #include "scene/LoadContext.h"
 #include "scene/Loader.h"
 #include "ZipWriter.h"
@@ -74,17 +75,8 @@ inline std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path&
 
 // Through a temporary file and a rename, so an interrupted build never leaves half a bundle.
 inline bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
+    std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return bool(lh::WriteFileDurably(path, content));
 }
 
 struct Source {

@@ -21,6 +21,8 @@
 #include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
+#include "io/FileSync.h"
+
 #ifndef LH_CONTACT_SHEET_FONT
 #define LH_CONTACT_SHEET_FONT "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
 #endif
@@ -113,6 +115,17 @@ bool load_atlas(const fs::path& json_path, Atlas& atlas) {
 }
 
 
+// Through the durable writer, so an interrupted run never leaves half a sheet.
+bool save_png(SDL_Surface* sheet, const fs::path& out) {
+    lh::FileWriteResult result = lh::WriteFileDurably(out, [sheet](const fs::path& temp, std::string& error) {
+        if (IMG_SavePNG(sheet, temp.string().c_str()) == 0) return true;
+        error = IMG_GetError();
+        return false;
+    });
+    if (!result) std::cerr << "lh-contact-sheet: cannot write " << out.string() << ": " << result.error << "\n";
+    return bool(result);
+}
+
 nlohmann::json read_json(const fs::path& path) {
     std::ifstream in(path);
     // Content JSON allows comments.
@@ -203,10 +216,7 @@ int pose_sheets(const fs::path& atlas_dir, const fs::path& anim_dir, const fs::p
             }
         }
         const fs::path out = out_dir / (controller + ".png");
-        if (IMG_SavePNG(sheet, out.string().c_str()) != 0) {
-            std::cerr << "lh-contact-sheet: cannot write " << out.string() << ": " << IMG_GetError() << "\n";
-            status = 1;
-        }
+        if (!save_png(sheet, out)) status = 1;
         SDL_FreeSurface(sheet);
     }
     for (Atlas& a : atlases) SDL_FreeSurface(a.page);
@@ -294,10 +304,7 @@ int main(int argc, char** argv) {
         y += int((a.sprites.size() + kColumns - 1) / kColumns) * cell_h;
     }
 
-    if (IMG_SavePNG(sheet, out.string().c_str()) != 0) {
-        std::cerr << "lh-contact-sheet: cannot write " << out.string() << ": " << IMG_GetError() << "\n";
-        status = 1;
-    }
+    if (!save_png(sheet, out)) status = 1;
     SDL_FreeSurface(sheet);
     for (Atlas& a : atlases) SDL_FreeSurface(a.page);
     TTF_CloseFont(font);

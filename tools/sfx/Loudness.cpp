@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Dsp.h"
+#include "io/FileSync.h"
 #include "Synth.h"
 
 namespace lh::sfx {
@@ -45,18 +46,9 @@ double GatedLoudnessDb(const std::vector<float>& s, int sampleRate) {
 }
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error(path + ": cannot write the file");
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw std::runtime_error(path + ": cannot write the file");
-    }
+    std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (lh::FileWriteResult result = lh::WriteFileDurably(path, content, ".part"); !result)
+        throw std::runtime_error(path + ": cannot write the file: " + result.error);
 }
 
 }  // namespace

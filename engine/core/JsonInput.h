@@ -1,0 +1,25 @@
+// Reading JSON that comes from outside the program: content files, bundle entries, the
+// preference file, input scripts, downloaded configuration.
+//
+// The parser itself is iterative, but everything that walks a document afterwards (the
+// scene loader, field readers, copies, dumps) recurses, so text nested deeper than
+// kMaxJsonDepth levels of arrays and objects is refused before anything walks it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace lh {
+
+// Levels of arrays and objects one document may nest. Ample for content: a scene's object
+// tree (two levels per generation of children) stops at its own, smaller limit first.
+constexpr int kMaxJsonDepth = 1024;
+
+// Parses `text` into `out`. Returns false, with the reason in `error` (when given) and `out`
+// left null, for text that is not JSON or nests deeper than kMaxJsonDepth. `comments`
+// allows // and /* */ comments. Never throws.
+bool ParseJsonInput(std::string_view text, nlohmann::json& out, std::string* error = nullptr, bool comments = true);
+
+}  // namespace lh

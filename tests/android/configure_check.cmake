@@ -1,0 +1,23 @@
+# Configures the project with the stand-in Android toolchain file and checks the result:
+# the game is the shared library libmain.so, and no test, benchmark, tool or content step is
+# part of the build.
+#   cmake -DSOURCE=... -DBINARY=... -P configure_check.cmake
+file(REMOVE_RECURSE "${BINARY}")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S "${SOURCE}" -B "${BINARY}" -G Ninja
+          -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/tests/android/standin-toolchain.cmake
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "configuring for Android failed:\n${out}\n${err}")
+endif()
+file(READ "${BINARY}/build.ninja" ninja)
+if(NOT ninja MATCHES "libmain\\.so")
+  message(FATAL_ERROR "the Android build does not make libmain.so")
+endif()
+foreach(host_only engine_tests game_tests lh-sfx lh-atlas bench_ lh_content)
+  if(ninja MATCHES "${host_only}")
+    message(FATAL_ERROR "the Android build contains the host-only part ${host_only}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${BINARY}")
+message(STATUS "android configure: libmain.so and nothing host-only")
