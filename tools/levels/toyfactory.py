@@ -107,7 +107,7 @@ camera = {
         {"type": "UICamera", "eventReceiverMask": 32},
         {"type": "CameraFollowTrack", "_StartX": 2.0, "_EndX": STOP_X + 1, "disZ": -22.5}],
     "children": [
-        {"name": "Sky", "position": [0, 0, 80], "scale": [14.5, 2.1],
+        {"name": "Sky", "position": [0, 0, 80], "scale": [20, 2.1],
          "components": [{"type": "SpriteRenderer", "sprite": "sky", "sortingLayerName": "Background", "sortingOrder": -100}]}]
     + [{"name": f"HillsFar{i}", "position": [-11.24 + 10.24 * i, -3.0, 60],
         "components": [{"type": "SpriteRenderer", "sprite": "hills_far", "sortingLayerName": "Background", "sortingOrder": -60}]}
@@ -117,7 +117,7 @@ camera = {
        for i in range(3)]
     + [{"name": "HillsBase", "position": [0, 0, 50], "components": [{
         "type": "MeshRenderer", "sortingLayerName": "Background", "sortingOrder": -41,
-        "vertices": [[-10, -6.5], [10, -6.5], [10, -3.6], [-10, -3.6]],
+        "vertices": [[-12, -6.5], [12, -6.5], [12, -3.6], [-12, -3.6]],
         "colors": ["#6BB84C", "#6BB84C", "#86CF62", "#86CF62"], "triangles": [0, 1, 2, 0, 2, 3]}]}]}
 
 level = {"name": "Level", "children": ground_objects(road) + [
