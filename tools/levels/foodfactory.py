@@ -16,7 +16,8 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from ground import Road, dump, ground_objects  # noqa: E402
+from ground import Road, ground_objects  # noqa: E402
+from scene_edit import as_text, block  # noqa: E402
 
 PATH = os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "foodfactory.scene.json")
 KEEP_TO = 352.0
@@ -77,32 +78,6 @@ stretch = {"name": "FoodStretch", "children": [
         {"type": "SpriteRenderer", "sprite": f"cloud{s}", "sortingLayerName": "Background", "sortingOrder": -50},
         {"type": "CloudMoveScripts", "_StartPosX": x - 6, "_EndPosX": x + 6, "_Speed": 0.8}]}
     for i, (x, y, s) in enumerate([(426, 7.4, 1), (454, 8.2, 2), (482, 7.0, 3), (510, 7.8, 1)])]}
-
-
-def block(source, name):
-    """The span of the object named `name` in the text: from its opening brace to its close."""
-    key = source.index(f'"name": "{name}"')
-    start = source.rindex("{", 0, key)
-    depth = 0
-    for i in range(start, len(source)):
-        if source[i] == "{":
-            depth += 1
-        elif source[i] == "}":
-            depth -= 1
-            if depth == 0:
-                return start, i + 1
-    raise ValueError(name)
-
-
-def as_text(objs, indent):
-    tmp = "/tmp/foodfactory_part.json"
-    dump({"o": objs}, tmp, "-")
-    body = open(tmp).read().split("\n", 1)[1]
-    inner = json.loads(body)  # keeps the check honest: the text is valid JSON
-    assert inner["o"] == json.loads(json.dumps(objs))
-    lines = body.strip().split("\n")[2:-2]  # drop '{', '"o": [' and the closing lines
-    pad = " " * indent
-    return "\n".join(pad + l[4:] if l.startswith("    ") else pad + l for l in lines).lstrip()
 
 
 s, e = block(text, "Ground")
