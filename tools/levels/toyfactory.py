@@ -137,7 +137,7 @@ obstacles = {"name": "Obstacles", "children": [
     ] + gravel_bridges + [
     {"template": "Prefabs/BigStone", "name": "BigStone", "position": [BOULDER_X, 0.0]},
     on_road("Prefabs/StonePile", "StonePile2", 306.0),
-    on_road("Prefabs/Fireworks", "Fireworks", 372.0)]}
+    on_road("Prefabs/Fireworks", "Fireworks", 368.0)]}
 
 finish = {"name": "Finish", "children": [
     {"name": "Gate", "position": [GATE_X, 0.0], "components": [
