@@ -32,8 +32,7 @@ level = next(o for o in scene["objects"] if o["name"] == "Level")
 old_ground = next(c for c in level["children"] if c["name"] == "Ground")
 edge = next(c for c in old_ground["components"] if c["type"] == "EdgeCollider2D")["points"]
 pts = [(x, y) for x, y in reversed(edge) if x <= KEEP_TO]
-# Two stars on the high road, two in the dip after the first hill's crest (only for a truck
-# that keeps to the ground). The ledge falls straight down.
+# Two stars on the high road (the level has 35 more before it). The ledge falls straight down.
 pts = [(150.0, y) if x == 150.05 else (x, y) for x, y in pts]
 
 road = Road(pts[0][0], pts[0][1])
@@ -63,7 +62,7 @@ def at(x, dy):
 
 new_ground = ground_objects(road)
 stars = [{"template": "Prefabs/Star", "name": f"Star{36 + i}", "position": at(x, dy)}
-         for i, (x, dy) in enumerate([(394, 0.9), (404, 0.9), (449.0, 0.6), (449.9, 0.6)])]
+         for i, (x, dy) in enumerate([(394, 0.9), (404, 0.9)])]
 stretch = {"name": "FoodStretch", "children": [
     {"template": "Prefabs/StonePile", "name": "StonePile", "position": at(357.0, 0)},
     {"template": "Prefabs/LiftBridge", "name": "LiftBridge", "position": [LIFT_X, 0.0]},
