@@ -152,7 +152,11 @@ holder = {"name": "TruckHolder", "position": [0.0, 1.07], "components": [
     {"type": "InitTruck", "_model": "Experience",
      "G_Truck": [{"template": f"Prefabs/Truck{i}"} for i in range(1, 7)]}]}
 
-scene = {"objects": [camera, holder, level, obstacles,
+# The back key (a confirmation before leaving the level), the home button and the analytics
+# of every driving level.
+shared = [{"template": "Prefabs/QuitApp_EXP"}, {"template": "Prefabs/Home"}, {"template": "Prefabs/SceneAnalyticLog"}]
+
+scene = {"objects": shared + [camera, holder, level, obstacles,
                      {"name": "Stars", "children": stars},
                      {"name": "Props", "children": props},
                      finish,
