@@ -28,7 +28,7 @@ if '"name": "FoodStretch"' in text:
     print("already grown")
     sys.exit(0)
 scene = json.loads(re.sub(r"^\s*//.*$", "", text, flags=re.M))
-level = next(o for o in scene["objects"] if o["name"] == "Level")
+level = next(o for o in scene["objects"] if o.get("name") == "Level")
 old_ground = next(c for c in level["children"] if c["name"] == "Ground")
 edge = next(c for c in old_ground["components"] if c["type"] == "EdgeCollider2D")["points"]
 pts = [(x, y) for x, y in reversed(edge) if x <= KEEP_TO]
