@@ -84,6 +84,10 @@ nlohmann::json RunReport::ToJson() const {
         } catch (const std::exception& e) {
             j["gameData"] = nullptr;
             Log::Error(std::string("run report: game data failed: ") + e.what());
+        } catch (...) {
+            // Whatever the game throws, the report of the run is still written.
+            j["gameData"] = nullptr;
+            Log::Error("run report: game data failed with an exception that is not a std::exception");
         }
     }
     return j;
