@@ -68,6 +68,11 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
             return false;
         }
     }
+    // Phones and tablets: the game is laid out for landscape screens, and the back key is
+    // the game's to handle (each scene decides what it does) rather than the activity's,
+    // which would otherwise close itself. Neither hint changes anything on a desktop.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (m_Options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
