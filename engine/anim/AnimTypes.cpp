@@ -5,7 +5,7 @@
 #include "anim/AnimatorController.h"
 #include "anim/ParticleSystem.h"
 #include "anim/SkeletonAnimation.h"
-#include "app/EngineTypes.h"
+#include "anim/AnimTypes.h"
 #include "io/ResourceStore.h"
 #include "scene/Registry.h"
 
@@ -42,6 +42,7 @@ void RegisterAnimTypes() {
         .Field("direction", &ParticleSystem::direction)
         .Field("spread", &ParticleSystem::spread)
         .Field("gravity", &ParticleSystem::gravity)
+        .Field("shapeSize", &ParticleSystem::shapeSize)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("sprite", &ParticleSystem::sprite)
         .Field("randomSeed", &ParticleSystem::randomSeed);

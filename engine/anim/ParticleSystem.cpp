@@ -31,6 +31,8 @@ void ParticleSystem::Spawn() {
     Particle p;
     Transform* t = transform();
     p.position = t->position().xy();
+    if (shapeSize.x > 0) p.position.x += (NextRandom() - 0.5f) * shapeSize.x;
+    if (shapeSize.y > 0) p.position.y += (NextRandom() - 0.5f) * shapeSize.y;
     float half = std::max(0.0f, spread) * 0.5f;
     float angle = direction + t->rotation() + (half > 0 ? (NextRandom() * 2 - 1) * half : 0.0f);
     p.velocity = Rotate({1, 0}, angle) * startSpeed;
@@ -122,7 +124,7 @@ bool ParticleSystem::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
 
 void ParticleSystem::Awake() {
     Renderer::Awake();
-    m_AnimSystem = AnimSystem::Current();
+    m_AnimSystem = AnimSystem::Get();
     uint64_t seed = randomSeed != 0 ? static_cast<uint64_t>(static_cast<uint32_t>(randomSeed)) : GetInstanceId();
     m_Rng = seed * 0x9E3779B97F4A7C15ULL + 1;
     if (m_Rng == 0) m_Rng = 1;  // xorshift never leaves zero

@@ -1,7 +1,9 @@
-// The JSON run report of --report: scenes entered with their times, counts of warnings
-// and errors, the game's data at the end and frame-time statistics.
+// The JSON run report of --report: scenes entered with their times, counts of the
+// warnings and errors logged since the process started, the game's data at the end and
+// frame-time statistics.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ public:
         long long frame;
     };
 
-    void Begin();                        // subscribes to scene loads and resets counters
+    void Begin();                        // subscribes to scene loads; the log counts are kept
     void End();                          // unsubscribes
     void AddFrameTime(double ms);        // wall-clock cost of one frame
     void AddEvent(const std::string& kind, const nlohmann::json& data);  // free-form entries
@@ -33,7 +35,13 @@ public:
 
 private:
     std::vector<SceneEntry> m_Scenes;
-    std::vector<double> m_FrameMs;
+    // Frame times as a histogram, so a run of hours keeps the same few kilobytes: the
+    // percentiles are exact to one bin (0.01 ms), the mean and the longest frame exactly.
+    static constexpr size_t kFrameBins = 10000;
+    static constexpr double kFrameBinMs = 0.01;
+    std::vector<uint32_t> m_FrameBins;
+    uint64_t m_FrameCount = 0;
+    double m_FrameSumMs = 0, m_FrameMaxMs = 0;
     nlohmann::json m_Events = nlohmann::json::array();
     int m_SceneLoadedId = 0;
 };

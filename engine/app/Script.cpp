@@ -3,6 +3,7 @@
 
 #include <SDL_keycode.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "gui/UIRoot.h"
 #include "input/Input.h"
 #include "input/InputSystem.h"
 #include "render/Camera.h"
@@ -172,15 +174,32 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
 }
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = path + (std::filesystem::exists(file, ec) ? ": not a regular file" : ": no such file");
+        return std::nullopt;
+    }
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) {
+        error = path + (ec ? ": cannot be read" : ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // The file may grow after the size check; read no more than the cap plus one byte.
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        error = path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
     std::string why;
-    auto script = Parse(ss.str(), why);
+    auto script = Parse(text, why);
     if (!script) error = path + ": " + why;
     return script;
 }
@@ -191,7 +210,11 @@ void Script::Play(World& world, Script script) {
 
 bool Script::ObjectFraction(const std::string& name, Vec2& out, std::string& problem) {
     SceneObject* obj = World::Get().Find(name);
-    Camera* cam = Camera::main();
+    // An object below a GUI root is drawn, and hit, by that root's own camera.
+    Camera* cam = nullptr;
+    for (Transform* up = obj ? obj->transform() : nullptr; up && !cam; up = up->parent())
+        if (auto* root = up->gameObject()->GetComponent<UIRoot>()) cam = root->FindCamera();
+    if (!cam) cam = Camera::main();
     if (!obj || !cam) {
         problem = "\"" + name + "\": " + (!obj ? "no active object of that name" : "no main camera");
         return false;

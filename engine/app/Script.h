@@ -35,7 +35,11 @@ public:
     // Parses a script. On a problem returns nullopt and sets error to one line naming the
     // event and what is wrong with it.
     static std::optional<Script> Parse(const std::string& text, std::string& error);
-    // Reads a file from the real file system and parses it; error starts with the path.
+    // Scripts larger than this are refused unread.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+    // Reads a regular file of at most kMaxFileBytes from the real file system and parses
+    // it; anything else (a device, a pipe, a folder) is refused without reading, so it
+    // cannot block or exhaust memory. error starts with the path.
     static std::optional<Script> Load(const std::string& path, std::string& error);
     // Adds a player for the script to the world; it injects before the input system reads
     // its queue each frame. The world owns the player.
@@ -68,8 +72,9 @@ private:
     };
     void Add(double t, Step s) { m_Steps.emplace(t, std::move(s)); }
     void Run(double t, const Step& s);
-    // The screen fraction of a named active object's point on the main camera; false with
-    // the reason when there is no such object or camera.
+    // The screen fraction of a named active object's point on the camera that draws it (its
+    // GUI root's camera below a root, else the main camera); false with the reason when
+    // there is no such object or camera.
     static bool ObjectFraction(const std::string& name, Vec2& out, std::string& problem);
 
     std::multimap<double, Step> m_Steps;  // equal times keep file order

@@ -27,7 +27,7 @@
 namespace lh {
 class Material;
 class MeshRenderer;
-class RigidBody2D;
+class Rigidbody2D;
 struct Mesh;
 }  // namespace lh
 
@@ -69,7 +69,7 @@ public:
 
     // Private state, public for the tests.
     float m_Gravity = 9.81f;
-    std::vector<Ref<RigidBody2D>> m_Rigidbodies;        // floating bodies inside ...
+    std::vector<Ref<Rigidbody2D>> m_Rigidbodies;        // floating bodies inside ...
     std::vector<Ref<FloatingObject>> m_FloatingObjects; // ... and their descriptions, index for index
     std::vector<int> m_InsideColliders;                 // colliders of entry k inside the water
     std::vector<Ref<SceneObject>> m_Colliders;          // the segment triggers
@@ -114,6 +114,7 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
     void OnTriggerEnter2D(Collider2D* other) override;
     void OnTriggerExit2D(Collider2D* other) override;
 
@@ -121,7 +122,7 @@ private:
     bool Fail(const std::string& why);
     void ComputeExtent();
     void BuildSegmentTriggers();
-    void BuildMesh(const std::vector<Vec2>& uv, const std::vector<int>& triangles);
+    void BuildMesh();
     void DropDeadBodies();
     std::vector<float> m_SpreadLeft, m_SpreadRight;  // scratch of WaveLaw's spread passes
 };

@@ -10,6 +10,7 @@
 #include "app/Script.h"
 #include "core/Time.h"
 #include "input/Gestures.h"
+#include "gui/UIRoot.h"
 #include "input/Input.h"
 #include "input/InputSystem.h"
 #include "io/Device.h"
@@ -204,7 +205,7 @@ TEST_F(GesturesTest, SendsDownsBeforeUpsToEveryEnabledBehaviour) {
     sleeping->SetEnabled(false);
     auto* hidden = world().CreateObject("Hidden")->AddComponent<FingerProbe>();
     hidden->gameObject()->SetActive(false);
-    EXPECT_EQ(Gestures::Instance(), gestures);
+    EXPECT_EQ(Gestures::Get(), gestures);
     Input::TouchDown(0, {100, 10});
     RunFrames(1);
     Input::TouchUp(0, {110, 10});
@@ -229,7 +230,7 @@ TEST_F(GesturesTest, SwitchedOffSendsNothingButStillListsFingers) {
     RunFrames(1);
     EXPECT_EQ(probe->events, (std::vector<std::string>{"up0@2(100,10)"}));
     DestroyImmediate(gestures->gameObject());
-    EXPECT_EQ(Gestures::Instance(), nullptr);
+    EXPECT_EQ(Gestures::Get(), nullptr);
 }
 
 TEST_F(GesturesTest, PersistentInstanceKeepsSendingAfterASceneLoad) {
@@ -239,7 +240,7 @@ TEST_F(GesturesTest, PersistentInstanceKeepsSendingAfterASceneLoad) {
     auto* after = world().CreateObject("After")->AddComponent<FingerProbe>();
     Input::TouchDown(2, {1, 2});
     RunFrames(1);
-    EXPECT_EQ(Gestures::Instance(), gestures);
+    EXPECT_EQ(Gestures::Get(), gestures);
     EXPECT_EQ(after->events, (std::vector<std::string>{"down2@1(1,2)"}));
 }
 
@@ -356,6 +357,21 @@ TEST_F(ScriptTest, DragObjectRunsFromOneObjectToAnotherThroughTheMainCamera) {
     EXPECT_FLOAT_EQ(at.back().y, 500);
     EXPECT_EQ(probe->events.back(), "up0@36(500,500)");
     EXPECT_TRUE(LoggedContaining("\"Nowhere\": no active object of that name"));
+}
+
+TEST_F(ScriptTest, TapObjectBelowAGuiRootTapsThroughTheRootsCamera) {
+    SceneObject* main = world().CreateObject("Main Camera");
+    main->SetTag("MainCamera");
+    main->AddComponent<Camera>()->orthographicSize = 3;
+    SceneObject* root = world().CreateObject("UI Root");
+    root->transform()->SetPosition({0, -1000, 0});
+    root->AddComponent<UIRoot>();
+    world().CreateObject("Camera", root)->AddComponent<Camera>()->orthographicSize = 3;
+    world().CreateObject("Button", root)->transform()->SetPosition({2, -1001, 0});
+    Play(R"({"events": [{"t": 0.1, "tapObject": "UI Root/Button"}]})");
+    RunSeconds(0.3);
+    ASSERT_FALSE(probe->events.empty());
+    EXPECT_EQ(probe->events.front(), "down0@6(600,200)");
 }
 
 }  // namespace

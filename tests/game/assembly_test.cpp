@@ -27,7 +27,7 @@
 #include "input/Input.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "physics/PolygonCollider2D.h"
 #include "render/SpriteRenderer.h"
 #include "scene/SceneManager.h"
@@ -347,7 +347,7 @@ TEST_F(WorkshopTest, OnlyTheTargetOnOfferReacts) {
         SceneObject* probe = world().CreateObject("Probe");
         probe->SetTag(tag);
         probe->transform()->SetPosition(world().Find(target)->transform()->position());
-        probe->AddComponent<RigidBody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        probe->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
         probe->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
         RunFrames(3);
         bool armed = InstallationEvent::_isStartRecognition;
@@ -529,7 +529,7 @@ TEST_F(WorkshopTest, OnlyTheRecordedPartLeavingEndsRecognition) {
     // Something else passes through the trigger.
     SceneObject* stone = world().CreateObject("Stone");
     stone->transform()->SetPosition({-0.5f, 1.5f, 0});
-    stone->AddComponent<RigidBody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    stone->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
     stone->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
     RunFrames(3);
     stone->transform()->SetPosition({-6, -3, 0});

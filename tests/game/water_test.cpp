@@ -17,7 +17,7 @@
 #include "physics/BoxCollider2D.h"
 #include "physics/Physics2D.h"
 #include "physics/PolygonCollider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/Camera.h"
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
@@ -63,7 +63,7 @@ protected:
     SceneObject* Crate(Vec2 at, Vec2 size = {1, 1}, bool floating = true) {
         SceneObject* o = world().CreateObject("Crate");
         o->transform()->SetPosition({at.x, at.y, 0});
-        o->AddComponent<RigidBody2D>()->SetMass(2);
+        o->AddComponent<Rigidbody2D>()->SetMass(2);
         o->AddComponent<BoxCollider2D>()->SetSize(size);
         if (floating) o->AddComponent<FloatingObject>()->_Size = size;
         return o;
@@ -114,6 +114,11 @@ TEST_F(WaterTest, EveryShapeBuildsNodesMeshAndSegmentTriggersFromItsFields) {
         if (!c.box) EXPECT_EQ(w->_ColliderPoints.size(), 11u);
         World::Get().DestroyImmediate(w->gameObject());
     }
+    // A finely divided arch is still one outline the physics takes without complaint.
+    Water* arch = MakeWater(80, {16, 3}, [](Water& x) { x._Shape = Water::Shape::TopEllipse; });
+    RunFrames(2);
+    EXPECT_EQ(arch->GetComponent<PolygonCollider2D>()->points().size(), 81u);
+    EXPECT_EQ(CountLogged(LogKind::Warning) + CountLogged(LogKind::Error), 0);
 }
 
 TEST_F(WaterTest, AnInconsistentWaterSaysSoOnceAndSwitchesItselfOff) {
@@ -151,6 +156,21 @@ TEST_F(WaterTest, StoredArraysAreUsedAsTheyStand) {
     EXPECT_EQ(w->NodeCount(), 7);
     EXPECT_EQ(w->m_Colliders.size(), 6u) << "segment triggers are made when the scene has none";
     EXPECT_EQ(w->Renderer()->mesh()->vertices.size(), 14u);
+}
+
+TEST_F(WaterTest, ACopiedWaterMovesItsOwnSurfaceWithItsOwnTriggers) {
+    Water* w = MakeWater(10, {10, 2});
+    RunFrames(1);
+    SceneObject* copyObject = world().Instantiate(w->gameObject());
+    RunFrames(1);
+    Water* copy = copyObject->GetComponent<Water>();
+    ASSERT_TRUE(copy->enabled());
+    EXPECT_EQ(copy->m_Colliders.size(), 10u) << "the copied triggers, not a second set";
+    EXPECT_EQ(copyObject->transform()->childCount(), 10u);
+    copy->_NodeYs[7] = 1.5f;
+    copy->UpdateWater();
+    EXPECT_FLOAT_EQ(copy->Renderer()->mesh()->vertices[15].y, 1.5f);
+    EXPECT_FLOAT_EQ(w->Renderer()->mesh()->vertices[15].y, 1) << "the original's surface did not move";
 }
 
 TEST_F(WaterTest, UpdateRangeFollowsTheCameraWithinItsLimitsRoundingHalvesToEven) {
@@ -333,8 +353,8 @@ TEST_F(WaterTest, CrossingsSplashOnEnterAndOnExitEachWithItsOwnChanceButNeverOnT
         // A crate thrown down through segment 5's trigger (x 0.5, y 0.5 ± 0.5) and out below it.
         SceneObject* crate = Crate({0.5f, 2}, {0.3f, 0.3f}, false);
         crate->SetLayer(c.layer);
-        crate->GetComponent<RigidBody2D>()->SetVelocity({0, -20});
-        crate->GetComponent<RigidBody2D>()->SetGravityScale(0);
+        crate->GetComponent<Rigidbody2D>()->SetVelocity({0, -20});
+        crate->GetComponent<Rigidbody2D>()->SetGravityScale(0);
         float kick = 0;
         int most = 0;
         for (int i = 0; i < 20; ++i) {
@@ -358,9 +378,9 @@ protected:
         RunFrames(1);
     }
     // Lets the trigger list the crate, then puts it at rest at y.
-    RigidBody2D* Settle(SceneObject* crate, float y) {
+    Rigidbody2D* Settle(SceneObject* crate, float y) {
         RunFrames(1);
-        auto* rb = crate->GetComponent<RigidBody2D>();
+        auto* rb = crate->GetComponent<Rigidbody2D>();
         crate->transform()->SetPosition({0, y, 0});
         rb->SetVelocity({0, 0});
         return rb;
@@ -375,7 +395,7 @@ TEST_F(Floating, LiftGrowsWithTheSubmergedFractionClampedToTheBox) {
     const Case cases[] = {{2.45f, 0.05f}, {2, 0.5f}, {1.5f, 1}, {-1, 1}, {2.6f, 0}};
     for (const Case& c : cases) {
         SceneObject* crate = Crate({0, std::min(c.y, 2.3f)});
-        RigidBody2D* rb = Settle(crate, c.y);
+        Rigidbody2D* rb = Settle(crate, c.y);
         ASSERT_EQ(water->m_Rigidbodies.size(), 1u) << "y " << c.y;
         RunFrames(1);
         EXPECT_NEAR(rb->velocity().y, (c.fraction - 1) * g * dt, 1e-3) << "y " << c.y;
@@ -388,7 +408,7 @@ TEST_F(Floating, DensityDividesTheLiftAndDragSlowsTheBody) {
     const float g = std::fabs(Physics2D::gravity().y), dt = 0.02f;
     SceneObject* crate = Crate({0, 1});
     crate->GetComponent<FloatingObject>()->_Density = 2;
-    RigidBody2D* rb = Settle(crate, 1);
+    Rigidbody2D* rb = Settle(crate, 1);
     RunFrames(1);
     EXPECT_NEAR(rb->velocity().y, -0.5f * g * dt, 1e-3);
     water->_Drag = 0.5f;
@@ -401,7 +421,7 @@ TEST_F(Floating, DensityDividesTheLiftAndDragSlowsTheBody) {
 TEST_F(Floating, FixRotationTurnsTheBodyUprightByItsTiltPerSecondAndAngularDragBrakesIt) {
     SceneObject* crate = Crate({0, 1});
     crate->GetComponent<FloatingObject>()->_FixRotation = true;
-    RigidBody2D* rb = Settle(crate, 1);
+    Rigidbody2D* rb = Settle(crate, 1);
     crate->transform()->SetRotation(320);  // a tilt of -40
     rb->SetAngularVelocity(0);
     water->WaterPhysics();
@@ -446,7 +466,7 @@ TEST_F(Floating, ABodyIsListedOnceAndLeavesWithItsLastColliderOrWhenItDies) {
 
 TEST_F(Floating, ADeactivatedBodyIsDroppedAndNothingFloatsWithoutPhysics) {
     SceneObject* crate = Crate({0, 1});
-    RigidBody2D* rb = Settle(crate, 1);
+    Rigidbody2D* rb = Settle(crate, 1);
     ASSERT_EQ(water->m_Rigidbodies.size(), 1u);
     water->_UsePhysics = false;
     RunFrames(1);
