@@ -3,8 +3,15 @@
 #include "core/Transform.h"
 #include "core/World.h"
 #include "game/driving/Truck.h"
+#include "render/Camera.h"
 
 namespace lh::game {
+
+void CameraFollowTrack::Awake() {
+    // A width the scene sets itself wins; otherwise every level gets the same rule.
+    if (Camera* cam = GetComponent<Camera>())
+        if (cam->minVisibleWidth <= 0) cam->minVisibleWidth = 2 * cam->orthographicSize * kMinVisibleAspect;
+}
 
 void CameraFollowTrack::Start() {
     _transform = transform();
