@@ -1,6 +1,7 @@
 #include "game/goods/GoodsTypes.h"
 
 #include "game/goods/LoadFoodFinish.h"
+#include "game/goods/LoadHint.h"
 #include "scene/Registry.h"
 
 namespace lh::game {
@@ -17,6 +18,14 @@ void RegisterGoodsTypes() {
         .Method("ShowExitButton", &LoadFoodFinish::ShowExitButton)
         .Method("HideExitButton", &LoadFoodFinish::HideExitButton)
         .Method("LoadScene", &LoadFoodFinish::LoadScene);
+    Registry::Register<LoadHint>("LoadHint")
+        .Base<Behaviour>()
+        .Field("_IdleSeconds", &LoadHint::_IdleSeconds)
+        .Field("_Hand", &LoadHint::_Hand)
+        .Field("_Ring", &LoadHint::_Ring)
+        .Field("_From", &LoadHint::_From)
+        .Field("_FromLayers", &LoadHint::_FromLayers)
+        .Field("_To", &LoadHint::_To);
 }
 
 }  // namespace lh::game

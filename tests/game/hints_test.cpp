@@ -1,8 +1,13 @@
-// The hints that show a child where to touch: the driving level's pointing hand.
+// The hints that show a child where to touch: the driving level's pointing hand and the
+// loading scene's hand that drags a good onto the bed.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "core/World.h"
 #include "game/driving/DriveHint.h"
+#include "game/frame/MgrData.h"
+#include "game/goods/LoadHint.h"
 #include "input/Input.h"
 #include "io/Device.h"
 #include "render/Camera.h"
@@ -147,6 +152,83 @@ TEST_F(DriveHintTest, TheHandNeverCoversTheTruck) {
         Touch(kW * 0.8f);
         Lift(kW * 0.8f);
     }
+}
+
+class LoadHintTest : public DriveHintTest {
+protected:
+    void SetUp() override {
+        DriveHintTest::SetUp();
+        hint->SetEnabled(false);  // only the loading hand here
+        truck = MakeTruck();
+        truck->_ControllerState = CS::Defult;
+        truck->gameObject()->transform()->SetPosition({4, -2, 0});
+        SceneObject* h = world().CreateObject("LoadHint");
+        loadHand = world().CreateObject("LoadHand");
+        loadHand->transform()->SetParent(h->transform(), false);
+        loadRing = world().CreateObject("LoadRing");
+        loadRing->transform()->SetParent(h->transform(), false);
+        offScreen = world().CreateObject("OffScreen");  // a car scrolled out of the view
+        offScreen->transform()->SetPosition({-40, 0, 0});
+        waiting = world().CreateObject("Waiting");
+        waiting->transform()->SetPosition({-5, 1, 0});
+        load = h->AddComponent<LoadHint>();
+        load->_Hand = loadHand;
+        load->_Ring = loadRing;
+        load->_From = {offScreen, waiting};
+    }
+    Vec3 HandAt() const { return loadHand->transform()->position(); }
+
+    LoadHint* load = nullptr;
+    SceneObject *loadHand = nullptr, *loadRing = nullptr, *offScreen = nullptr, *waiting = nullptr;
+};
+
+TEST_F(LoadHintTest, AfterFiveSecondsWithAnEmptyBedTheHandDragsAWaitingGoodToTheBed) {
+    RunSeconds(4.9);
+    EXPECT_FALSE(load->IsShowing());
+    RunSeconds(0.2);
+    ASSERT_TRUE(load->IsShowing());
+    EXPECT_EQ(load->Source(), waiting) << "the first waiting thing that is in view";
+    EXPECT_TRUE(loadHand->activeSelf());
+    EXPECT_NEAR(HandAt().x, -5, 0.01f) << "it presses on the good first";
+    const Vec3 bed = truck->_CenterLoadingPoint->transform()->position();
+    float closest = 1e9f;
+    for (int i = 0; i < int(LoadHint::kCycleSeconds * 60); ++i) {
+        RunFrames(1);
+        closest = std::min(closest, Vec2::Distance(HandAt().xy(), bed.xy()));
+    }
+    EXPECT_LT(closest, 0.01f) << "and lets go on the bed";
+    EXPECT_EQ(truck->_TruckState, TS::Intra) << "the hint moves nothing but itself";
+
+    Touch(kW * 0.5f);
+    EXPECT_FALSE(load->IsShowing());
+    EXPECT_FALSE(loadHand->activeSelf());
+    Lift(kW * 0.5f);
+}
+
+TEST_F(LoadHintTest, NothingShowsOnceSomethingIsLoaded) {
+    MgrData* data = App::MgrData();
+    struct Case { const char* name; std::function<void()> load, unload; } cases[] = {
+        {"a good in the left slot", [&] { data->_TruckLoadingDataLeft.push_back("Cake"); }, [&] { data->_TruckLoadingDataLeft.clear(); }},
+        {"a good in the right slot", [&] { data->_TruckLoadingDataRight.push_back("Apple"); }, [&] { data->_TruckLoadingDataRight.clear(); }},
+        {"a car on the carrier", [&] { data->_LoadUpCarName = "Car_02(Clone)"; }, [&] { data->_LoadUpCarName.clear(); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.load();
+        RunSeconds(6);
+        EXPECT_FALSE(load->IsShowing());
+        c.unload();  // picked out again: the bed is empty once more
+        RunSeconds(5.1);
+        EXPECT_TRUE(load->IsShowing());
+        c.load();
+        RunFrames(1);
+        EXPECT_FALSE(load->IsShowing());
+        c.unload();
+    }
+    // With nothing waiting in view there is nothing to show.
+    waiting->SetActive(false);
+    RunSeconds(6);
+    EXPECT_FALSE(load->IsShowing());
 }
 
 }  // namespace
