@@ -54,6 +54,12 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/cmake/ContentArt.cmake)
   add_dependencies(lh_content lh_art)
 endif()
 
+if(EXISTS ${PROJECT_SOURCE_DIR}/cmake/ContentPromo.cmake AND TARGET lh-png2jpg)
+  include(${PROJECT_SOURCE_DIR}/cmake/ContentPromo.cmake)
+  lh_add_promo(lh_promo ${CMAKE_BINARY_DIR}/promo)
+  add_dependencies(lh_content lh_promo)
+endif()
+
 if(EXISTS ${PROJECT_SOURCE_DIR}/cmake/ContentBundles.cmake)
   include(${PROJECT_SOURCE_DIR}/cmake/ContentBundles.cmake)
   lh_add_bundles(lh_bundles ${LH_DATA_DIR})

@@ -1,10 +1,12 @@
 #include "game/Game.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/ContentChecker.h"
 #include "app/Engine.h"
 #include "game/sandbox/SandboxDriver.h"
+#include "core/Log.h"
 #include "core/World.h"
 #include "game/assembly/AssemblyTypes.h"
 #include "game/assembly/TruckOption.h"
@@ -19,6 +21,8 @@
 #include "game/obstacles/MudRainTypes.h"
 #include "game/obstacles/ObstaclesTypes.h"
 #include "game/water/WaterTypes.h"
+#include "io/Analytics.h"
+#include "io/Device.h"
 
 namespace lh::game {
 
@@ -75,13 +79,27 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         j["_TruckLoadingDataRight"] = data->_TruckLoadingDataRight;
         return j;
     };
+    // Every scene reaches the managers through the App: without a usable template, end
+    // here, cleanly (the content check reports the template itself).
+    std::string why;
+    if (!options.checkContent && !App::TemplateUsable(why)) {
+        Log::Error("The game cannot start: " + why);
+        std::fprintf(stderr, "little-hauler: the game cannot start: %s\n", why.c_str());
+        engine.Shutdown();
+        return Engine::kExitBadSetup;
+    }
     if (truckOption != options.extra.end()) {
         // Before the first scene, as if the workshop had already been passed.
         if (MgrData* data = App::MgrData()) data->_TrackInfo = truck;
     }
+    // The report lists every page the game asked to open and every analytics event.
+    Device::SetUrlObserver([](const std::string& url, bool opened) {
+        Engine::Get().report().AddEvent("open-url", {{"url", url}, {"opened", opened}});
+    });
+    Analytics::SetObserver([](const std::string& name) { Engine::Get().report().AddEvent("analytics", {{"event", name}}); });
     if (options.checkContent) {
         int code = ContentChecker::RunAndReport();
-        engine.Shutdown();
+        if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;
         return code;
     }
     if (options.console) {
@@ -91,7 +109,7 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         console->AddComponent<TestConsole>();
     }
     int code = engine.Run();
-    engine.Shutdown();
+    if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;  // the report is lost
     return code;
 }
 

@@ -7,6 +7,7 @@
 #include "app/EngineTypes.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "input/Input.h"
 #include "io/ResourceStore.h"
 #include "scene/Loader.h"
 #include "scene/Registry.h"
@@ -97,6 +98,23 @@ void BM_LoadScene5000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
+
+// A backlog of taps on one finger (a script or a flood of touches): each frame can take
+// one step of it, so the cost of a frame should not grow with the backlog.
+void BM_InputBacklogFrame(benchmark::State& state) {
+    Setup();
+    lh::World::Reset();
+    lh::World::Get();
+    const int taps = static_cast<int>(state.range(0));
+    for (int i = 0; i < taps; ++i) {
+        lh::Input::TouchDown(0, {10, 10});
+        lh::Input::TouchUp(0, {10, 10});
+    }
+    for (auto _ : state) lh::World::Get().RunFrame(1.0f / 60);
+    state.counters["backlog_taps"] = taps;
+    lh::World::Reset();
+}
+BENCHMARK(BM_InputBacklogFrame)->Arg(100)->Arg(30000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -22,7 +22,7 @@
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
 #include "physics/PhysicsSystem.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "physics/WheelJoint2D.h"
 
 namespace {
@@ -179,7 +179,7 @@ Figures RunEngine() {
         return o;
     };
     auto body = [](lh::SceneObject* o) {
-        auto* rb = o->AddComponent<lh::RigidBody2D>();
+        auto* rb = o->AddComponent<lh::Rigidbody2D>();
         rb->SetAngularDrag(0);  // Box2D's default, as in the raw world
         return rb;
     };
@@ -187,7 +187,7 @@ Figures RunEngine() {
     lh::SceneObject* vehicle = object("Vehicle", VehiclePosition());
     body(vehicle);
     vehicle->AddComponent<lh::BoxCollider2D>()->SetSize({3, 1});
-    lh::RigidBody2D* wheels[2];
+    lh::Rigidbody2D* wheels[2];
     for (int side = 0; side < 2; ++side) {
         lh::SceneObject* w = object("Wheel", VehiclePosition() + WheelAnchor(side));
         wheels[side] = body(w);
@@ -220,7 +220,7 @@ Figures RunEngine() {
 
     auto start = std::chrono::steady_clock::now();
     for (int s = 0; s < kSteps; ++s) {
-        for (lh::RigidBody2D* w : wheels) w->SetVelocity({kWheelSpeed, w->velocity().y});
+        for (lh::Rigidbody2D* w : wheels) w->SetVelocity({kWheelSpeed, w->velocity().y});
         physics->FixedStep(kDt);
     }
     std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;

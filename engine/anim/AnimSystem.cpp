@@ -23,7 +23,7 @@ void RemoveFrom(std::vector<Ref<T>>& list, T* item) {
 }
 }  // namespace
 
-AnimSystem* AnimSystem::Current() { return World::Get().GetSystem<AnimSystem>(); }
+AnimSystem* AnimSystem::Get() { return World::Get().GetSystem<AnimSystem>(); }
 
 void AnimSystem::Add(Animator* a) { AddTo(m_Animators, a); }
 void AnimSystem::Remove(Animator* a) { RemoveFrom(m_Animators, a); }

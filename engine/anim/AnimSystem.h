@@ -27,7 +27,7 @@ public:
 
     // The current World's system; null only if RegisterAnimTypes has not run. Components
     // take it in Awake and keep it (do not call while a World is being destroyed).
-    static AnimSystem* Current();
+    static AnimSystem* Get();
 
     void AfterLateUpdate() override;
 

@@ -5,7 +5,7 @@
 #include "anim/AnimatorController.h"
 #include "anim/ParticleSystem.h"
 #include "anim/SkeletonAnimation.h"
-#include "app/EngineTypes.h"
+#include "anim/AnimTypes.h"
 #include "io/ResourceStore.h"
 #include "scene/Registry.h"
 

@@ -159,7 +159,7 @@ void Animator::Evaluate(float dt) {
 }
 
 void Animator::Awake() {
-    m_System = AnimSystem::Current();
+    m_System = AnimSystem::Get();
     if (!std::isfinite(m_Speed) || m_Speed < 0) {
         Warn("speed", "speed " + std::to_string(m_Speed) + " is not >= 0; using 1");
         m_Speed = 1;

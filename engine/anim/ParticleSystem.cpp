@@ -122,7 +122,7 @@ bool ParticleSystem::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
 
 void ParticleSystem::Awake() {
     Renderer::Awake();
-    m_AnimSystem = AnimSystem::Current();
+    m_AnimSystem = AnimSystem::Get();
     uint64_t seed = randomSeed != 0 ? static_cast<uint64_t>(static_cast<uint32_t>(randomSeed)) : GetInstanceId();
     m_Rng = seed * 0x9E3779B97F4A7C15ULL + 1;
     if (m_Rng == 0) m_Rng = 1;  // xorshift never leaves zero

@@ -185,7 +185,7 @@ void SkeletonAnimation::Evaluate(float dt) {
 }
 
 void SkeletonAnimation::Awake() {
-    m_System = AnimSystem::Current();
+    m_System = AnimSystem::Get();
     if (!std::isfinite(m_TimeScale) || m_TimeScale < 0) m_TimeScale = 1;
     if (!m_AnimationName.empty() && m_Tracks.empty()) SetAnimation(0, m_AnimationName, m_Loop);
 }

@@ -10,6 +10,7 @@
 #include "app/EngineTypes.h"
 #include "app/Screenshot.h"
 #include "app/Script.h"
+#include "audio/AudioSystem.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Time.h"
@@ -18,6 +19,7 @@
 #include "io/Device.h"
 #include "io/Prefs.h"
 #include "io/ResourceStore.h"
+#include "render/RenderSystem.h"
 #include "scene/ProjectSettings.h"
 #include "scene/SceneManager.h"
 
@@ -61,6 +63,16 @@ bool Engine::MountContent(const char* argv0) {
 bool Engine::Init(const RunOptions& options, const char* argv0) {
     m_Options = options;
     RunOptions::Current() = options;
+    if (!m_Options.report.empty()) {
+        // Found out now rather than after the whole run.
+        std::error_code ec;
+        fs::path folder = fs::path(m_Options.report).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec)) {
+            std::fprintf(stderr, "little-hauler: --report %s: the folder %s does not exist\n", m_Options.report.c_str(),
+                         folder.string().c_str());
+            return false;
+        }
+    }
     if (m_Options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -70,6 +82,17 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
     if (SDL_Init(flags) != 0) {
         std::fprintf(stderr, "little-hauler: SDL could not start: %s\n", SDL_GetError());
         return false;
+    }
+    if (!m_Options.headless) {
+        // Without a display SDL falls back to drivers that draw nowhere; a windowed run
+        // would then play unseen. Choosing one on purpose (SDL_VIDEODRIVER) is allowed.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+        const std::string name = driver ? driver : "";
+        if ((!chosen || !*chosen) && (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev")) {
+            std::fprintf(stderr, "little-hauler: no display to open a window on; run with --headless, or set DISPLAY\n");
+            return false;
+        }
     }
     if (!ResourceStore::Init(argv0)) {
         std::fprintf(stderr, "little-hauler: the resource store could not start\n");
@@ -116,6 +139,9 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
         if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &w, &h);
         else SDL_GetWindowSize(m_Window, &w, &h);
         Device::SetScreenSize(w, h);
+        // The floors below reach the window only through what they are handed here.
+        RenderSystem::SetPlatformRenderer(m_Renderer);
+        AudioSystem::SetDeviceWanted(true);
     } else {
         Device::SetScreenSize(m_Options.windowWidth, m_Options.windowHeight);
     }
@@ -196,12 +222,14 @@ int Engine::Run() {
     return kExitOk;
 }
 
-void Engine::Shutdown() {
-    if (!m_Initialized) return;
+bool Engine::Shutdown() {
+    if (!m_Initialized) return true;
     m_Initialized = false;
     m_Report.End();
-    if (!m_Options.report.empty()) m_Report.Write(m_Options.report);
+    bool reported = m_Options.report.empty() || m_Report.Write(m_Options.report);
     World::Reset();
+    RenderSystem::SetPlatformRenderer(nullptr);
+    AudioSystem::SetDeviceWanted(false);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
     if (m_Window) SDL_DestroyWindow(m_Window);
     m_Renderer = nullptr;
@@ -209,6 +237,7 @@ void Engine::Shutdown() {
     Prefs::Close();
     ResourceStore::Shutdown();
     SDL_Quit();
+    return reported;
 }
 
 }  // namespace lh

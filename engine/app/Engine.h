@@ -30,7 +30,8 @@ public:
     // Loads the start scene and runs frames. Returns an exit code.
     int Run();
     // Writes the report (if asked for) and shuts everything down. Safe to call twice.
-    void Shutdown();
+    // False when the report was asked for and could not be written.
+    bool Shutdown();
 
     // Runs one frame of dt seconds (used by Run and by tests driving a headless engine).
     void Frame(float dt);

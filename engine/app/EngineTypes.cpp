@@ -12,7 +12,7 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     Registry::Register<Transform>("Transform");
-    Templates::InstallLoader();
+    RegisterSceneTypes();
     RegisterIoTypes();
     RegisterPhysicsTypes();
     RegisterRenderTypes();

@@ -6,13 +6,15 @@
 namespace lh {
 void RegisterEngineTypes();
 
-// One per module, each defined in <module>/<Module>Types.cpp and called by
-// RegisterEngineTypes exactly once per process.
-void RegisterPhysicsTypes();
-void RegisterRenderTypes();
-void RegisterInputTypes();
-void RegisterAudioTypes();
-void RegisterAnimTypes();
-void RegisterGuiTypes();
-void RegisterIoTypes();
 }  // namespace lh
+
+// One per module, each declared in <module>/<Module>Types.h and called by
+// RegisterEngineTypes exactly once per process.
+#include "anim/AnimTypes.h"
+#include "audio/AudioTypes.h"
+#include "gui/GuiTypes.h"
+#include "input/InputTypes.h"
+#include "io/IoTypes.h"
+#include "physics/PhysicsTypes.h"
+#include "render/RenderTypes.h"
+#include "scene/SceneTypes.h"

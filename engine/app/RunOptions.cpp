@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace lh {
@@ -11,11 +13,39 @@ RunOptions& RunOptions::Current() {
     return options;
 }
 
+namespace {
+// A finite number of seconds: 0, or between lo and hi. NaN and infinities are refused, and
+// so are values so small that a run would never reach its end.
+CLI::Validator Seconds(double lo, double hi, bool allowZero) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double v = 0;
+            try {
+                size_t used = 0;
+                v = std::stod(text, &used);
+                if (used != text.size()) return "\"" + text + "\" is not a number";
+            } catch (...) {
+                return "\"" + text + "\" is not a number";
+            }
+            if (!std::isfinite(v)) return "must be a finite number of seconds";
+            if (allowZero && v == 0) return {};
+            if (v < lo || v > hi) {
+                std::ostringstream range;
+                range << "must be " << (allowZero ? "0 or " : "") << "between " << lo << " and " << hi << " seconds";
+                return range.str();
+            }
+            return {};
+        },
+        allowZero ? "0 or SECONDS" : "SECONDS");
+}
+}  // namespace
+
 std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o, const std::vector<ExtraOption>& extraOptions) {
     CLI::App app{"Little Hauler"};
     app.add_flag("--headless", o.headless, "Run without a window or sound device, on a fixed clock");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
-    app.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")
+        ->check(Seconds(0.001, 1e7, /*allowZero=*/true));
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--report", o.report, "Write a JSON run report to this file");
     app.add_option("--seed", o.seed, "Seed the random generator");
@@ -29,11 +59,13 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o, const
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--asset-type", o.assetType, "Where templates and scenes come from")->check(CLI::IsMember({"resource", "bundle"}));
     app.add_option("--edition", o.edition, "Store edition");
+    app.add_option("--promo-url", o.promoUrl, "Promotion server base address for a development run (https, or http to a loopback address)");
     app.add_flag("--check-content", o.checkContent, "Check every scene, template and manifest name, then exit");
     app.add_option("--contact-sheet", o.contactSheet, "Write a labelled sheet of every sprite to this PNG, then exit");
     app.add_flag("--console", o.console, "Show the debug console");
-    app.add_option("--frame-time", o.headlessFrameTime, "Frame time of headless runs in seconds")->check(CLI::PositiveNumber);
-    app.add_option("--prefs", o.prefsFolder, "Folder of the preference store");
+    app.add_option("--frame-time", o.headlessFrameTime, "Frame time of headless runs in seconds")
+        ->check(Seconds(0.0001, 1, /*allowZero=*/false));
+    CLI::Option* prefs = app.add_option("--prefs", o.prefsFolder, "Folder of the preference store");
     std::map<std::string, std::pair<std::string, CLI::Option*>> extra;
     for (const ExtraOption& e : extraOptions) {
         auto& slot = extra[e.name];
@@ -43,6 +75,11 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o, const
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+    // An empty folder would quietly mean the user's own preference folder.
+    if (prefs->count() > 0 && o.prefsFolder.empty()) {
+        std::fprintf(stderr, "--prefs: the folder name is empty\n");
+        return 2;
     }
     for (auto& [name, slot] : extra)
         if (slot.second->count() > 0) o.extra[name] = slot.first;

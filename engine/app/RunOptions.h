@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "io/Device.h"
+
 namespace lh {
 
 struct RunOptions {
@@ -21,9 +23,10 @@ struct RunOptions {
     std::string script;            // scripted input file
     std::vector<double> screenshotTimes;
     std::string shots = "shots";   // screenshot folder
-    int windowWidth = 1280, windowHeight = 720;
+    int windowWidth = Device::kDefaultScreenWidth, windowHeight = Device::kDefaultScreenHeight;
     std::string assetType;         // "resource" or "bundle"; empty = the App's setting
     std::string edition;           // store edition override
+    std::string promoUrl;          // promotion server base address override (development runs)
     bool checkContent = false;
     std::string contactSheet;      // write the contact sheet PNG here and exit
     bool console = false;          // show the debug console

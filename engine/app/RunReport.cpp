@@ -16,7 +16,8 @@ void RunReport::Begin() {
     m_Scenes.clear();
     m_FrameMs.clear();
     m_Events = nlohmann::json::array();
-    Log::ResetCounts();
+    // The counts are not reset: what went wrong before the run loop started (a corrupt
+    // preference file, bad settings) belongs in the report too.
     m_SceneLoadedId = SceneManager::sceneLoaded().Add([this](Scene* s) {
         m_Scenes.push_back({s->name(), Time::Current().realtime, static_cast<long long>(Time::frameCount())});
     });

@@ -1,5 +1,6 @@
-// The JSON run report of --report: scenes entered with their times, counts of warnings
-// and errors, the game's data at the end and frame-time statistics.
+// The JSON run report of --report: scenes entered with their times, counts of the
+// warnings and errors logged since the process started, the game's data at the end and
+// frame-time statistics.
 #pragma once
 
 #include <functional>
@@ -18,7 +19,7 @@ public:
         long long frame;
     };
 
-    void Begin();                        // subscribes to scene loads and resets counters
+    void Begin();                        // subscribes to scene loads; the log counts are kept
     void End();                          // unsubscribes
     void AddFrameTime(double ms);        // wall-clock cost of one frame
     void AddEvent(const std::string& kind, const nlohmann::json& data);  // free-form entries

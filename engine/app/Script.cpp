@@ -3,6 +3,7 @@
 
 #include <SDL_keycode.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "gui/UIRoot.h"
 #include "input/Input.h"
 #include "input/InputSystem.h"
 #include "render/Camera.h"
@@ -56,7 +58,7 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
         error = "expected {\"events\": [...]}";
         return std::nullopt;
     }
-    static const std::set<std::string> kActions = {"tap", "down", "up", "drag", "back", "key", "tapObject"};
+    static const std::set<std::string> kActions = {"tap", "down", "up", "drag", "back", "key", "tapObject", "dragObject"};
     static const std::set<std::string> kExtras = {"t", "finger", "hold", "comment"};
     Script script;
     const json& events = root["events"];
@@ -79,7 +81,7 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
                 return fail("unknown key \"" + it.key() + "\"");
             }
         }
-        if (action.empty()) return fail("no action (tap, down, up, drag, back, key or tapObject)");
+        if (action.empty()) return fail("no action (tap, down, up, drag, back, key, tapObject or dragObject)");
         int finger = 0;
         if (e.contains("finger")) {
             if (!e["finger"].is_number_integer() || e["finger"].get<int64_t>() < 0 || e["finger"].get<int64_t>() > 99)
@@ -143,6 +145,23 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
             script.Add(t, s);
             s.kind = Kind::KeyUp;
             script.Add(t + hold, s);
+        } else if (action == "dragObject") {
+            auto named = [&](const char* key) {
+                return v.is_object() && v.contains(key) && v[key].is_string() && !v[key].get<std::string>().empty();
+            };
+            if (!named("from") || !named("to"))
+                return fail("\"dragObject\" needs \"from\" and \"to\" as object names or paths");
+            if (!v.contains("duration") || !v["duration"].is_number() || !std::isfinite(v["duration"].get<double>()) ||
+                v["duration"].get<double>() < 0)
+                return fail("\"dragObject\" needs a \"duration\" in seconds, at least 0");
+            for (auto it = v.begin(); it != v.end(); ++it)
+                if (it.key() != "from" && it.key() != "to" && it.key() != "duration")
+                    return fail("unknown key \"" + it.key() + "\" in \"dragObject\"");
+            s.kind = Kind::DragObjectStart;
+            s.object = v["from"].get<std::string>();
+            s.toObject = v["to"].get<std::string>();
+            s.duration = v["duration"].get<double>();
+            script.Add(t, s);
         } else {  // tapObject
             if (!v.is_string() || v.get<std::string>().empty()) return fail("\"tapObject\" needs an object name or path");
             s.kind = Kind::TapObject;
@@ -155,21 +174,55 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
 }
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = path + (std::filesystem::exists(file, ec) ? ": not a regular file" : ": no such file");
+        return std::nullopt;
+    }
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) {
+        error = path + (ec ? ": cannot be read" : ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // The file may grow after the size check; read no more than the cap plus one byte.
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        error = path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
     std::string why;
-    auto script = Parse(ss.str(), why);
+    auto script = Parse(text, why);
     if (!script) error = path + ": " + why;
     return script;
 }
 
 void Script::Play(World& world, Script script) {
     world.AddOwnedSystem(std::make_unique<ScriptPlayer>(std::move(script)), InputSystem::kOrder - 1);
+}
+
+bool Script::ObjectFraction(const std::string& name, Vec2& out, std::string& problem) {
+    SceneObject* obj = World::Get().Find(name);
+    // An object below a GUI root is drawn, and hit, by that root's own camera.
+    Camera* cam = nullptr;
+    for (Transform* up = obj ? obj->transform() : nullptr; up && !cam; up = up->parent())
+        if (auto* root = up->gameObject()->GetComponent<UIRoot>()) cam = root->FindCamera();
+    if (!cam) cam = Camera::main();
+    if (!obj || !cam) {
+        problem = "\"" + name + "\": " + (!obj ? "no active object of that name" : "no main camera");
+        return false;
+    }
+    Vec3 p = cam->WorldToScreenPoint(obj->transform()->position());
+    Vec2 screen = Camera::ScreenSize();
+    out = {screen.x > 0 ? p.x / screen.x : 0, screen.y > 0 ? p.y / screen.y : 0};
+    return true;
 }
 
 void Script::Run(double t, const Step& s) {
@@ -194,24 +247,37 @@ void Script::Run(double t, const Step& s) {
         Input::InjectKey(static_cast<SDL_Keycode>(s.key), false);
         break;
     case Kind::TapObject: {
-        SceneObject* obj = World::Get().Find(s.object);
-        Camera* cam = Camera::main();
-        if (!obj || !cam) {
-            Log::Warning("Script: tapObject \"" + s.object + "\" at " + std::to_string(t) + " s: " +
-                         (!obj ? "no active object of that name" : "no main camera"));
+        Vec2 at;
+        std::string problem;
+        if (!ObjectFraction(s.object, at, problem)) {
+            Log::Warning("Script: tapObject at " + std::to_string(t) + " s: " + problem);
             break;
         }
-        Vec3 p = cam->WorldToScreenPoint(obj->transform()->position());
-        Vec2 screen = Camera::ScreenSize();
         Step down;
         down.kind = Kind::Down;
         down.finger = s.finger;
-        down.at = {screen.x > 0 ? p.x / screen.x : 0, screen.y > 0 ? p.y / screen.y : 0};
+        down.at = at;
         down.hasPosition = true;
         Run(t, down);
         Step up = down;
         up.kind = Kind::Up;
         Add(t + kTapLength, up);
+        break;
+    }
+    case Kind::DragObjectStart: {
+        // Both ends are looked up when the drag starts, through the main camera.
+        Vec2 from, to;
+        std::string problem;
+        if (!ObjectFraction(s.object, from, problem) || !ObjectFraction(s.toObject, to, problem)) {
+            Log::Warning("Script: dragObject at " + std::to_string(t) + " s: " + problem);
+            break;
+        }
+        Step drag = s;
+        drag.kind = Kind::DragStart;
+        drag.at = from;
+        drag.to = to;
+        drag.hasPosition = true;
+        Run(t, drag);
         break;
     }
     case Kind::DragStart: {

@@ -9,7 +9,10 @@
 //     {"t": 3, "drag": {"from": [0.2, 0.5], "to": [0.6, 0.5], "duration": 0.5}},
 //     {"t": 6, "back": true},                            // the back key, pressed for 0.1 s
 //     {"t": 7, "key": "Right", "hold": 2.0},             // an SDL key name; hold defaults to 0.1 s
-//     {"t": 4, "tapObject": "UI/PlayButton"}]}           // taps the object's point on the main camera
+//     {"t": 4, "tapObject": "UI/PlayButton"},            // taps the object's point on the main camera
+//     {"t": 8, "dragObject": {"from": "Menu/Part", "to": "Target", "duration": 1}}]}
+//                                                        // a drag between two objects' points, both
+//                                                        // looked up on the main camera when it starts
 //
 // An event is injected in the first frame whose unscaled time has reached its t, so
 // headless runs (fixed frame time) replay a script frame for frame.
@@ -32,7 +35,11 @@ public:
     // Parses a script. On a problem returns nullopt and sets error to one line naming the
     // event and what is wrong with it.
     static std::optional<Script> Parse(const std::string& text, std::string& error);
-    // Reads a file from the real file system and parses it; error starts with the path.
+    // Scripts larger than this are refused unread.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+    // Reads a regular file of at most kMaxFileBytes from the real file system and parses
+    // it; anything else (a device, a pipe, a folder) is refused without reading, so it
+    // cannot block or exhaust memory. error starts with the path.
     static std::optional<Script> Load(const std::string& path, std::string& error);
     // Adds a player for the script to the world; it injects before the input system reads
     // its queue each frame. The world owns the player.
@@ -46,14 +53,15 @@ public:
     size_t eventCount() const { return m_EventCount; }
 
 private:
-    enum class Kind { Down, Up, KeyDown, KeyUp, TapObject, DragStart };
+    enum class Kind { Down, Up, KeyDown, KeyUp, TapObject, DragStart, DragObjectStart };
     struct Step {
         Kind kind;
         int finger = 0;
         Vec2 at;                // screen fractions
         bool hasPosition = false;
         int32_t key = 0;        // SDL_Keycode
-        std::string object;     // tapObject path
+        std::string object;     // tapObject path, dragObject start
+        std::string toObject;   // dragObject end
         Vec2 to;                // drag end
         double duration = 0;    // drag
     };
@@ -64,6 +72,10 @@ private:
     };
     void Add(double t, Step s) { m_Steps.emplace(t, std::move(s)); }
     void Run(double t, const Step& s);
+    // The screen fraction of a named active object's point on the camera that draws it (its
+    // GUI root's camera below a root, else the main camera); false with the reason when
+    // there is no such object or camera.
+    static bool ObjectFraction(const std::string& name, Vec2& out, std::string& problem);
 
     std::multimap<double, Step> m_Steps;  // equal times keep file order
     std::vector<Drag> m_Drags;

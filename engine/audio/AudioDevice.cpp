@@ -4,7 +4,35 @@
 
 #include "audio/AudioMixer.h"
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 namespace lh {
+
+namespace {
+#if defined(__linux__) && !defined(__ANDROID__)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// libasound prints its own complaints to stderr (ten lines on a machine without a sound
+// card) before SDL reports the failure, which the caller turns into the game's one line.
+// SDL loads libasound at run time, so its handler is set the same way, on the same copy
+// of the library, which stays loaded.
+void QuietenAlsa() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!lib) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+}  // namespace
 
 void AudioDevice::Callback(void* user, uint8_t* stream, int len) {
     auto* self = static_cast<AudioDevice*>(user);
@@ -15,6 +43,7 @@ void AudioDevice::Callback(void* user, uint8_t* stream, int len) {
 std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMixer& mixer, std::string* error) {
     std::unique_ptr<AudioDevice> device(new AudioDevice());
     device->m_Mixer = &mixer;
+    QuietenAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (error) *error = SDL_GetError();

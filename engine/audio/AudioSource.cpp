@@ -88,7 +88,7 @@ void AudioSource::Play() {
         Log::Warning("AudioSource on " + Where(this) + ": cannot play a disabled audio source");
         return;
     }
-    if (!m_System) m_System = AudioSystem::Current();
+    if (!m_System) m_System = AudioSystem::Get();
     AudioMixer* m = Mixer();
     if (!m || !m_Clip.asset) return;
     ReleaseVoice();
@@ -145,7 +145,7 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::Awake() {
-    m_System = AudioSystem::Current();
+    m_System = AudioSystem::Get();
     // Content values bypass the setters; hold them to the same rules.
     if (!std::isfinite(m_Volume)) m_Volume = 1;
     m_Volume = std::clamp(m_Volume, 0.0f, 1.0f);

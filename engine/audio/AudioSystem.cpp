@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Engine.h"
 #include "audio/AudioDevice.h"
 #include "audio/AudioSource.h"
 #include "core/Log.h"
@@ -19,7 +18,7 @@ AudioSystem::~AudioSystem() {
     for (AudioSource* s : m_Sources) s->m_System = nullptr;
 }
 
-AudioSystem* AudioSystem::Current() { return World::Get().GetSystem<AudioSystem>(); }
+AudioSystem* AudioSystem::Get() { return World::Get().GetSystem<AudioSystem>(); }
 
 bool AudioSystem::OpenDevice() {
     m_OutputChosen = true;
@@ -33,6 +32,15 @@ bool AudioSystem::OpenDevice() {
     return true;
 }
 
+namespace {
+bool& DeviceWanted() {
+    static bool wanted = false;
+    return wanted;
+}
+}  // namespace
+
+void AudioSystem::SetDeviceWanted(bool wanted) { DeviceWanted() = wanted; }
+
 void AudioSystem::CloseDevice() {
     m_OutputChosen = true;
     m_Device.reset();
@@ -41,7 +49,7 @@ void AudioSystem::CloseDevice() {
 void AudioSystem::BeginFrame() {
     if (!m_OutputChosen) {
         m_OutputChosen = true;
-        if (Engine::Get().window()) OpenDevice();
+        if (DeviceWanted()) OpenDevice();
     }
     if (!m_Device) m_Mixer.Advance(Time::unscaledDeltaTime());
 

@@ -30,12 +30,16 @@ public:
 
     // The current World's system; null only if RegisterAudioTypes has not run. Do not call
     // while a World is being destroyed (components keep the pointer they took instead).
-    static AudioSystem* Current();
+    static AudioSystem* Get();
 
     // The mixer every AudioSource of this world plays through; lives as long as the system.
     AudioMixer& mixer() { return m_Mixer; }
     // True while the sound device plays the mix; false on null output.
     bool hasDevice() const { return m_Device != nullptr; }
+
+    // Whether the run has a window, and so wants the sound device: the run loop says so
+    // when it opens the window. Headless runs and tests play on null output.
+    static void SetDeviceWanted(bool wanted);
 
     // Opens the sound device now if it is not open; false, with one log line, if it cannot
     // be opened, and the system stays on null output. Main thread only.

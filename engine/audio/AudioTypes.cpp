@@ -1,8 +1,15 @@
 // Registration of the audio module's component types, loaders and systems.
-#include "app/EngineTypes.h"
+#include "audio/AudioTypes.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "audio/AudioSystem.h"
+#include "io/Bundles.h"
 #include "io/ResourceStore.h"
 #include "scene/Registry.h"
 
@@ -10,6 +17,16 @@ namespace lh {
 
 void RegisterAudioTypes() {
     ResourceStore::RegisterLoader<AudioClip>(&AudioClip::LoadFromStore);
+    // A destroying bundle unload cannot free a clip a source still plays, so it only
+    // drops the bundle's reference.
+    Bundles::RegisterAssetType<AudioClip>(
+        "AudioClip", {".ogg", ".wav", ".flac"},
+        [](const std::vector<uint8_t>& bytes, const std::string& name) {
+            std::string error;
+            auto clip = AudioClip::Decode(bytes.data(), bytes.size(), name, &error);
+            if (!clip) throw std::runtime_error(error);
+            return clip;
+        });
     Registry::Register<AudioSource>("AudioSource")
         .Base<Behaviour>()
         .Field("clip", &AudioSource::m_Clip)

@@ -30,7 +30,7 @@ enum class FieldKind {
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
-    std::string typeName;  // for messages: "float", "Ref<RigidBody2D>", "Sprite[]"
+    std::string typeName;  // for messages: "float", "Ref<Rigidbody2D>", "Sprite[]"
     // Copies the field's value from src to dst (same type).
     std::function<void(Component& dst, const Component& src)> copy;
     // Points references that target the copied subtree at the copies; empty for values.

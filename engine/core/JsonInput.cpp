@@ -2,38 +2,47 @@
 
 namespace lh {
 
+namespace {
+// The deepest nesting of arrays and objects in the text, stopping early once past limit.
+// Brackets inside strings and comments do not count. Exact for valid JSON; for invalid
+// text the parser refuses it anyway.
+int NestingDepth(std::string_view text, bool comments, int limit) {
+    int depth = 0, deepest = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (comments && c == '/' && i + 1 < n && text[i + 1] == '/') {
+            while (i < n && text[i] != '\n') ++i;
+        } else if (comments && c == '/' && i + 1 < n && text[i + 1] == '*') {
+            for (i += 2; i + 1 < n && !(text[i] == '*' && text[i + 1] == '/'); ++i) {}
+            ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest && (deepest = depth) > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 bool ParseJsonInput(std::string_view text, nlohmann::json& out, std::string* error, bool comments) {
     using nlohmann::json;
-    bool tooDeep = false;
-    // The callback sees the depth of each array or object as it opens; returning false
-    // drops that value unbuilt, so a deep document never exists in memory.
-    json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth) {
-            tooDeep = true;
-            return false;
-        }
-        return !tooDeep;
-    };
-    json parsed;
+    if (NestingDepth(text, comments, kMaxJsonDepth) > kMaxJsonDepth) {
+        out = nullptr;
+        if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
     try {
-        parsed = json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/true, comments);
+        out = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, comments);
     } catch (const json::exception& e) {
         out = nullptr;
         if (error) *error = std::string("not valid JSON: ") + e.what();
         return false;
     }
-    if (tooDeep) {
-        out = nullptr;
-        if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-        return false;
-    }
-    if (parsed.is_discarded()) {
-        out = nullptr;
-        if (error) *error = "not valid JSON";
-        return false;
-    }
-    out = std::move(parsed);
     return true;
 }
 

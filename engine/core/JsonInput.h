@@ -3,7 +3,8 @@
 //
 // The parser itself is iterative, but everything that walks a document afterwards (the
 // scene loader, field readers, copies, dumps) recurses, so text nested deeper than
-// kMaxJsonDepth levels of arrays and objects is refused before anything walks it.
+// kMaxJsonDepth levels of arrays and objects is refused before it is parsed (one linear
+// scan of the text).
 #pragma once
 
 #include <string>

@@ -24,7 +24,7 @@ float Time::maximumDeltaTime() { return 1.0f / 3.0f; }
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {
-        Log::Warning("Time::SetTimeScale: refusing a negative or non-finite time scale");
+        Log::Error("Time::SetTimeScale: refusing a negative or non-finite time scale");
         return;
     }
     g_Time.timeScale = scale;

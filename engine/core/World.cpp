@@ -22,7 +22,6 @@ void ForEachInTree(SceneObject* root, const std::function<void(SceneObject*)>& f
     for (size_t i = 0; i < root->children().size(); ++i) ForEachInTree(root->children()[i].get(), fn);
 }
 
-double g_FixedAccumulator = 0;
 }  // namespace
 
 namespace {
@@ -43,11 +42,12 @@ World& World::Get() {
     return *w;
 }
 
+World* World::Existing() { return Instance().get(); }
+
 void World::Reset() {
     auto& w = Instance();
     w.reset();
     Time::Current() = Time::State{};
-    g_FixedAccumulator = 0;
     w.reset(new World());
     for (auto& hook : CreationHooks()) hook(*w);
 }
@@ -619,10 +619,10 @@ void World::RunFrame(float unscaledDt) {
     systems(&EngineSystem::BeginFrame);
     RunStarts();
 
-    g_FixedAccumulator += t.deltaTime;
+    m_FixedAccumulator += t.deltaTime;
     const double step = t.fixedDeltaTime;
-    while (t.timeScale > 0 && g_FixedAccumulator + 1e-7 >= step) {
-        g_FixedAccumulator -= step;
+    while (t.timeScale > 0 && m_FixedAccumulator + 1e-7 >= step) {
+        m_FixedAccumulator -= step;
         t.inFixedStep = true;
         Dispatch(m_FixedUpdates, [](Behaviour* b) { CallHook("FixedUpdate", b, [&] { b->FixedUpdate(); }); });
         std::vector<EngineSystem*> v;

@@ -4,6 +4,25 @@
 // It owns the scenes, which own their root objects. RunFrame advances everything by one
 // frame in the fixed order the game relies on (see EngineSystem for where the engine's
 // modules take part).
+//
+// Contracts:
+// - Main thread only, like every hook it calls. Nothing here locks.
+// - Ownership: the world owns scenes and systems it was given with AddOwnedSystem; a scene
+//   owns its roots, an object its children and components. Pointers returned by
+//   CreateObject, Instantiate, Find and the rest are borrowed: hold a Ref<T> across frames,
+//   since a raw pointer dangles once its object is destroyed. CreateTemplateObject and
+//   CloneDetached hand the detached tree to the caller.
+// - Safe from any hook (Awake, Start, the updates, OnGUI, GUI and gesture events) and from
+//   physics callbacks (they are delivered after the Box2D step, never inside it):
+//   CreateObject, Instantiate, Destroy, DestroyImmediate, MarkPersistent, the look-ups,
+//   AtEndOfFrame. A behaviour created during a dispatch gets its first update after its
+//   Start; one removed with DestroyImmediate gets no further hook, one given to Destroy
+//   stays alive (and keeps getting hooks) until the end of the frame.
+// - Not from a hook, a physics callback or a system's callback: RunFrame, Reset (they
+//   would re-enter the frame), and RemoveSystem of a system the caller then frees during
+//   the same frame (the frame's pass may still reach it).
+// - Units: seconds (delays are scaled time; RunFrame takes unscaled time, capped at
+//   1/3 s), world units for positions, degrees for rotations.
 #pragma once
 
 #include <functional>
@@ -54,7 +73,12 @@ public:
 class World {
 public:
     static World& Get();
-    // Destroys every object, scene, routine and system registration; restarts the clocks.
+    // The current world, or null when there is none: before the first Get, and while the
+    // world is being destroyed by Reset (its objects' OnDisable and OnDestroy run then, and
+    // must not make a new world by calling Get).
+    static World* Existing();
+    // Destroys every object, scene, routine and system registration, and with them every
+    // system's per-world state; restarts the clocks.
     static void Reset();
 
     // --- objects -------------------------------------------------------------------
@@ -187,6 +211,7 @@ private:
     std::vector<SystemEntry> m_Systems;
     std::vector<std::unique_ptr<EngineSystem>> m_OwnedSystems;
     RoutineScheduler m_Routines;
+    double m_FixedAccumulator = 0;  // scaled seconds not yet taken by a fixed step
 
     friend class Component;
 };

@@ -8,10 +8,7 @@ namespace lh {
 
 GuiSystem* GuiSystem::Get() { return World::Get().GetSystem<GuiSystem>(); }
 
-GuiSystem::GuiSystem() {
-    UICamera::ResetTouches();
-    Overlay::Reset();
-}
+GuiSystem::GuiSystem() { Overlay::Reset(); }
 
 void GuiSystem::HookOverlay(RenderSystem* rs) {
     if (!rs || m_OverlayHooked) return;

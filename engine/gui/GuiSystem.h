@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/World.h"
+#include "gui/UICameraState.h"
 
 namespace lh {
 
@@ -26,8 +27,12 @@ public:
     void BeginFrame() override;
     void FrameEvents() override;
 
+    // The GUI camera's touches and current event in this world (see UICamera).
+    UICameraState& uiCamera() { return m_UICamera; }
+
 private:
     bool m_OverlayHooked = false;
+    UICameraState m_UICamera;
 };
 
 }  // namespace lh

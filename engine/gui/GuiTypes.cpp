@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/EngineTypes.h"
+#include "gui/GuiTypes.h"
 #include "gui/Ease.h"
 #include "gui/GuiSystem.h"
 #include "gui/Motion.h"

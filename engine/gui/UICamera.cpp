@@ -11,6 +11,8 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
+#include "core/World.h"
+#include "gui/GuiSystem.h"
 #include "gui/UIPanel.h"
 #include "gui/UIRoot.h"
 #include "gui/UIScrollView.h"
@@ -24,25 +26,16 @@ namespace lh {
 
 namespace {
 
-struct TouchState {
-    Ref<SceneObject> pressed;
-    Ref<UICamera> handler;   // the UICamera that took the press
-    Vec2 pressPosition;
-    Vec2 accumulated;        // movement since the press, pixels
-    bool dragStarted = false;
-    bool clickAllowed = true;
-};
+using TouchState = UICameraState::Touch;
 
-struct Current {
-    int touchId = -1;
-    Vec2 position;
-    Ref<UICamera> handler;
-    TouchState* touch = nullptr;
-};
-
-std::unordered_map<int, TouchState> g_Touches;
-Current g_Current;
-Vec3 g_LastHit;
+// The current world's state; a world without the GUI system (or one being destroyed) gets
+// a state of its own that no event reads.
+UICameraState& State() {
+    World* world = World::Existing();
+    if (GuiSystem* gui = world ? world->GetSystem<GuiSystem>() : nullptr) return gui->uiCamera();
+    static UICameraState detached;
+    return detached;
+}
 
 // The drawing order of what an object shows: its own renderers, else its children's.
 struct DrawKey {
@@ -113,10 +106,7 @@ std::vector<UICamera*> LiveHandlers() {
 }
 
 void SetCurrent(int id, Vec2 position, UICamera* handler, TouchState* touch) {
-    g_Current.touchId = id;
-    g_Current.position = position;
-    g_Current.handler = handler;
-    g_Current.touch = touch;
+    State().current = {id, position, handler, touch};
 }
 
 void ClearCurrent() { SetCurrent(-1, {}, nullptr, nullptr); }
@@ -180,7 +170,7 @@ SceneObject* UICamera::Raycast(Vec2 screen, Vec3* worldPoint, UICamera** by) {
     for (UICamera* h : LiveHandlers()) {
         Vec3 point;
         if (SceneObject* o = h->HitTest(screen, &point)) {
-            g_LastHit = point;
+            State().lastHit = point;
             if (worldPoint) *worldPoint = point;
             if (by) *by = h;
             return o;
@@ -190,36 +180,38 @@ SceneObject* UICamera::Raycast(Vec2 screen, Vec3* worldPoint, UICamera** by) {
     return nullptr;
 }
 
-int UICamera::currentTouchID() { return g_Current.touchId; }
-Vec2 UICamera::currentTouchPosition() { return g_Current.position; }
-UICamera* UICamera::current() { return g_Current.handler.Get(); }
+int UICamera::currentTouchID() { return State().current.touchId; }
+Vec2 UICamera::currentTouchPosition() { return State().current.position; }
+UICamera* UICamera::current() { return State().current.handler.Get(); }
 Camera* UICamera::currentCamera() {
-    UICamera* h = g_Current.handler.Get();
+    UICamera* h = State().current.handler.Get();
     return h ? h->cachedCamera() : nullptr;
 }
-Vec3 UICamera::lastHit() { return g_LastHit; }
+Vec3 UICamera::lastHit() { return State().lastHit; }
 
 void UICamera::CancelClick() {
-    if (g_Current.touch) g_Current.touch->clickAllowed = false;
+    if (TouchState* touch = State().current.touch) touch->clickAllowed = false;
 }
 
 bool UICamera::IsPressing(int fingerId) {
-    auto it = g_Touches.find(fingerId);
-    return it != g_Touches.end() && it->second.pressed;
+    auto& touches = State().touches;
+    auto it = touches.find(fingerId);
+    return it != touches.end() && it->second.pressed;
 }
 
 void UICamera::ResetTouches() {
-    g_Touches.clear();
+    State().touches.clear();
     ClearCurrent();
-    g_LastHit = {};
+    State().lastHit = {};
 }
 
 void UICamera::OnDisable() {
     // Its touches go quiet: no press up, no click.
-    std::erase_if(g_Touches, [this](const auto& e) { return e.second.handler.Get() == this; });
+    std::erase_if(State().touches, [this](const auto& e) { return e.second.handler.Get() == this; });
 }
 
 void UICamera::ProcessTouches() {
+    auto& touches = State().touches;
     for (const Touch& t : Input::touches()) {
         switch (t.phase) {
             case TouchPhase::Began: {
@@ -229,10 +221,10 @@ void UICamera::ProcessTouches() {
                 s.pressed = Raycast(t.position, nullptr, &by);
                 s.handler = by;
                 if (!by) {
-                    g_Touches.erase(t.fingerId);
+                    touches.erase(t.fingerId);
                     break;
                 }
-                TouchState& stored = g_Touches[t.fingerId] = s;
+                TouchState& stored = touches[t.fingerId] = s;
                 SetCurrent(t.fingerId, t.position, by, &stored);
                 SendPress(stored, true);
                 ClearCurrent();
@@ -240,11 +232,11 @@ void UICamera::ProcessTouches() {
             }
             case TouchPhase::Moved:
             case TouchPhase::Stationary: {
-                auto it = g_Touches.find(t.fingerId);
-                if (it == g_Touches.end() || t.phase == TouchPhase::Stationary) break;
+                auto it = touches.find(t.fingerId);
+                if (it == touches.end() || t.phase == TouchPhase::Stationary) break;
                 TouchState& s = it->second;
                 UICamera* h = s.handler.Get();
-                if (!HandlerLive(h)) { g_Touches.erase(it); break; }
+                if (!HandlerLive(h)) { touches.erase(it); break; }
                 s.accumulated += t.deltaPosition;
                 Vec2 delta = t.deltaPosition;
                 if (!s.dragStarted) {
@@ -262,13 +254,28 @@ void UICamera::ProcessTouches() {
             }
             case TouchPhase::Ended:
             case TouchPhase::Canceled: {
-                auto it = g_Touches.find(t.fingerId);
-                if (it == g_Touches.end()) break;
+                auto it = touches.find(t.fingerId);
+                if (it == touches.end()) break;
                 TouchState s = it->second;
-                g_Touches.erase(it);
+                touches.erase(it);
                 UICamera* h = s.handler.Get();
                 if (!HandlerLive(h)) break;
                 SetCurrent(t.fingerId, t.position, h, &s);
+                // A finger often moves and lifts within one frame: that last way is dragged
+                // before the press up, so what follows the finger ends where the finger did.
+                if (t.phase == TouchPhase::Ended && (t.deltaPosition.x != 0 || t.deltaPosition.y != 0)) {
+                    s.accumulated += t.deltaPosition;
+                    Vec2 delta = t.deltaPosition;
+                    if (!s.dragStarted) {
+                        float limit = h->ThresholdPixels();
+                        if ((t.position - s.pressPosition).LengthSquared() > limit * limit) {
+                            s.dragStarted = true;
+                            s.clickAllowed = false;
+                            delta = s.accumulated;
+                        }
+                    }
+                    if (s.dragStarted) SendDrag(s, delta);
+                }
                 SendPress(s, false);
                 if (t.phase == TouchPhase::Ended && s.clickAllowed && s.pressed) {
                     SceneObject* over = Raycast(t.position);

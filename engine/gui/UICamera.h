@@ -5,6 +5,7 @@
 //   OnPress(true)    the finger went down on the object;
 //   OnDrag(delta)    the finger moved, once it has gone dragThreshold from where it went
 //                    down (the first drag carries the whole way so far), in screen pixels;
+//                    a move in the frame the finger lifts is sent before the press up;
 //   OnPress(false)   the finger went up or was cancelled: always to the object it pressed,
 //                    wherever the finger is now;
 //   OnClick()        after the press up, when the finger went up over the same object and

@@ -9,7 +9,7 @@
 
 namespace lh {
 
-Gestures* Gestures::Instance() {
+Gestures* Gestures::Get() {
     auto* s = InputSystem::Get();
     return s ? s->CurrentGestures() : nullptr;
 }

@@ -16,7 +16,7 @@ class InputSystem;
 class Gestures : public Behaviour {
 public:
     // The current instance, or null when none is awake.
-    static Gestures* Instance();
+    static Gestures* Get();
     // The fingers on the screen now (down, moving or still; not those lifted this frame),
     // in the order they went down. Read whether or not gestures are enabled.
     static std::vector<FingerEvent> Touches();

@@ -1,5 +1,8 @@
 #include "input/InputSystem.h"
 
+#include <functional>
+#include <queue>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,7 +12,6 @@
 #include "core/Log.h"
 #include "input/Gestures.h"
 #include "io/Device.h"
-#include "render/Camera.h"
 
 namespace lh {
 
@@ -21,7 +23,7 @@ void InputSystem::FeedPlatformEvent(const void* sdlEvent) {
 }
 
 Vec2 InputSystem::WindowToPixels(uint32_t windowId, int x, int y) const {
-    Vec2 screen = Camera::ScreenSize();
+    Vec2 screen = Device::LayoutSize();
     int ww = 0, wh = 0;
     if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
     // Window points differ from drawable pixels on high-density displays.
@@ -58,7 +60,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse posing as a touch screen
-        Vec2 screen = Camera::ScreenSize();
+        Vec2 screen = Device::LayoutSize();
         Vec2 p{e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y};
         int64_t key = static_cast<int64_t>(e.tfinger.fingerId);
         auto it = m_SdlFingers.find(key);
@@ -100,20 +102,21 @@ void InputSystem::QueueTouch(int fingerId, Vec2 pixels, TouchPhase phase) {
     case TouchPhase::Canceled: kind = Kind::Cancel; break;
     default: return;
     }
-    m_Queue.push_back({kind, fingerId, pixels, SDLK_UNKNOWN});
+    Enqueue({kind, fingerId, pixels, SDLK_UNKNOWN});
 }
 
 void InputSystem::QueueKey(SDL_Keycode key, bool down) {
     if (key == SDLK_UNKNOWN) return;
-    m_Queue.push_back({down ? Kind::KeyDown : Kind::KeyUp, 0, {}, key});
+    Enqueue({down ? Kind::KeyDown : Kind::KeyUp, 0, {}, key});
 }
 
 void InputSystem::CancelAllTouches() {
     std::set<int> fingers;
     for (auto& t : m_Touches) fingers.insert(t.fingerId);
-    for (auto& p : m_Queue)
-        if (p.kind == Kind::Down) fingers.insert(p.finger);
-    for (int f : fingers) m_Queue.push_back({Kind::Cancel, f, {}, SDLK_UNKNOWN});
+    for (auto& [channel, queue] : m_Queue)
+        for (auto& p : queue)
+            if (p.kind == Kind::Down) fingers.insert(p.finger);
+    for (int f : fingers) Enqueue({Kind::Cancel, f, {}, SDLK_UNKNOWN});
     m_SdlFingers.clear();
     m_MouseDown = false;
 }
@@ -184,19 +187,29 @@ void InputSystem::BeginFrame() {
     m_Down.clear();
     m_Up.clear();
 
-    // Events of a finger or key that has to wait keep their order; the others go on.
-    std::set<int> blockedFingers;
-    std::set<SDL_Keycode> blockedKeys;
-    std::deque<Pending> later;
-    for (const Pending& p : m_Queue) {
-        bool isKey = p.kind == Kind::KeyDown || p.kind == Kind::KeyUp;
-        bool blocked = isKey ? blockedKeys.count(p.key) > 0 : blockedFingers.count(p.finger) > 0;
-        if (!blocked && Apply(p)) continue;
-        if (isKey) blockedKeys.insert(p.key);
-        else blockedFingers.insert(p.finger);
-        later.push_back(p);
+    // Each finger and each key has its own queue. The heads are applied in the order they
+    // were queued; a head that has to wait holds back the rest of its queue until the
+    // next frame while the others go on. Only applied events and one head per queue are
+    // looked at, so a long backlog costs nothing per frame.
+    using Head = std::pair<uint64_t, int64_t>;  // (sequence, channel)
+    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    for (auto& [channel, queue] : m_Queue) heads.push({queue.front().sequence, channel});
+    while (!heads.empty()) {
+        int64_t channel = heads.top().second;
+        heads.pop();
+        auto it = m_Queue.find(channel);
+        if (!Apply(it->second.front())) continue;
+        it->second.pop_front();
+        if (it->second.empty()) m_Queue.erase(it);
+        else heads.push({it->second.front().sequence, channel});
     }
-    m_Queue = std::move(later);
+}
+
+void InputSystem::Enqueue(Pending p) {
+    const bool isKey = p.kind == Kind::KeyDown || p.kind == Kind::KeyUp;
+    const int64_t channel = isKey ? (int64_t(1) << 40) + int64_t(p.key) : int64_t(p.finger);
+    p.sequence = m_NextSequence++;
+    m_Queue[channel].push_back(p);
 }
 
 void InputSystem::FrameEvents() {

@@ -62,14 +62,17 @@ private:
         int finger = 0;
         Vec2 position;
         SDL_Keycode key = SDLK_UNKNOWN;
+        uint64_t sequence = 0;  // queue order across fingers and keys
     };
+    void Enqueue(Pending p);
     // False when the event must wait for the next frame.
     bool Apply(const Pending& p);
     Touch* FindTouch(int fingerId);
     int FreeFingerId() const;
     Vec2 WindowToPixels(uint32_t windowId, int x, int y) const;
 
-    std::deque<Pending> m_Queue;
+    std::unordered_map<int64_t, std::deque<Pending>> m_Queue;  // by finger id, or key + 2^40
+    uint64_t m_NextSequence = 0;
     std::vector<Touch> m_Touches;
     std::unordered_set<SDL_Keycode> m_Held, m_Down, m_Up;
     std::unordered_map<int64_t, int> m_SdlFingers;  // SDL finger id -> our finger id

@@ -1,5 +1,5 @@
 // Registration of the input module's component types, loaders and systems.
-#include "app/EngineTypes.h"
+#include "input/InputTypes.h"
 #include "input/Gestures.h"
 #include "input/InputSystem.h"
 #include "scene/Registry.h"

@@ -37,6 +37,25 @@ fs::path EntryFile(const std::string& root, const std::string& name, uint32_t ve
     return EntryFolder(root, name) / std::to_string(version);
 }
 
+// Beside each kept file: its size and checksum, as one line "<size> <fnv1a64 in hex>".
+fs::path CheckFile(const std::string& root, const std::string& name, uint32_t version) {
+    return EntryFolder(root, name) / (std::to_string(version) + BundleCache::kCheckSuffix);
+}
+
+// FNV-1a, 64 bits: finds the torn writes, truncations and flipped bits a cache on a phone
+// suffers. It is not a defence against someone who can write the user's files.
+uint64_t Checksum(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+std::string CheckLine(const std::vector<uint8_t>& bytes) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%zu %016llx\n", bytes.size(), static_cast<unsigned long long>(Checksum(bytes)));
+    return line;
+}
+
 std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -45,24 +64,66 @@ std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
     return bytes;
 }
 
-
 bool Store(const std::string& root, const std::string& name, uint32_t version, const std::vector<uint8_t>& bytes) {
     fs::path dir = EntryFolder(root, name);
     fs::path file = EntryFile(root, name, version);
+    fs::path check = CheckFile(root, name, version);
     std::error_code ec;
     auto fail = [&](const std::string& what) {
         Log::Warning("BundleCache: cannot store \"" + name + "\" version " + std::to_string(version) + ": " + what);
+        fs::remove(file, ec);
+        fs::remove(check, ec);
         return false;
     };
     fs::create_directories(dir, ec);
     if (ec) return fail("cannot create \"" + ToUtf8(dir) + "\": " + ec.message());
+    // The check line goes last: a crash in between leaves a file without one, which the
+    // next read treats as damaged.
+    fs::remove(check, ec);
     std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (FileWriteResult result = WriteFileDurably(file, content, ".tmp"); !result) return fail(result.error);
+    const std::string line = CheckLine(bytes);
+    if (FileWriteResult result = WriteFileDurably(check, line, ".tmp"); !result) return fail(result.error);
     // One version per name: the others are stale once this one is in place.
     for (const auto& other : fs::directory_iterator(dir, ec)) {
-        if (other.path().filename() != file.filename()) fs::remove_all(other.path(), ec);
+        if (other.path().filename() != file.filename() && other.path().filename() != check.filename())
+            fs::remove_all(other.path(), ec);
     }
     return true;
+}
+
+// The kept bytes if their size and checksum match the check line; nullopt (with the
+// reason in why) for a missing, unreadable or damaged entry.
+std::optional<std::vector<uint8_t>> ReadVerified(const std::string& root, const std::string& name, uint32_t version,
+                                                 std::string& why) {
+    std::error_code ec;
+    fs::path file = EntryFile(root, name, version);
+    auto checkText = ReadFile(CheckFile(root, name, version));
+    if (!checkText) {
+        why = "its size and checksum are missing";
+        return std::nullopt;
+    }
+    const std::string expected(checkText->begin(), checkText->end());
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec) {
+        why = "it cannot be read";
+        return std::nullopt;
+    }
+    unsigned long long wantSize = 0;
+    if (std::sscanf(expected.c_str(), "%llu", &wantSize) != 1 || wantSize != size) {
+        why = "its size is not the one stored";
+        return std::nullopt;
+    }
+    auto bytes = ReadFile(file);
+    if (!bytes) {
+        why = "it cannot be read";
+        return std::nullopt;
+    }
+    if (CheckLine(*bytes) != expected) {
+        why = "its checksum does not match";
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -88,7 +149,8 @@ bool BundleCache::IsCached(const std::string& name, uint32_t version) {
     std::string root = Folder();
     if (root.empty() || name.empty() || name == "." || name == "..") return false;
     std::error_code ec;
-    return fs::is_regular_file(EntryFile(root, name, version), ec);
+    return fs::is_regular_file(EntryFile(root, name, version), ec) &&
+           fs::is_regular_file(CheckFile(root, name, version), ec);
 }
 
 std::shared_ptr<WebRequest> BundleCache::Get(const std::string& url, uint32_t version, WebOptions options) {
@@ -99,16 +161,20 @@ std::shared_ptr<WebRequest> BundleCache::Get(const std::string& url, uint32_t ve
         return request;
     }
     std::string root = Folder();
-    if (!root.empty() && IsCached(name, version)) {
-        if (auto bytes = ReadFile(EntryFile(root, name, version))) {
+    std::error_code ec;
+    if (!root.empty() && fs::exists(EntryFile(root, name, version), ec)) {
+        std::string why;
+        if (auto bytes = ReadVerified(root, name, version, why)) {
             std::shared_ptr<WebRequest> request(new WebRequest(url, options));
             request->m_Bytes = std::move(*bytes);
             request->m_FromCache = true;
             request->Finish({});
             return request;
         }
-        Log::Warning("BundleCache: cannot read the kept \"" + name + "\" version " + std::to_string(version) +
-                     "; downloading it again");
+        // A damaged entry is never handed out; it goes, and the download replaces it.
+        Log::Warning("BundleCache: the kept \"" + name + "\" version " + std::to_string(version) + " is damaged (" +
+                     why + "); downloading it again");
+        fs::remove_all(EntryFolder(root, name), ec);
     }
     auto request = Web::Get(url, options);
     if (!request->IsDone() && !root.empty()) {

@@ -3,7 +3,9 @@
 // address, unescaped ("file:///data/bundles/title.bundle" -> "title.bundle"). Each name
 // keeps one version: storing a version removes the others. Every file is written to a
 // temporary file, flushed and renamed, so a crash leaves the old file or the new one,
-// never part of one. All static; main thread only.
+// never part of one. Beside each file, <version>.check records its size and checksum;
+// both are verified before the file is handed out, and a damaged entry (wrong size or
+// checksum, no check line) is deleted and downloaded again. All static; main thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,8 @@ namespace lh {
 
 class BundleCache {
 public:
+    static constexpr const char* kCheckSuffix = ".check";
+
     // The cached file of url's name and version if there is one (the handle is done at
     // once and fromCache() is true); otherwise a download of url (see Web::Get) whose
     // body is stored under that name and version when it succeeds, before the handle is

@@ -10,9 +10,6 @@
 #include "core/Time.h"
 #include "io/ResourceStore.h"
 #include "io/Web.h"
-#include "scene/Loader.h"
-#include "scene/SceneManager.h"
-#include "scene/Template.h"
 
 namespace lh {
 
@@ -414,18 +411,14 @@ void Bundles::UnloadAll(bool destroyTaken) {
     for (auto& bundle : closing) bundle->Unload(true);
 }
 
-void Bundles::InstallSceneSource() {
-    SceneManager::SetSceneSource([](const std::string& name) -> std::optional<std::string> {
-        if (name.empty()) return std::nullopt;
-        const std::string entry = name + ".scene.json";
-        if (auto own = Find(BundleName(name)); own && own->Contains(entry)) return own->ReadText(entry);
-        for (const auto& [bundleName, bundle] : Table().open)
-            if (bundle->Contains(entry)) return bundle->ReadText(entry);
-        return ReadSceneFromStore(name);
-    });
+std::optional<std::string> Bundles::ReadScene(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const std::string entry = name + ".scene.json";
+    if (auto own = Find(BundleName(name)); own && own->Contains(entry)) return own->ReadText(entry);
+    for (const auto& [bundleName, bundle] : Table().open)
+        if (bundle->Contains(entry)) return bundle->ReadText(entry);
+    return ReadSceneFromStore(name);
 }
-
-void Bundles::RemoveSceneSource() { SceneManager::ResetSceneSource(); }
 
 std::map<std::type_index, Bundles::AssetType>& Bundles::Types() {
     static std::map<std::type_index, AssetType> types = [] {
@@ -446,25 +439,6 @@ std::map<std::type_index, Bundles::AssetType>& Bundles::Types() {
             asset->bytes.shrink_to_fit();
         };
         t.emplace(typeid(RawAsset), std::move(raw));
-
-        AssetType tmpl;
-        tmpl.name = "Template";
-        tmpl.extensions = {".template.json"};
-        // Parsed straight from the text and not through Templates::FromText, which would
-        // also make the bundle's copy replace the resource store's template of that path
-        // for every later Templates::Get.
-        tmpl.decode = [](const std::vector<uint8_t>& bytes, const std::string& name,
-                         const std::string& where) -> std::shared_ptr<void> {
-            LoadContext ctx(where);
-            auto root = SceneLoader::LoadTemplate(StripBom(std::string(bytes.begin(), bytes.end())), ctx);
-            if (!root) return nullptr;
-            auto asset = std::make_shared<Template>();
-            asset->path = name;
-            asset->root = std::move(root);
-            return asset;
-        };
-        tmpl.destroy = [](void* p) { static_cast<Template*>(p)->root.reset(); };
-        t.emplace(typeid(Template), std::move(tmpl));
         return t;
     }();
     return types;

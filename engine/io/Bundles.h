@@ -187,28 +187,41 @@ public:
     // destroyTaken it also ends the loads still in flight on bundles unloaded before.
     static void UnloadAll(bool destroyTaken);
 
-    // Makes the scene manager read scenes from open bundles first: scene X is the entry
-    // "X.scene.json" of the bundle named BundleName(X), else of any open bundle; a scene
-    // in no open bundle is read from the resource store as without a source.
-    static void InstallSceneSource();
-    // Back to the resource store only.
-    static void RemoveSceneSource();
+    // Scene X from open bundles first: the entry "X.scene.json" of the bundle named
+    // BundleName(X), else of any open bundle; a scene in no open bundle is read from the
+    // resource store ("scenes/X.scene.json"). Nullopt when there is none.
+    // SceneManager::ReadScenesFromBundles makes scene loads read through this.
+    static std::optional<std::string> ReadScene(const std::string& name);
 
     // Teaches bundles (and Decode) a type: the entry of asset N is N + the first of
     // extensions that exists ("" means N itself); decode turns its bytes into the asset
     // (null or a throw is a failure); destroy, if given, frees what an asset holds when
     // its bundle is unloaded with destroyTaken. Replaces an earlier registration of T.
-    // Template and RawAsset are registered from the start.
+    // RawAsset is registered from the start; the scene module registers Template.
     template <class T>
     static void RegisterAssetType(std::string typeName, std::vector<std::string> extensions,
                                   std::function<std::shared_ptr<T>(const std::vector<uint8_t>& bytes,
                                                                    const std::string& assetName)> decode,
                                   std::function<void(T&)> destroy = {}) {
+        using WithSource = std::function<std::shared_ptr<T>(const std::vector<uint8_t>&, const std::string&, const std::string&)>;
+        RegisterAssetType<T>(std::move(typeName), std::move(extensions),
+                             WithSource([fn = std::move(decode)](const std::vector<uint8_t>& bytes, const std::string& name,
+                                                                 const std::string&) { return fn(bytes, name); }),
+                             std::move(destroy));
+    }
+    // The same for a decoder that also wants where the bytes came from ("bundle:entry"),
+    // for its error lines.
+    template <class T>
+    static void RegisterAssetType(std::string typeName, std::vector<std::string> extensions,
+                                  std::function<std::shared_ptr<T>(const std::vector<uint8_t>& bytes,
+                                                                   const std::string& assetName,
+                                                                   const std::string& where)> decode,
+                                  std::function<void(T&)> destroy = {}) {
         AssetType t;
         t.name = std::move(typeName);
         t.extensions = std::move(extensions);
         t.decode = [fn = std::move(decode)](const std::vector<uint8_t>& bytes, const std::string& name,
-                                            const std::string&) { return std::static_pointer_cast<void>(fn(bytes, name)); };
+                                            const std::string& where) { return std::static_pointer_cast<void>(fn(bytes, name, where)); };
         if (destroy) t.destroy = [fn = std::move(destroy)](void* p) { fn(*static_cast<T*>(p)); };
         RegisterErased(typeid(T), std::move(t));
     }

@@ -21,6 +21,7 @@ constexpr size_t kMaxUrlLength = 4096;
 constexpr int kDefaultFrameRate = 60;
 
 struct DeviceState {
+    Device::UrlObserver observer;
     std::string languageOverride;
     int screenWidth = 0;
     int screenHeight = 0;
@@ -197,6 +198,15 @@ int Device::ScreenHeight() {
     return State().screenHeight;
 }
 
+Vec2 Device::LayoutSize() {
+    int w = ScreenWidth(), h = ScreenHeight();
+    if (w <= 0 || h <= 0) {
+        w = kDefaultScreenWidth;
+        h = kDefaultScreenHeight;
+    }
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
 void Device::SetScreenSize(int width, int height) {
     State().screenWidth = std::max(width, 0);
     State().screenHeight = std::max(height, 0);
@@ -212,13 +222,21 @@ void Device::SetReachabilityOverride(std::optional<bool> reachable) {
 
 bool Device::OpenURL(const std::string& url) {
     std::string problem = CheckUrl(url);
+    bool opened = false;
     if (!problem.empty()) {
         Log::Warning("Device: refused to open \"" + url + "\": " + problem);
-        return false;
+    } else {
+        // A copy, so an opener that replaces itself cannot destroy the function it runs in.
+        UrlOpener opener = State().opener;
+        opened = opener ? opener(url) : SdlOpenUrl(url);
     }
-    // A copy, so an opener that replaces itself cannot destroy the function it runs in.
-    UrlOpener opener = State().opener;
-    return opener ? opener(url) : SdlOpenUrl(url);
+    UrlObserver observer = State().observer;
+    if (observer) observer(url, opened);
+    return opened;
+}
+
+void Device::SetUrlObserver(UrlObserver observer) {
+    State().observer = std::move(observer);
 }
 
 bool Device::AllowUrlScheme(const std::string& scheme) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Math.h"
+
 namespace lh {
 
 class Device {
@@ -37,6 +39,10 @@ public:
     static int ScreenWidth();
     static int ScreenHeight();
     static void SetScreenSize(int width, int height);
+    // The size cameras, the GUI and input lay out against: the screen size, or the default
+    // window size while no screen size is known (before the first frame, in tests).
+    static constexpr int kDefaultScreenWidth = 1280, kDefaultScreenHeight = 720;
+    static Vec2 LayoutSize();
 
     // Whether the network can be tried. Without an override this is true: desktops are
     // assumed connected, and on phones a download that fails reports its own error.
@@ -65,6 +71,11 @@ public:
     // Replaces the opener; an empty function restores the default, SDL_OpenURL. The
     // opener is called only from inside OpenURL.
     static void SetUrlOpener(UrlOpener opener);
+
+    // Told of every address OpenURL was asked for, refused ones included, and whether it
+    // was opened (the run report lists them). Empty removes it; Reset keeps none.
+    using UrlObserver = std::function<void(const std::string& url, bool opened)>;
+    static void SetUrlObserver(UrlObserver observer);
 
     // An opener that only logs the address and reports success, for headless runs.
     static UrlOpener LogOnlyUrlOpener();

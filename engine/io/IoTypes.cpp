@@ -1,16 +1,11 @@
 // Registration of the io module's component types, loaders and systems.
-#include "app/EngineTypes.h"
+#include "io/IoTypes.h"
 
 #include <memory>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
-#include "audio/AudioClip.h"
 #include "core/World.h"
 #include "io/Bundles.h"
 #include "io/Web.h"
-#include "render/Texture.h"
 
 namespace lh {
 
@@ -26,22 +21,6 @@ void RegisterIoTypes() {
         world.AddOwnedSystem(std::make_unique<WebSystem>(), kWebSystemOrder);
         world.AddOwnedSystem(std::make_unique<BundleSystem>(), kBundleSystemOrder);
     });
-
-    // Clips and pictures in bundles decode through their own modules. Neither can free
-    // what a holder still uses, so a destroying unload only drops the bundle's reference.
-    Bundles::RegisterAssetType<AudioClip>(
-        "AudioClip", {".ogg", ".wav", ".flac"},
-        [](const std::vector<uint8_t>& bytes, const std::string& name) {
-            std::string error;
-            auto clip = AudioClip::Decode(bytes.data(), bytes.size(), name, &error);
-            if (!clip) throw std::runtime_error(error);
-            return clip;
-        });
-    Bundles::RegisterAssetType<Texture>(
-        "Texture", {".png"},
-        [](const std::vector<uint8_t>& bytes, const std::string& name) {
-            return Texture::FromBytes(bytes, name, Texture::PixelsWanted());
-        });
 }
 
 }  // namespace lh

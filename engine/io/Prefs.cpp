@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -72,7 +73,7 @@ bool PrefStore::Open(const std::string& folder) {
         Log::Error("Prefs: cannot use folder \"" + folder + "\"; keeping preferences in memory only");
         return false;
     }
-    m_folder = folder;
+    m_Folder = folder;
 
     fs::path file = dir / kFileName;
     fs::path temp = dir / (std::string(kFileName) + kTempSuffix);
@@ -86,7 +87,7 @@ bool PrefStore::Open(const std::string& folder) {
     // next run can read, and writing now would replace them.
     auto keepInMemory = [&](const std::string& why) {
         Log::Error("Prefs: \"" + ToUtf8(file) + "\" " + why + "; keeping preferences in memory for this run");
-        m_folder.clear();
+        m_Folder.clear();
         return false;
     };
     if (!fs::is_regular_file(file, ec)) return keepInMemory("is not a regular file");
@@ -123,7 +124,7 @@ bool PrefStore::Open(const std::string& folder) {
         }
     }
     if (problem.empty()) {
-        m_values = std::move(values);
+        m_Values = std::move(values);
         if (!dropped.empty()) {
             // Only the bad values go; the file is written again without them.
             for (const std::string& key : dropped)
@@ -152,32 +153,32 @@ bool PrefStore::Open(const std::string& folder) {
 }
 
 void PrefStore::Close() {
-    m_values.clear();
-    m_folder.clear();
-    m_unsaved = false;
+    m_Values.clear();
+    m_Folder.clear();
+    m_Unsaved = false;
 }
 
 bool PrefStore::HasKey(const std::string& key) const {
-    return m_values.count(key) != 0;
+    return m_Values.count(key) != 0;
 }
 
 std::vector<std::string> PrefStore::Keys() const {
     std::vector<std::string> keys;
-    keys.reserve(m_values.size());
-    for (auto& item : m_values) keys.push_back(item.first);
+    keys.reserve(m_Values.size());
+    for (auto& item : m_Values) keys.push_back(item.first);
     return keys;
 }
 
 int PrefStore::GetInt(const std::string& key, int defaultValue) const {
-    auto it = m_values.find(key);
-    if (it == m_values.end()) return defaultValue;
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return defaultValue;
     const int* value = std::get_if<int>(&it->second);
     return value ? *value : defaultValue;
 }
 
 std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    auto it = m_values.find(key);
-    if (it == m_values.end()) return defaultValue;
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return defaultValue;
     const std::string* value = std::get_if<std::string>(&it->second);
     return value ? *value : defaultValue;
 }
@@ -199,28 +200,28 @@ bool PrefStore::Store(const std::string& key, Value value) {
         Log::Error("Prefs: a key is not valid UTF-8; not stored");
         return false;
     }
-    auto it = m_values.find(key);
-    if (it != m_values.end() && it->second == value && !m_unsaved) return true;
-    m_values[key] = std::move(value);
+    auto it = m_Values.find(key);
+    if (it != m_Values.end() && it->second == value && !m_Unsaved) return true;
+    m_Values[key] = std::move(value);
     return Write();
 }
 
 bool PrefStore::DeleteKey(const std::string& key) {
-    if (m_values.erase(key) == 0 && !m_unsaved) return true;
+    if (m_Values.erase(key) == 0 && !m_Unsaved) return true;
     return Write();
 }
 
 bool PrefStore::DeleteAll() {
-    if (m_values.empty() && !m_unsaved) return true;
-    m_values.clear();
+    if (m_Values.empty() && !m_Unsaved) return true;
+    m_Values.clear();
     return Write();
 }
 
 bool PrefStore::Write() {
-    if (m_folder.empty()) return true;
+    if (m_Folder.empty()) return true;
 
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [key, value] : m_values) {
+    for (auto& [key, value] : m_Values) {
         if (const int* number = std::get_if<int>(&value)) {
             doc[key] = *number;
         } else {
@@ -229,14 +230,14 @@ bool PrefStore::Write() {
     }
     std::string text = doc.dump(2) + "\n";
 
-    fs::path dir = ToPath(m_folder);
+    fs::path dir = ToPath(m_Folder);
     fs::path file = dir / kFileName;
     if (FileWriteResult result = WriteFileDurably(file, text, kTempSuffix); !result) {
         Log::Error("Prefs: cannot save \"" + ToUtf8(file) + "\": " + result.error);
-        m_unsaved = true;
+        m_Unsaved = true;
         return false;
     }
-    m_unsaved = false;
+    m_Unsaved = false;
     return true;
 }
 
@@ -255,6 +256,11 @@ FacadeState& Facade() {
 
 std::string Prefs::DefaultFolder() {
     if (!Facade().folderOverride.empty()) return Facade().folderOverride;
+#if !defined(_WIN32) && !defined(__ANDROID__) && !defined(__APPLE__)
+    // An empty XDG_DATA_HOME means unset (the base directory rules say so); SDL would
+    // otherwise make the folder at the root of the file system.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) unsetenv("XDG_DATA_HOME");
+#endif
     char* path = SDL_GetPrefPath("LittleHauler", "LittleHauler");
     if (!path) {
         Log::Error(std::string("Prefs: the platform gives no pref folder: ") + SDL_GetError());

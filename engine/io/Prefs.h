@@ -47,10 +47,10 @@ public:
     void Close();
 
     // True while the store is backed by a folder.
-    bool IsOpen() const { return !m_folder.empty(); }
+    bool IsOpen() const { return !m_Folder.empty(); }
 
     // The folder given to Open, or "" while in memory.
-    const std::string& Folder() const { return m_folder; }
+    const std::string& Folder() const { return m_Folder; }
 
     // True if key holds a value of either type.
     bool HasKey(const std::string& key) const;
@@ -83,9 +83,9 @@ private:
     bool Store(const std::string& key, Value value);
     bool Write();
 
-    std::map<std::string, Value> m_values;
-    std::string m_folder;
-    bool m_unsaved = false;  // a write failed; the file lags behind memory
+    std::map<std::string, Value> m_Values;
+    std::string m_Folder;
+    bool m_Unsaved = false;  // a write failed; the file lags behind memory
 };
 
 class Prefs {

@@ -2,14 +2,21 @@
 
 #include <curl/curl.h>
 
+#include <SDL_rwops.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
 #include "core/Log.h"
-#include "render/Texture.h"
 
 namespace lh {
 
@@ -33,6 +40,14 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string LimitText(size_t maxBytes) {
+    return "the response is larger than the limit of " + std::to_string(maxBytes) + " bytes";
 }
 
 std::string FormatSeconds(float seconds) {
@@ -64,15 +79,28 @@ std::string WebRequest::text() const {
     return std::string(b.begin(), b.end());
 }
 
+namespace {
+Web::TextureDecoder& TextureDecoderSlot() {
+    static Web::TextureDecoder decoder;
+    return decoder;
+}
+}  // namespace
+
 std::shared_ptr<Texture> WebRequest::texture() const {
     if (m_Texture) return m_Texture;
     if (!succeeded()) {
         Log::Error("Web: no picture from \"" + m_Url + "\": " + (m_Done ? m_Error : std::string("not done yet")));
         return nullptr;
     }
-    m_Texture = Texture::FromBytes(m_Bytes, m_Url, Texture::PixelsWanted());
+    if (!TextureDecoderSlot()) {
+        Log::Error("Web: no picture from \"" + m_Url + "\": no picture decoder is installed");
+        return nullptr;
+    }
+    m_Texture = TextureDecoderSlot()(m_Bytes, m_Url);
     return m_Texture;
 }
+
+void Web::SetTextureDecoder(TextureDecoder decoder) { TextureDecoderSlot() = std::move(decoder); }
 
 void WebRequest::Abort() {
     if (m_Done) return;
@@ -102,6 +130,14 @@ std::shared_ptr<WebRequest> Web::Get(const std::string& url, WebOptions options)
     std::string scheme = Scheme(url);
     if (!IsAllowedScheme(scheme)) {
         request->Finish("refused address \"" + url + "\": only http, https and file addresses are allowed");
+        return request;
+    }
+    if (options.maxBytes == 0) {
+        request->Finish("refused download of \"" + url + "\": a size limit of 0 bytes; every download needs a limit");
+        return request;
+    }
+    if (!(options.timeoutSeconds > 0) || !std::isfinite(options.timeoutSeconds)) {
+        request->Finish("refused download of \"" + url + "\": the time limit must be a positive number of seconds");
         return request;
     }
     WebSystem* system = World::Get().GetSystem<WebSystem>();
@@ -180,6 +216,31 @@ std::string Web::Scheme(std::string_view url) {
     return scheme;
 }
 
+std::string Web::FilePath(std::string_view url) {
+    if (Scheme(url) != "file") return {};
+    std::string_view rest = url.substr(5);  // after "file:"
+    if (rest.substr(0, 2) != "//") return {};
+    rest.remove_prefix(2);
+    size_t slash = rest.find('/');
+    std::string_view host = rest.substr(0, slash == std::string_view::npos ? rest.size() : slash);
+    if (!host.empty() && host != "localhost") return {};
+    if (slash == std::string_view::npos) return {};
+    rest.remove_prefix(slash);
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    // Percent escapes only: a "+" in a path is a plus.
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
+            path.push_back(static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2])));
+            i += 2;
+        } else {
+            path.push_back(rest[i]);
+        }
+    }
+    if (path.find('\0') != std::string::npos) return {};
+    return path;
+}
+
 void Web::SetMaxConcurrent(int count) { g_MaxConcurrent = std::max(1, count); }
 int Web::MaxConcurrent() { return g_MaxConcurrent; }
 
@@ -202,6 +263,10 @@ WebSystem::~WebSystem() {
             curl_easy_cleanup(static_cast<CURL*>(r->m_Easy));
             r->m_Easy = nullptr;
         }
+        if (r->m_File >= 0) ::close(r->m_File);
+        if (r->m_Asset) SDL_RWclose(static_cast<SDL_RWops*>(r->m_Asset));
+        r->m_File = -1;
+        r->m_Asset = nullptr;
         r->Finish("aborted: downloads stopped");
     }
     for (auto& r : queued) r->Finish("aborted: downloads stopped");
@@ -244,6 +309,7 @@ void WebSystem::StartQueued() {
 }
 
 bool WebSystem::Start(const std::shared_ptr<WebRequest>& request) {
+    if (Web::Scheme(request->m_Url) == "file") return StartFile(request);
     CURL* easy = m_Multi ? curl_easy_init() : nullptr;
     if (!easy) {
         request->Finish("cannot start the download: libcurl is not available");
@@ -251,7 +317,7 @@ bool WebSystem::Start(const std::shared_ptr<WebRequest>& request) {
     }
     const WebOptions& o = request->m_Options;
     curl_easy_setopt(easy, CURLOPT_URL, request->m_Url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect to file:// would let a server read the player's disk.
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -265,7 +331,7 @@ bool WebSystem::Start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
         auto* r = static_cast<WebRequest*>(user);
         size_t n = size * count;
-        if (r->m_Options.maxBytes > 0 && r->m_Bytes.size() + n > r->m_Options.maxBytes) {
+        if (r->m_Bytes.size() + n > r->m_Options.maxBytes) {
             r->m_OverLimit = true;
             return 0;
         }
@@ -276,14 +342,21 @@ bool WebSystem::Start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->m_ErrorBuffer);
-    if (o.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBytes));
-    if (o.timeoutSeconds > 0 && std::isfinite(o.timeoutSeconds)) {
-        // At least 1 ms: libcurl reads 0 as "no limit".
-        long ms = std::max(1L, static_cast<long>(std::lround(static_cast<double>(o.timeoutSeconds) * 1000.0)));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBytes));
+    // At least 1 ms: libcurl reads 0 as "no limit". Get refused anything not positive.
+    long ms = std::max(1L, static_cast<long>(std::lround(std::min(static_cast<double>(o.timeoutSeconds), 1e9) * 1000.0)));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+    if (!o.postBody.empty()) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.postBody.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, o.postBody.c_str());
+        std::string type = "Content-Type: " + o.contentType;
+        request->m_Headers = curl_slist_append(nullptr, type.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(request->m_Headers));
     }
     if (curl_multi_add_handle(static_cast<CURLM*>(m_Multi), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
+        curl_slist_free_all(static_cast<curl_slist*>(request->m_Headers));
+        request->m_Headers = nullptr;
         request->Finish("cannot start the download");
         return false;
     }
@@ -293,11 +366,21 @@ bool WebSystem::Start(const std::shared_ptr<WebRequest>& request) {
 }
 
 void WebSystem::Detach(WebRequest* request) {
+    if (request->m_File >= 0) {
+        ::close(request->m_File);
+        request->m_File = -1;
+    }
+    if (request->m_Asset) {
+        SDL_RWclose(static_cast<SDL_RWops*>(request->m_Asset));
+        request->m_Asset = nullptr;
+    }
     if (request->m_Easy) {
         curl_multi_remove_handle(static_cast<CURLM*>(m_Multi), static_cast<CURL*>(request->m_Easy));
         curl_easy_cleanup(static_cast<CURL*>(request->m_Easy));
         request->m_Easy = nullptr;
     }
+    curl_slist_free_all(static_cast<curl_slist*>(request->m_Headers));
+    request->m_Headers = nullptr;
     std::erase_if(m_Running, [&](const auto& r) { return r.get() == request; });
 }
 
@@ -318,18 +401,125 @@ void WebSystem::Complete(WebRequest* request, int curlResult) {
             r->Finish("HTTP " + std::to_string(r->m_Status));
             return;
         }
-        if (r->m_OnSuccess) r->m_OnSuccess(*r);
-        r->Finish({});
+        Succeed(r);
         return;
     }
     if (r->m_OverLimit || result == CURLE_FILESIZE_EXCEEDED) {
-        r->Finish("the response is larger than the limit of " + std::to_string(r->m_Options.maxBytes) + " bytes");
+        r->Finish(LimitText(r->m_Options.maxBytes));
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
         r->Finish("timed out after " + FormatSeconds(r->m_Options.timeoutSeconds) + " s");
     } else {
         std::string text = curl_easy_strerror(result);
         if (!detail.empty()) text += ": " + detail;
         r->Finish(text);
+    }
+}
+
+void WebSystem::Succeed(const std::shared_ptr<WebRequest>& request) {
+    if (request->m_OnSuccess) request->m_OnSuccess(*request);
+    request->Finish({});
+}
+
+bool WebSystem::StartFile(const std::shared_ptr<WebRequest>& request) {
+    const std::string path = Web::FilePath(request->m_Url);
+    if (path.empty()) {
+        request->Finish("refused address \"" + request->m_Url + "\": a file address must name a file on this machine");
+        return false;
+    }
+    const size_t limit = request->m_Options.maxBytes;
+    request->m_StartedAt = Now();
+#ifdef __ANDROID__
+    const std::string packaged = Web::kPackagedPrefix;
+    if (path.compare(0, packaged.size(), packaged) == 0) {
+        SDL_RWops* asset = SDL_RWFromFile(path.substr(packaged.size()).c_str(), "rb");
+        if (!asset) {
+            request->Finish("cannot open the packaged file \"" + path + "\": " + SDL_GetError());
+            return false;
+        }
+        const Sint64 size = SDL_RWsize(asset);
+        if (size >= 0 && static_cast<uint64_t>(size) > limit) {
+            SDL_RWclose(asset);
+            request->Finish(LimitText(limit));
+            return false;
+        }
+        request->m_Asset = asset;
+        request->m_ExpectedBytes = size;
+        m_Running.push_back(request);
+        return true;
+    }
+#endif
+    // Opening a pipe for reading without O_NONBLOCK waits for a writer; with it the open
+    // returns at once and the type check below refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        request->Finish("cannot open \"" + path + "\": " + std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        request->Finish("cannot read \"" + path + "\": not a regular file");
+        return false;
+    }
+    if (static_cast<uint64_t>(info.st_size) > limit) {
+        ::close(fd);
+        request->Finish(LimitText(limit));
+        return false;
+    }
+    request->m_File = fd;
+    request->m_ExpectedBytes = info.st_size;
+    request->m_Bytes.reserve(static_cast<size_t>(info.st_size));
+    m_Running.push_back(request);
+    return true;
+}
+
+void WebSystem::ReadFiles() {
+    size_t budget = Web::kFileBytesPerFrame;
+    const double now = Now();
+    std::vector<std::shared_ptr<WebRequest>> files;
+    for (auto& r : m_Running)
+        if (r->m_File >= 0 || r->m_Asset) files.push_back(r);
+    for (auto& r : files) {
+        if (now - r->m_StartedAt > r->m_Options.timeoutSeconds) {
+            Detach(r.get());
+            r->Finish("timed out after " + FormatSeconds(r->m_Options.timeoutSeconds) + " s");
+            continue;
+        }
+        if (budget == 0) continue;  // the rest wait for the next frame
+        const size_t limit = r->m_Options.maxBytes;
+        bool ended = false;
+        std::string failure;
+        uint8_t chunk[64 * 1024];
+        while (budget > 0) {
+            // One byte past the limit is enough to know a file grew beyond it.
+            size_t want = std::min({sizeof chunk, budget, limit + 1 - std::min(limit, r->m_Bytes.size())});
+            if (want == 0) want = 1;
+            long got;
+            if (r->m_Asset) {
+                got = static_cast<long>(SDL_RWread(static_cast<SDL_RWops*>(r->m_Asset), chunk, 1, want));
+            } else {
+                got = static_cast<long>(::read(r->m_File, chunk, want));
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) {
+                    failure = std::string("read failed: ") + std::strerror(errno);
+                    break;
+                }
+            }
+            if (got == 0) {
+                ended = true;
+                break;
+            }
+            budget -= std::min(budget, static_cast<size_t>(got));
+            if (r->m_Bytes.size() + static_cast<size_t>(got) > limit) {
+                failure = LimitText(limit);
+                break;
+            }
+            r->m_Bytes.insert(r->m_Bytes.end(), chunk, chunk + got);
+        }
+        if (failure.empty() && !ended) continue;
+        Detach(r.get());
+        if (!failure.empty()) r->Finish(failure);
+        else Succeed(r);
     }
 }
 
@@ -340,6 +530,7 @@ void WebSystem::BeginFrame() {
         return;
     }
     StartQueued();
+    ReadFiles();
     if (m_Running.empty()) return;
     auto* multi = static_cast<CURLM*>(m_Multi);
     int stillRunning = 0;
@@ -354,6 +545,7 @@ void WebSystem::BeginFrame() {
         if (request) Complete(request, result);
     }
     for (auto& r : m_Running) {
+        if (!r->m_Easy) continue;
         curl_off_t length = -1;
         if (curl_easy_getinfo(static_cast<CURL*>(r->m_Easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
             r->m_ExpectedBytes = length;

@@ -8,6 +8,11 @@
 // starts queued transfers (at most MaxConcurrent() at once, high-priority ones first) and
 // moves every running one along once per frame, in BeginFrame, on the main thread. A
 // request ends with either the whole body or an error text, never with part of a body.
+// file addresses are read by the engine itself, not by libcurl: regular files only (a
+// pipe or a device is refused without blocking), at most kFileBytesPerFrame bytes per
+// frame across all of them, so a large file takes several frames instead of one long one.
+// "file:///android_asset/<path>" names a file packaged with the application; on Android
+// it is read through SDL's file layer.
 #pragma once
 
 #include <cstddef>
@@ -28,13 +33,18 @@ class WebSystem;
 
 // How one request may behave. Plain values, all optional.
 struct WebOptions {
-    // Largest body accepted, in bytes; a longer one fails the request. 0 means no limit.
+    // Largest body accepted, in bytes; a longer one fails the request. There is always a
+    // limit: 0 is refused.
     size_t maxBytes = 64u * 1024u * 1024u;
     // Seconds the transfer may take from the moment it starts (connecting and redirects
-    // included; time spent queued does not count). 0 means no limit.
+    // included; time spent queued does not count). Must be positive and finite.
     float timeoutSeconds = 30;
     // Starts before every queued request that is not high priority.
     bool highPriority = false;
+    // Non-empty: the request is a POST of this body with the given content type (uploads
+    // such as analytics batches); empty: a GET.
+    std::string postBody;
+    std::string contentType = "application/json";
 };
 
 // One download. Owned by shared pointers: the caller's handle and, while the transfer
@@ -90,6 +100,10 @@ private:
     bool m_OverLimit = false;          // the write callback refused a byte past maxBytes
     int64_t m_ExpectedBytes = -1;      // from the response headers, -1 while unknown
     void* m_Easy = nullptr;            // the CURL handle while the transfer runs
+    void* m_Headers = nullptr;         // curl_slist of a POST's headers while it runs
+    int m_File = -1;                   // the open file of a file address while it is read
+    void* m_Asset = nullptr;           // SDL_RWops* of a packaged file while it is read
+    double m_StartedAt = 0;            // steady-clock seconds when the transfer started
     WebSystem* m_System = nullptr;     // set while queued or running
     char m_ErrorBuffer[256] = {};      // libcurl's detail text for the last failure
     // Runs once, on success only, before IsDone() turns true (the bundle cache stores here).
@@ -116,10 +130,24 @@ public:
     static std::string FileUrl(const std::string& path);
     // The lower-case scheme of url ("https"), or "" when it has none.
     static std::string Scheme(std::string_view url);
+    // The local path a file address names, percent escapes decoded ("file:///a%20b" ->
+    // "/a b"); "" when url is not a file address of this machine (another host).
+    static std::string FilePath(std::string_view url);
+
+    // Bytes all file transfers together read in one frame.
+    static constexpr size_t kFileBytesPerFrame = 2u * 1024u * 1024u;
+    // The prefix of packaged files in file addresses, see above.
+    static constexpr const char* kPackagedPrefix = "/android_asset/";
 
     // Transfers that may run at once; later ones wait in the queue. At least 1; 4 unless
     // changed. Applies from the next frame.
     static void SetMaxConcurrent(int count);
+
+    // Turns a finished body into a picture for WebRequest::texture. The render module
+    // installs it when it registers its types: textures sit on a floor above downloads.
+    using TextureDecoder =
+        std::function<std::shared_ptr<Texture>(const std::vector<uint8_t>& bytes, const std::string& name)>;
+    static void SetTextureDecoder(TextureDecoder decoder);
     static int MaxConcurrent();
 };
 
@@ -147,6 +175,9 @@ private:
     bool Start(const std::shared_ptr<WebRequest>& request);
     void Complete(WebRequest* request, int curlResult);
     void Detach(WebRequest* request);
+    bool StartFile(const std::shared_ptr<WebRequest>& request);
+    void ReadFiles();
+    void Succeed(const std::shared_ptr<WebRequest>& request);
 
     void* m_Multi = nullptr;  // CURLM*
     std::vector<std::shared_ptr<WebRequest>> m_Queue;

@@ -96,7 +96,7 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
 }
 
 void Collider2D::OnEnable() {
-    if (!m_System) m_System = PhysicsSystem::Current();
+    if (!m_System) m_System = PhysicsSystem::Get();
     if (!m_System) {
         Log::Warning(Describe(this) + ": the physics module is not registered");
         return;

@@ -1,5 +1,5 @@
 // Collider2D: the shape of an object for contacts, triggers and queries. A collider
-// attaches to the nearest RigidBody2D at or above its object (placed by its pose relative
+// attaches to the nearest Rigidbody2D at or above its object (placed by its pose relative
 // to that body) or, without one, to a static body of its own that follows the object's
 // transform. Shapes follow the object's world scale.
 //
@@ -23,7 +23,7 @@ class b2Shape;
 namespace lh {
 
 class PhysicsSystem;
-class RigidBody2D;
+class Rigidbody2D;
 
 // Where a collider's shapes go: its object's pose in the space of the body it is attached
 // to. Box2D's body space has no scale, so the scale is applied to the shape itself.
@@ -59,7 +59,7 @@ public:
 
     // The body the collider is attached to; null when it has a static body of its own or
     // is not simulated.
-    RigidBody2D* attachedRigidbody() const { return m_Rigidbody; }
+    Rigidbody2D* attachedRigidbody() const { return m_Rigidbody; }
     // True while the collider has shapes in the physics world (enabled, active, valid).
     bool hasShape() const { return !m_Fixtures.empty(); }
     // World bounding box of its shapes as of the last sync; empty without shapes.
@@ -76,7 +76,8 @@ public:
 protected:
     Collider2D() = default;
     // Builds the shapes in body space. Returns false with a reason, and builds nothing,
-    // when the result would be degenerate; Box2D then never sees it.
+    // when the result would be degenerate; Box2D then never sees it. A collider whose
+    // object is scaled to zero quietly has no shape until it is scaled up again.
     virtual bool BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out,
                              std::string& error) const = 0;
     // For the shape setters of subclasses: the shapes are rebuilt at the next sync.
@@ -101,8 +102,8 @@ private:
     bool m_Queued = false;             // waiting in the system's rebuild list
     bool m_ShapeError = false;         // the last build failed and was logged
     b2Body* m_Body = nullptr;          // the body carrying the fixtures
-    b2Body* m_OwnBody = nullptr;       // the static body of its own, when there is no RigidBody2D
-    RigidBody2D* m_Rigidbody = nullptr;
+    b2Body* m_OwnBody = nullptr;       // the static body of its own, when there is no Rigidbody2D
+    Rigidbody2D* m_Rigidbody = nullptr;
     std::vector<b2Fixture*> m_Fixtures;
     ShapeFrame m_Frame;
     uint64_t m_SyncedVersion = ~0ull;

@@ -10,7 +10,7 @@
 namespace lh {
 
 class Collider2D;
-class RigidBody2D;
+class Rigidbody2D;
 class SceneObject;
 
 struct ContactPoint2D {
@@ -23,8 +23,8 @@ class Collision2D {
 public:
     Collider2D* collider = nullptr;        // the other party
     Collider2D* otherCollider = nullptr;   // the receiver's own collider
-    RigidBody2D* rigidbody = nullptr;      // body of `collider`; null for a collider without one
-    RigidBody2D* otherRigidbody = nullptr; // body of `otherCollider`; null likewise
+    Rigidbody2D* rigidbody = nullptr;      // body of `collider`; null for a collider without one
+    Rigidbody2D* otherRigidbody = nullptr; // body of `otherCollider`; null likewise
     SceneObject* gameObject = nullptr;     // object of `collider`
     // Velocity of `collider`'s body minus that of `otherCollider`'s, units/s. On enter it
     // is taken when the shapes first touched, before the step resolved the contact.

@@ -10,7 +10,7 @@
 #include "physics/Collision2D.h"
 #include "physics/Joint2D.h"
 #include "physics/PhysicsMath.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "scene/ProjectSettings.h"
 
 namespace lh {
@@ -128,7 +128,7 @@ void ContactTracker::EndPairsOf(Collider2D* c) {
     }
 }
 
-void ContactTracker::TrackKinematicOverlaps(const std::vector<RigidBody2D*>& bodies) {
+void ContactTracker::TrackKinematicOverlaps(const std::vector<Rigidbody2D*>& bodies) {
     if (m_AnyManual)
         for (auto& p : m_Pairs) p->manual = false;
     m_AnyManual = false;
@@ -157,7 +157,7 @@ void ContactTracker::TrackKinematicOverlaps(const std::vector<RigidBody2D*>& bod
             return true;
         }
     };
-    for (RigidBody2D* rb : bodies) {
+    for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->m_Body;
         if (!body || body->GetType() != b2_kinematicBody) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {

@@ -33,7 +33,7 @@ namespace lh {
 
 class Behaviour;
 class Collider2D;
-class RigidBody2D;
+class Rigidbody2D;
 class SceneObject;
 
 class ContactTracker final : public b2ContactListener, public b2ContactFilter {
@@ -51,7 +51,7 @@ public:
     void ForgetIgnores(const Collider2D* c);
 
     // Finds the trigger overlaps of kinematic bodies that Box2D does not report.
-    void TrackKinematicOverlaps(const std::vector<RigidBody2D*>& bodies);
+    void TrackKinematicOverlaps(const std::vector<Rigidbody2D*>& bodies);
     // True while overlaps found that way last step still count.
     bool HasManualPairs() const { return m_AnyManual; }
     // Ends every pair of a collider being switched off; exits of announced pairs are

@@ -7,7 +7,7 @@
 #include "core/SceneObject.h"
 #include "physics/PhysicsMath.h"
 #include "physics/PhysicsSystem.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh {
 
@@ -17,9 +17,9 @@ Joint2D::~Joint2D() {
 
 void Joint2D::Refuse(const std::string& what) const { RefuseValue(this, what); }
 
-RigidBody2D* Joint2D::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<RigidBody2D>() : nullptr; }
+Rigidbody2D* Joint2D::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr; }
 
-void Joint2D::SetConnectedBody(RigidBody2D* body) {
+void Joint2D::SetConnectedBody(Rigidbody2D* body) {
     m_ConnectedBody = body;
     Remake();
 }
@@ -63,7 +63,7 @@ void Joint2D::Remake() {
 uint64_t Joint2D::MassStamp() const {
     if (!m_Joint) return 0;
     auto versionOf = [](b2Body* b) -> uint64_t {
-        auto* rb = reinterpret_cast<RigidBody2D*>(b->GetUserData().pointer);
+        auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
         return rb ? rb->m_MassVersion : 0;
     };
     return versionOf(m_Joint->GetBodyA()) * 0x100000001ull + versionOf(m_Joint->GetBodyB());
@@ -71,7 +71,7 @@ uint64_t Joint2D::MassStamp() const {
 
 bool Joint2D::TryCreate() {
     if (m_Joint || !m_System) return m_Joint != nullptr;
-    RigidBody2D* own = attachedRigidbody();
+    Rigidbody2D* own = attachedRigidbody();
     if (!own || !own->m_Body) {
         if (!m_Reported && !own) Refuse("there is no Rigidbody2D on the object; the joint waits for one");
         m_Reported = true;
@@ -79,10 +79,10 @@ bool Joint2D::TryCreate() {
     }
     b2Body* a = own->m_Body;
     b2Body* b = m_System->m_Ground;
-    RigidBody2D* connected = m_ConnectedBody.Get();
+    Rigidbody2D* connected = m_ConnectedBody.Get();
     if (m_ConnectedBody.LifeHandle() && !connected) return false;  // the connected body is gone
     if (!connected && m_ConnectToParentBody)
-        for (SceneObject* o = gameObject()->parent(); o && !connected; o = o->parent()) connected = o->GetComponent<RigidBody2D>();
+        for (SceneObject* o = gameObject()->parent(); o && !connected; o = o->parent()) connected = o->GetComponent<Rigidbody2D>();
     if (connected) {
         if (!connected->m_Body) return false;  // not simulated yet
         if (connected == own) {
@@ -113,7 +113,7 @@ void Joint2D::DestroyJoint() {
 }
 
 void Joint2D::OnEnable() {
-    if (!m_System) m_System = PhysicsSystem::Current();
+    if (!m_System) m_System = PhysicsSystem::Get();
     if (!m_System) {
         Log::Warning(Describe(this) + ": the physics module is not registered");
         return;

@@ -1,4 +1,4 @@
-// Joint2D: a constraint between the RigidBody2D on this object (body A) and a connected
+// Joint2D: a constraint between the Rigidbody2D on this object (body A) and a connected
 // body (body B), or the world when there is none. The joint exists while the behaviour is
 // enabled and both bodies are simulated; it is made at the next step or query after that.
 //
@@ -20,15 +20,15 @@ class b2World;
 namespace lh {
 
 class PhysicsSystem;
-class RigidBody2D;
+class Rigidbody2D;
 
 class Joint2D : public Behaviour {
 public:
     ~Joint2D() override;
 
     // Null anchors the joint to the world. Changing it remakes the joint.
-    RigidBody2D* connectedBody() const { return m_ConnectedBody.Get(); }
-    void SetConnectedBody(RigidBody2D* body);
+    Rigidbody2D* connectedBody() const { return m_ConnectedBody.Get(); }
+    void SetConnectedBody(Rigidbody2D* body);
     Vec2 anchor() const { return m_Anchor; }
     void SetAnchor(Vec2 anchor);
     // With autoConfigureConnectedAnchor (the default) the connected anchor is computed
@@ -48,7 +48,7 @@ public:
     void SetEnableCollision(bool collide);
 
     // The body on this object, or null.
-    RigidBody2D* attachedRigidbody() const;
+    Rigidbody2D* attachedRigidbody() const;
     // True while the Box2D joint exists.
     bool isCreated() const { return m_Joint != nullptr; }
 
@@ -80,7 +80,7 @@ private:
     bool TryCreate();
     void DestroyJoint();
 
-    Ref<RigidBody2D> m_ConnectedBody;
+    Ref<Rigidbody2D> m_ConnectedBody;
     Vec2 m_Anchor;
     Vec2 m_ConnectedAnchor;
     bool m_AutoConnectedAnchor = true;

@@ -7,7 +7,7 @@ namespace lh {
 
 namespace {
 PhysicsSystem* System() {
-    PhysicsSystem* s = PhysicsSystem::Current();
+    PhysicsSystem* s = PhysicsSystem::Get();
     if (!s) Log::Error("Physics2D: the physics module is not registered in this world");
     return s;
 }

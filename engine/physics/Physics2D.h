@@ -11,11 +11,11 @@
 namespace lh {
 
 class Collider2D;
-class RigidBody2D;
+class Rigidbody2D;
 
 struct RaycastHit2D {
     Collider2D* collider = nullptr;    // null when nothing was hit
-    RigidBody2D* rigidbody = nullptr;  // the collider's body; null for a collider without one
+    Rigidbody2D* rigidbody = nullptr;  // the collider's body; null for a collider without one
     Vec2 point;                        // world
     Vec2 normal;                       // surface normal at the point, unit
     float distance = 0;                // from the origin, units

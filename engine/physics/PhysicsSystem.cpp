@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "core/Log.h"
@@ -12,7 +13,7 @@
 #include "physics/ContactTracker.h"
 #include "physics/Joint2D.h"
 #include "physics/PhysicsMath.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh {
 
@@ -91,7 +92,7 @@ PhysicsSystem::PhysicsSystem() {
 
 PhysicsSystem::~PhysicsSystem() {
     // Components still registered (an unusual tear-down order) must not reach back here.
-    for (RigidBody2D* rb : m_Bodies) { rb->m_System = nullptr; rb->m_Index = -1; rb->m_Body = nullptr; rb->m_FreezeJoint = nullptr; }
+    for (Rigidbody2D* rb : m_Bodies) { rb->m_System = nullptr; rb->m_Index = -1; rb->m_Body = nullptr; rb->m_FreezeJoint = nullptr; }
     for (Collider2D* c : m_Colliders) {
         c->m_System = nullptr; c->m_Index = -1; c->m_Body = nullptr; c->m_OwnBody = nullptr; c->m_Fixtures.clear();
     }
@@ -100,7 +101,7 @@ PhysicsSystem::~PhysicsSystem() {
     m_World->SetDestructionListener(nullptr);
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return World::Get().GetSystem<PhysicsSystem>(); }
+PhysicsSystem* PhysicsSystem::Get() { return World::Get().GetSystem<PhysicsSystem>(); }
 
 Vec2 PhysicsSystem::gravity() const { return FromB2(m_World->GetGravity()); }
 
@@ -113,7 +114,7 @@ int PhysicsSystem::box2dBodyCount() const { return m_World->GetBodyCount() - 1; 
 
 // --- bodies --------------------------------------------------------------------------
 
-void PhysicsSystem::AddBody(RigidBody2D* rb) {
+void PhysicsSystem::AddBody(Rigidbody2D* rb) {
     if (rb->m_Index >= 0) return;
     m_NestedDirty = true;
     rb->m_Index = static_cast<int>(m_Bodies.size());
@@ -124,7 +125,7 @@ void PhysicsSystem::AddBody(RigidBody2D* rb) {
     if (pendingInput) QueueInput(rb);
 }
 
-void PhysicsSystem::RemoveBody(RigidBody2D* rb) {
+void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
     m_NestedDirty = true;
     std::erase(m_PendingBodies, rb);
     std::erase(m_InputBodies, rb);
@@ -151,7 +152,7 @@ void PhysicsSystem::RemoveBody(RigidBody2D* rb) {
     SwapRemove(m_Bodies, rb);
 }
 
-void PhysicsSystem::CreateBody(RigidBody2D* rb) {
+void PhysicsSystem::CreateBody(Rigidbody2D* rb) {
     Transform* t = rb->transform();
     b2BodyDef def;
     def.type = ToB2(rb->m_BodyType);
@@ -176,7 +177,7 @@ void PhysicsSystem::CreateBody(RigidBody2D* rb) {
     UpdateFreeze(rb);
 }
 
-void PhysicsSystem::ChangeBodyType(RigidBody2D* rb) {
+void PhysicsSystem::ChangeBodyType(Rigidbody2D* rb) {
     b2Body* b = rb->m_Body;
     m_KinematicCount += (rb->m_BodyType == RigidbodyType2D::Kinematic) - (b->GetType() == b2_kinematicBody);
     b->SetType(ToB2(rb->m_BodyType));
@@ -187,12 +188,12 @@ void PhysicsSystem::ChangeBodyType(RigidBody2D* rb) {
     UpdateFreeze(rb);
 }
 
-void PhysicsSystem::SetContinuous(RigidBody2D* rb, bool continuous) {
+void PhysicsSystem::SetContinuous(Rigidbody2D* rb, bool continuous) {
     rb->m_Body->SetBullet(continuous);
     m_ContinuousCount += continuous ? 1 : -1;
 }
 
-void PhysicsSystem::ApplyMass(RigidBody2D* rb) {
+void PhysicsSystem::ApplyMass(Rigidbody2D* rb) {
     b2Body* b = rb->m_Body;
     if (!b || b->GetType() != b2_dynamicBody) return;
     // Fixtures carry density 0 so that Box2D never computes mass itself (it asserts on
@@ -242,7 +243,7 @@ void PhysicsSystem::ApplyMass(RigidBody2D* rb) {
     ++rb->m_MassVersion;
 }
 
-void PhysicsSystem::UpdateFreeze(RigidBody2D* rb) {
+void PhysicsSystem::UpdateFreeze(Rigidbody2D* rb) {
     b2Body* b = rb->m_Body;
     if (rb->m_FreezeJoint) {
         m_World->DestroyJoint(rb->m_FreezeJoint);
@@ -275,7 +276,7 @@ void PhysicsSystem::UpdateFreeze(RigidBody2D* rb) {
     }
 }
 
-void PhysicsSystem::TeleportBody(RigidBody2D* rb) {
+void PhysicsSystem::TeleportBody(Rigidbody2D* rb) {
     b2Body* b = rb->m_Body;
     b2Vec2 p;
     float angle;
@@ -290,7 +291,7 @@ void PhysicsSystem::TeleportBody(RigidBody2D* rb) {
     if (rb->m_FreezeJoint) UpdateFreeze(rb);
 }
 
-void PhysicsSystem::QueueInput(RigidBody2D* rb) {
+void PhysicsSystem::QueueInput(Rigidbody2D* rb) {
     if (rb->m_InputQueued) return;
     rb->m_InputQueued = true;
     m_InputBodies.push_back(rb);
@@ -298,8 +299,8 @@ void PhysicsSystem::QueueInput(RigidBody2D* rb) {
 
 void PhysicsSystem::ApplyInputs(float dt) {
     if (m_InputBodies.empty()) return;
-    std::vector<RigidBody2D*> waiting;
-    for (RigidBody2D* rb : m_InputBodies) {
+    std::vector<Rigidbody2D*> waiting;
+    for (Rigidbody2D* rb : m_InputBodies) {
         b2Body* b = rb->m_Body;
         if (!b) { waiting.push_back(rb); continue; }
         rb->m_InputQueued = false;
@@ -320,18 +321,18 @@ void PhysicsSystem::ApplyInputs(float dt) {
             }
         }
     }
-    for (RigidBody2D* rb : waiting) rb->m_InputQueued = true;
+    for (Rigidbody2D* rb : waiting) rb->m_InputQueued = true;
     m_InputBodies = std::move(waiting);
 }
 
 void PhysicsSystem::FinishInputs() {
-    for (RigidBody2D* rb : m_MovedBodies)
+    for (Rigidbody2D* rb : m_MovedBodies)
         if (rb->m_Body) rb->m_Body->SetLinearVelocity(ToB2(rb->m_VelocityBeforeMove));
     m_MovedBodies.clear();
 }
 
 void PhysicsSystem::WriteBack() {
-    auto write = [](RigidBody2D* rb) {
+    auto write = [](Rigidbody2D* rb) {
         b2Body* b = rb->m_Body;
         Transform* t = rb->transform();
         const b2Vec2& p = b->GetPosition();
@@ -341,7 +342,7 @@ void PhysicsSystem::WriteBack() {
         // Its colliders moved along; that is no move to sync.
         for (Collider2D* c : rb->m_Colliders) c->m_SyncedVersion = c->transform()->WorldVersion();
     };
-    for (RigidBody2D* rb : m_Bodies) {
+    for (Rigidbody2D* rb : m_Bodies) {
         b2Body* b = rb->m_Body;
         if (b && b->GetType() != b2_staticBody && b->IsAwake()) write(rb);
     }
@@ -349,9 +350,9 @@ void PhysicsSystem::WriteBack() {
     // simulated pose. Static bodies stay carried and follow at the next sync.
     if (m_NestedDirty) {
         m_NestedBodies.clear();
-        for (RigidBody2D* rb : m_Bodies)
+        for (Rigidbody2D* rb : m_Bodies)
             for (SceneObject* o = rb->gameObject()->parent(); o; o = o->parent())
-                if (o->GetComponent<RigidBody2D>()) { m_NestedBodies.push_back(rb); break; }
+                if (o->GetComponent<Rigidbody2D>()) { m_NestedBodies.push_back(rb); break; }
         m_NestedDirty = false;
     }
     // Without nesting every moved transform is now in step with its body. With nesting, a
@@ -359,7 +360,7 @@ void PhysicsSystem::WriteBack() {
     if (m_NestedBodies.empty()) m_SeenMoves = Transform::AnyChangeCount();
     for (int pass = 0; pass < 8 && !m_NestedBodies.empty(); ++pass) {
         bool again = false;
-        for (RigidBody2D* rb : m_NestedBodies) {
+        for (Rigidbody2D* rb : m_NestedBodies) {
             b2Body* b = rb->m_Body;
             if (b && b->GetType() != b2_staticBody && rb->transform()->WorldVersion() != rb->m_SyncedVersion) {
                 write(rb);
@@ -402,7 +403,7 @@ void PhysicsSystem::DetachCollider(Collider2D* c) {
     if (c->m_OwnBody) m_World->DestroyBody(c->m_OwnBody);
     c->m_OwnBody = nullptr;
     c->m_Body = nullptr;
-    if (RigidBody2D* rb = c->m_Rigidbody) {
+    if (Rigidbody2D* rb = c->m_Rigidbody) {
         std::erase(rb->m_Colliders, c);
         ApplyMass(rb);
     }
@@ -410,15 +411,15 @@ void PhysicsSystem::DetachCollider(Collider2D* c) {
     c->m_ReceiverEdit = ~0ull;
 }
 
-RigidBody2D* PhysicsSystem::FindBodyFor(const Collider2D* c) const {
+Rigidbody2D* PhysicsSystem::FindBodyFor(const Collider2D* c) const {
     for (const SceneObject* o = c->gameObject(); o; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<RigidBody2D*>(comp.get()))
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
                 if (rb->IsAlive() && rb->m_Body && rb->m_System == this) return rb;
     return nullptr;
 }
 
-ShapeFrame PhysicsSystem::FrameFor(const Collider2D* c, const RigidBody2D* rb) const {
+ShapeFrame PhysicsSystem::FrameFor(const Collider2D* c, const Rigidbody2D* rb) const {
     ShapeFrame f;
     const Transform* t = c->transform();
     Vec3 s = t->lossyScale();
@@ -433,7 +434,7 @@ ShapeFrame PhysicsSystem::FrameFor(const Collider2D* c, const RigidBody2D* rb) c
 }
 
 void PhysicsSystem::RebuildCollider(Collider2D* c) {
-    RigidBody2D* rb = FindBodyFor(c);
+    Rigidbody2D* rb = FindBodyFor(c);
     ShapeFrame frame = FrameFor(c, rb);
     c->m_SyncedVersion = c->transform()->WorldVersion();
     c->m_Layer = c->gameObject()->layer();
@@ -460,7 +461,7 @@ void PhysicsSystem::RebuildCollider(Collider2D* c) {
         return;
     }
     c->m_ShapeError = false;
-    RigidBody2D* oldRb = c->m_Rigidbody;
+    Rigidbody2D* oldRb = c->m_Rigidbody;
     for (b2Fixture* f : c->m_Fixtures) c->m_Body->DestroyFixture(f);
     c->m_Fixtures.clear();
     if (oldRb && oldRb != rb) std::erase(oldRb->m_Colliders, c);
@@ -535,9 +536,9 @@ void PhysicsSystem::RemoveJoint(Joint2D* j) {
 
 void PhysicsSystem::ProcessPending() {
     if (!m_PendingBodies.empty()) {
-        std::vector<RigidBody2D*> bodies = std::move(m_PendingBodies);
+        std::vector<Rigidbody2D*> bodies = std::move(m_PendingBodies);
         m_PendingBodies.clear();
-        for (RigidBody2D* rb : bodies)
+        for (Rigidbody2D* rb : bodies)
             if (rb->m_Index >= 0 && !rb->m_Body) CreateBody(rb);
     }
     // Rebuilding may queue more (a failed rebuild never does), so take the list in turns.
@@ -558,7 +559,7 @@ void PhysicsSystem::SyncTransforms() {
     ProcessPending();
     // Nothing moved and no layer changed since the last look: every body is where it was.
     if (Transform::AnyChangeCount() == m_SeenMoves && SceneObject::EditCount() == m_SeenEdits) return;
-    for (RigidBody2D* rb : m_Bodies) {
+    for (Rigidbody2D* rb : m_Bodies) {
         if (!rb->m_Body) continue;
         uint64_t v = rb->transform()->WorldVersion();
         if (v == rb->m_SyncedVersion) continue;
@@ -584,7 +585,7 @@ void PhysicsSystem::SyncTransforms() {
         uint64_t v = c->transform()->WorldVersion();
         if (v == c->m_SyncedVersion) continue;
         c->m_SyncedVersion = v;
-        RigidBody2D* rb = FindBodyFor(c);
+        Rigidbody2D* rb = FindBodyFor(c);
         if (rb != c->m_Rigidbody || !c->m_Body || !SameFrame(FrameFor(c, rb), c->m_Frame)) RebuildCollider(c);
         else if (c->m_OwnBody) SyncOwnBody(c);
     }
@@ -593,7 +594,17 @@ void PhysicsSystem::SyncTransforms() {
 }
 
 void PhysicsSystem::FixedStep(float dt) {
-    if (m_Stepping || !(dt > 0) || !std::isfinite(dt)) return;
+    if (m_Stepping) {
+        // A step from inside a step (a contact callback stepping again) would resolve
+        // contacts the outer step is still delivering. It is a bug of the caller.
+        Log::Assert("PhysicsSystem::FixedStep called from inside a physics step (from a contact or trigger "
+                    "callback); the inner step is ignored");
+#if !defined(NDEBUG) && !defined(LH_NO_STEP_REENTRY_ASSERT)
+        assert(false && "PhysicsSystem::FixedStep re-entered");
+#endif
+        return;
+    }
+    if (!(dt > 0) || !std::isfinite(dt)) return;
     m_Stepping = true;
     SyncTransforms();
     ApplyInputs(dt);

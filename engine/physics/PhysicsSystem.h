@@ -3,7 +3,7 @@
 // last step, steps Box2D, writes the poses of dynamic and kinematic bodies back to their
 // transforms and delivers contact and trigger callbacks.
 //
-// Game code talks to it through Physics2D and the components; RigidBody2D, Collider2D
+// Game code talks to it through Physics2D and the components; Rigidbody2D, Collider2D
 // and Joint2D register themselves while enabled.
 #pragma once
 
@@ -24,7 +24,7 @@ namespace lh {
 class Collider2D;
 class ContactTracker;
 class Joint2D;
-class RigidBody2D;
+class Rigidbody2D;
 struct ShapeFrame;
 
 class PhysicsSystem final : public EngineSystem {
@@ -39,7 +39,7 @@ public:
 
     // The system of the current World, or null when the physics module is not registered.
     // Not for use while a World is being destroyed.
-    static PhysicsSystem* Current();
+    static PhysicsSystem* Get();
 
     Vec2 gravity() const;
     void SetGravity(Vec2 gravity);
@@ -51,8 +51,9 @@ public:
     void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore);
     bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
 
-    // Steps the world by dt seconds. Called by the World inside a fixed step; calling it
-    // from a physics callback is not allowed.
+    // Steps the world by dt seconds. Called by the World inside a fixed step. Calling it
+    // from a physics callback (while a step runs) is a bug: it asserts in debug builds and
+    // is logged and ignored in release.
     void FixedStep(float dt) override;
     // Delivers exits of colliders switched off since the last step.
     void EndFrame() override;
@@ -62,20 +63,20 @@ public:
     int box2dBodyCount() const;
 
 private:
-    friend class RigidBody2D;
+    friend class Rigidbody2D;
     friend class Collider2D;
     friend class Joint2D;
     friend class ContactTracker;
 
-    void AddBody(RigidBody2D* rb);
-    void RemoveBody(RigidBody2D* rb);
-    void CreateBody(RigidBody2D* rb);
-    void ChangeBodyType(RigidBody2D* rb);
-    void SetContinuous(RigidBody2D* rb, bool continuous);
-    void ApplyMass(RigidBody2D* rb);
-    void UpdateFreeze(RigidBody2D* rb);
-    void TeleportBody(RigidBody2D* rb);
-    void QueueInput(RigidBody2D* rb);
+    void AddBody(Rigidbody2D* rb);
+    void RemoveBody(Rigidbody2D* rb);
+    void CreateBody(Rigidbody2D* rb);
+    void ChangeBodyType(Rigidbody2D* rb);
+    void SetContinuous(Rigidbody2D* rb, bool continuous);
+    void ApplyMass(Rigidbody2D* rb);
+    void UpdateFreeze(Rigidbody2D* rb);
+    void TeleportBody(Rigidbody2D* rb);
+    void QueueInput(Rigidbody2D* rb);
     void ApplyInputs(float dt);
     void FinishInputs();
     void WriteBack();
@@ -87,8 +88,8 @@ private:
     void DetachCollider(Collider2D* c);
     void SyncOwnBody(Collider2D* c);
     void WakeOverlapping(Collider2D* c);
-    RigidBody2D* FindBodyFor(const Collider2D* c) const;
-    ShapeFrame FrameFor(const Collider2D* c, const RigidBody2D* rb) const;
+    Rigidbody2D* FindBodyFor(const Collider2D* c) const;
+    ShapeFrame FrameFor(const Collider2D* c, const Rigidbody2D* rb) const;
     void ForgetIgnores(const Collider2D* c);
 
     void AddJoint(Joint2D* j);
@@ -103,14 +104,14 @@ private:
     std::unique_ptr<b2World> m_World;
     std::unique_ptr<b2DestructionListener> m_Destruction;
     b2Body* m_Ground = nullptr;  // static, shapeless: the far end of world-anchored joints
-    std::vector<RigidBody2D*> m_Bodies;
+    std::vector<Rigidbody2D*> m_Bodies;
     std::vector<Collider2D*> m_Colliders;
     std::vector<Joint2D*> m_Joints;
-    std::vector<RigidBody2D*> m_PendingBodies;
+    std::vector<Rigidbody2D*> m_PendingBodies;
     std::vector<Collider2D*> m_PendingColliders;
-    std::vector<RigidBody2D*> m_InputBodies;
-    std::vector<RigidBody2D*> m_MovedBodies;
-    std::vector<RigidBody2D*> m_NestedBodies;  // bodies with a body above them
+    std::vector<Rigidbody2D*> m_InputBodies;
+    std::vector<Rigidbody2D*> m_MovedBodies;
+    std::vector<Rigidbody2D*> m_NestedBodies;  // bodies with a body above them
     bool m_NestedDirty = true;
     uint64_t m_SeenMoves = ~0ull, m_SeenEdits = ~0ull;  // Transform::AnyChangeCount, SceneObject::EditCount
     int m_ContinuousCount = 0;

@@ -1,5 +1,5 @@
 // Registration of the physics module's component types, loaders and systems.
-#include "app/EngineTypes.h"
+#include "physics/PhysicsTypes.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/DistanceJoint2D.h"
@@ -8,7 +8,7 @@
 #include "physics/HingeJoint2D.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/PolygonCollider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "physics/SliderJoint2D.h"
 #include "physics/WheelJoint2D.h"
 #include "scene/Registry.h"
@@ -18,19 +18,19 @@ namespace lh {
 void RegisterPhysicsTypes() {
     World::AddCreationHook([](World& world) { world.AddOwnedSystem(std::make_unique<PhysicsSystem>(), PhysicsSystem::kOrder); });
 
-    Registry::Register<RigidBody2D>("Rigidbody2D")
-        .Enum("bodyType", &RigidBody2D::m_BodyType, {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}})
-        .Field("mass", &RigidBody2D::m_Mass)
-        .Field("gravityScale", &RigidBody2D::m_GravityScale)
-        .Field("drag", &RigidBody2D::m_Drag)
-        .Field("angularDrag", &RigidBody2D::m_AngularDrag)
-        .Field("freezeX", &RigidBody2D::m_FreezeX)
-        .Field("freezeY", &RigidBody2D::m_FreezeY)
-        .Field("freezeRotation", &RigidBody2D::m_FreezeRotation)
-        .Field("velocity", &RigidBody2D::m_Velocity)
-        .Field("angularVelocity", &RigidBody2D::m_AngularVelocity)
-        .Field("isContinuous", &RigidBody2D::m_Continuous)
-        .Field("sleepingAllowed", &RigidBody2D::m_SleepingAllowed);
+    Registry::Register<Rigidbody2D>("Rigidbody2D")
+        .Enum("bodyType", &Rigidbody2D::m_BodyType, {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}})
+        .Field("mass", &Rigidbody2D::m_Mass)
+        .Field("gravityScale", &Rigidbody2D::m_GravityScale)
+        .Field("drag", &Rigidbody2D::m_Drag)
+        .Field("angularDrag", &Rigidbody2D::m_AngularDrag)
+        .Field("freezeX", &Rigidbody2D::m_FreezeX)
+        .Field("freezeY", &Rigidbody2D::m_FreezeY)
+        .Field("freezeRotation", &Rigidbody2D::m_FreezeRotation)
+        .Field("velocity", &Rigidbody2D::m_Velocity)
+        .Field("angularVelocity", &Rigidbody2D::m_AngularVelocity)
+        .Field("isContinuous", &Rigidbody2D::m_Continuous)
+        .Field("sleepingAllowed", &Rigidbody2D::m_SleepingAllowed);
 
     auto colliderFields = [](auto builder) {
         builder.Field("isTrigger", &Collider2D::m_IsTrigger)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/RunOptions.h"
 #include "core/Transform.h"
 #include "core/World.h"
 #include "io/Device.h"
@@ -32,14 +31,7 @@ std::vector<Camera*> Camera::allCameras() {
     return system ? system->DrawOrder() : std::vector<Camera*>{};
 }
 
-Vec2 Camera::ScreenSize() {
-    int w = Device::ScreenWidth(), h = Device::ScreenHeight();
-    if (w <= 0 || h <= 0) {
-        w = RunOptions::Current().windowWidth;
-        h = RunOptions::Current().windowHeight;
-    }
-    return {static_cast<float>(w), static_cast<float>(h)};
-}
+Vec2 Camera::ScreenSize() { return Device::LayoutSize(); }
 
 Rect Camera::pixelRect() const {
     Vec2 s = ScreenSize();

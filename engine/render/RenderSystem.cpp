@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/Engine.h"
 #include "core/HookCall.h"
 #include "core/Log.h"
 #include "render/Camera.h"
@@ -18,6 +17,16 @@ RenderSystem::~RenderSystem() = default;
 
 RenderSystem* RenderSystem::Get() { return World::Get().GetSystem<RenderSystem>(); }
 
+namespace {
+SDL_Renderer*& PlatformRendererSlot() {
+    static SDL_Renderer* renderer = nullptr;
+    return renderer;
+}
+}  // namespace
+
+void RenderSystem::SetPlatformRenderer(SDL_Renderer* renderer) { PlatformRendererSlot() = renderer; }
+SDL_Renderer* RenderSystem::PlatformRenderer() { return PlatformRendererSlot(); }
+
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     m_Backend = std::move(backend);
     m_AutoBackend = !m_Backend;
@@ -26,7 +35,7 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
 
 void RenderSystem::ChooseBackend() {
     if (!m_AutoBackend) return;
-    SDL_Renderer* r = Engine::Get().renderer();
+    SDL_Renderer* r = PlatformRenderer();
     if (m_Backend && r == m_AutoRenderer) return;
     m_AutoRenderer = r;
     if (r) m_Backend = std::make_unique<SdlRenderBackend>(r);

@@ -35,8 +35,13 @@ public:
     // The render system of the current world, or null when none was added.
     static RenderSystem* Get();
 
+    // The window's renderer, handed down by the run loop when it opens the window (null
+    // again when it closes it); headless runs and tests never set one.
+    static void SetPlatformRenderer(SDL_Renderer* renderer);
+    static SDL_Renderer* PlatformRenderer();
+
     // Replaces the backend; the system owns it. Until this is called the system picks one
-    // itself each frame: SDL on the engine's window renderer, else the null backend.
+    // itself each frame: SDL on the platform renderer, else the null backend.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend* backend() const { return m_Backend.get(); }
     // Replaces the overlay step after the cameras; an empty function restores the

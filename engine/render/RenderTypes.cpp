@@ -1,5 +1,5 @@
 // Registration of the render module's component types, loaders and systems.
-#include "app/EngineTypes.h"
+#include "render/RenderTypes.h"
 #include "render/Atlas.h"
 #include "render/Camera.h"
 #include "render/Material.h"
@@ -7,6 +7,9 @@
 #include "render/RenderSystem.h"
 #include "render/SpriteRenderer.h"
 #include "render/SpriteStrip.h"
+#include "render/Texture.h"
+#include "io/Bundles.h"
+#include "io/Web.h"
 #include "scene/Registry.h"
 
 namespace lh {
@@ -36,6 +39,14 @@ template <> struct FieldCodec<Rect> {
 void RegisterRenderTypes() {
     Atlas::InstallLoaders();
     Material::InstallLoader();
+    Web::SetTextureDecoder([](const std::vector<uint8_t>& bytes, const std::string& name) {
+        return Texture::FromBytes(bytes, name, Texture::PixelsWanted());
+    });
+    // A destroying bundle unload cannot free a texture a sprite still shows, so it only
+    // drops the bundle's reference.
+    Bundles::RegisterAssetType<Texture>("Texture", {".png"}, [](const std::vector<uint8_t>& bytes, const std::string& name) {
+        return Texture::FromBytes(bytes, name, Texture::PixelsWanted());
+    });
 
     Registry::Register<Renderer>("Renderer")
         .Base<Behaviour>()

@@ -1,5 +1,7 @@
 #include "render/Texture.h"
 
+#include "io/ImageInfo.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -46,8 +48,9 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, s
     t->m_Name = std::move(name);
     t->m_Id = NextTextureId();
     if (!keepPixels) {
-        if (!PngSize(bytes, t->m_Width, t->m_Height)) {
-            Log::Error("Texture: \"" + t->m_Name + "\" is not a PNG picture");
+        // Downloaded pictures may be JPEGs too; their header gives the size just as well.
+        if (!PngSize(bytes, t->m_Width, t->m_Height) && !ImageInfo::ReadSize(bytes, t->m_Width, t->m_Height)) {
+            Log::Error("Texture: \"" + t->m_Name + "\" is not a PNG or JPEG picture");
             return nullptr;
         }
         return t;

@@ -30,6 +30,15 @@ bool IsObjectKey(const std::string& k) {
     return false;
 }
 
+void ApplyField(Component* c, const ComponentType* type, const std::string& key, const json& value, LoadContext& ctx) {
+    const FieldInfo* f = type ? type->FindField(key) : nullptr;
+    if (!f || !f->read) { ctx.Error(key, "unknown field"); return; }
+    std::string error;
+    ctx.SetField(key);
+    if (!f->read(*c, value, ctx, error)) ctx.Error(key, error);
+    ctx.SetField({});
+}
+
 void ApplyComponentFields(Component* c, const json& j, LoadContext& ctx) {
     const ComponentType* type = c->Type();
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -42,12 +51,13 @@ void ApplyComponentFields(Component* c, const json& j, LoadContext& ctx) {
             b->SetEnabled(it->get<bool>());
             continue;
         }
-        const FieldInfo* f = type ? type->FindField(key) : nullptr;
-        if (!f || !f->read) { ctx.Error(key, "unknown field"); continue; }
-        std::string error;
-        ctx.SetField(key);
-        if (!f->read(*c, *it, ctx, error)) ctx.Error(key, error);
-        ctx.SetField({});
+        if (key == "fields" && !(type && type->FindField(key))) {
+            // Fields named like the entry's own keys ("type", "enabled", "comment").
+            if (!it->is_object()) { ctx.Error(key, "expected an object of field values"); continue; }
+            for (auto f = it->begin(); f != it->end(); ++f) ApplyField(c, type, f.key(), *f, ctx);
+            continue;
+        }
+        ApplyField(c, type, key, *it, ctx);
     }
 }
 

@@ -10,6 +10,20 @@
 // A field's C++ type decides how its JSON value is read (see FieldCodec below). Types
 // are registered once at start-up, before any content loads; registering a name twice
 // replaces the earlier entry with a warning.
+//
+// Contracts:
+// - Main thread only. Register while no content loads (the engine's types register in
+//   RegisterEngineTypes, the game's in its own Register<Folder>Types, both before the first
+//   scene); Find and Names are safe at any time, from hooks and physics callbacks too.
+// - Ownership: each C++ type has one ComponentType record for the whole process
+//   (ComponentTypeOf<T>); the registry only maps names onto these records, so the pointer
+//   Find returns stays valid until the process ends, also when the name is registered again.
+// - A FieldCodec::Read runs during a load, never in a frame's hooks: it may call
+//   ResourceStore::Load and Templates::Get, and defers object references to the
+//   LoadContext, which resolves them once the whole file is built. It reports a problem in
+//   `error` and returns false; the loader logs it with the file, object path and field.
+// - Methods called by name (animation events, buttons) run through CallHook, with at most
+//   one argument read from text: a string, an int or a float.
 #pragma once
 
 #include <memory>

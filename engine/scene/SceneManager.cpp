@@ -2,9 +2,11 @@
 
 #include "core/Log.h"
 #include "core/Time.h"
+#include "io/Bundles.h"
 #include "io/ResourceStore.h"
 #include "scene/Loader.h"
 #include "scene/ProjectSettings.h"
+#include "scene/SceneSystem.h"
 
 namespace lh {
 
@@ -20,16 +22,23 @@ std::optional<std::string> ReadScene(const std::string& name) {
     return ResourceStore::ReadText("scenes/" + name + ".scene.json");
 }
 
-// The single pending synchronous load of this frame, if any.
-struct PendingLoad {
-    std::string name;
-    int64_t frame = -1;
-};
-PendingLoad g_Pending;
+// The single pending synchronous load of this frame, if any: the world's, or one of its
+// own for a world without the scene system.
+SceneSystem& Pending() {
+    if (SceneSystem* system = SceneSystem::Get()) return *system;
+    static SceneSystem detached;
+    return detached;
+}
 }  // namespace
+
+SceneSystem* SceneSystem::Get() {
+    World* world = World::Existing();
+    return world ? world->GetSystem<SceneSystem>() : nullptr;
+}
 
 void SceneManager::SetSceneSource(SceneSource source) { Source() = std::move(source); }
 void SceneManager::ResetSceneSource() { Source() = nullptr; }
+void SceneManager::ReadScenesFromBundles() { Source() = &Bundles::ReadScene; }
 
 Event<Scene*>& SceneManager::sceneLoaded() {
     static Event<Scene*> event;
@@ -79,12 +88,16 @@ bool SceneManager::LoadScene(const std::string& name) {
         Log::Error("scene \"" + name + "\" cannot be loaded: it does not exist");
         return false;
     }
-    bool queued = g_Pending.frame == Time::frameCount();
-    g_Pending = {name, Time::frameCount()};
+    SceneSystem& pending = Pending();
+    bool queued = pending.pendingFrame == Time::frameCount();
+    pending.pendingName = name;
+    pending.pendingFrame = Time::frameCount();
     if (!queued) {
         World::Get().AtEndOfFrame([] {
-            std::string target = g_Pending.name;
-            g_Pending = {};
+            SceneSystem& due = Pending();
+            std::string target = std::move(due.pendingName);
+            due.pendingName.clear();
+            due.pendingFrame = -1;
             LoadSceneNow(target);
         });
     }

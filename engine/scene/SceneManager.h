@@ -43,6 +43,9 @@ public:
     using SceneSource = std::function<std::optional<std::string>(const std::string& name)>;
     static void SetSceneSource(SceneSource source);
     static void ResetSceneSource();
+    // Bundle mode: scenes are read through Bundles::ReadScene (open bundles first, then
+    // the resource store). ResetSceneSource goes back to the resource store only.
+    static void ReadScenesFromBundles();
 
     // Replaces every scene with `name` at the end of this frame. False (and logged) when
     // no such scene can be read; a second call in the same frame replaces the first.

@@ -1,24 +1,24 @@
 #include "game/carfactory/Car.h"
 
 #include "core/Time.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh::game {
 
 namespace {
-RigidBody2D* BodyOn(const Ref<SceneObject>& o) { return o ? o->GetComponent<RigidBody2D>() : nullptr; }
+Rigidbody2D* BodyOn(const Ref<SceneObject>& o) { return o ? o->GetComponent<Rigidbody2D>() : nullptr; }
 }  // namespace
 
 void Car::Start() {
     for (auto& w : _Wheels)
-        if (RigidBody2D* rb = BodyOn(w)) rb->SetFreezeRotation(true);
+        if (Rigidbody2D* rb = BodyOn(w)) rb->SetFreezeRotation(true);
 }
 
 void Car::FixedUpdate() {
     if (!_IsStart) return;
     float torque = (_Forward ? -_Speed : _Speed) * Time::fixedDeltaTime();
     for (auto& w : _Wheels) {
-        RigidBody2D* rb = BodyOn(w);
+        Rigidbody2D* rb = BodyOn(w);
         if (!rb) continue;
         rb->SetFreezeX(false);
         rb->SetFreezeY(false);
@@ -28,18 +28,18 @@ void Car::FixedUpdate() {
 }
 
 void Car::FreezeAll(bool freeze) {
-    for (RigidBody2D* rb : Bodies()) {
+    for (Rigidbody2D* rb : Bodies()) {
         rb->SetFreezeX(freeze);
         rb->SetFreezeY(freeze);
         rb->SetFreezeRotation(freeze);
     }
 }
 
-std::vector<RigidBody2D*> Car::Bodies() const {
-    std::vector<RigidBody2D*> out;
-    if (RigidBody2D* rb = BodyOn(_CarBody)) out.push_back(rb);
+std::vector<Rigidbody2D*> Car::Bodies() const {
+    std::vector<Rigidbody2D*> out;
+    if (Rigidbody2D* rb = BodyOn(_CarBody)) out.push_back(rb);
     for (auto& w : _Wheels)
-        if (RigidBody2D* rb = BodyOn(w)) out.push_back(rb);
+        if (Rigidbody2D* rb = BodyOn(w)) out.push_back(rb);
     return out;
 }
 

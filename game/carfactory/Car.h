@@ -14,7 +14,7 @@
 #include "core/Object.h"
 
 namespace lh {
-class RigidBody2D;
+class Rigidbody2D;
 }
 
 namespace lh::game {
@@ -33,7 +33,7 @@ public:
     // Freezes (true) or frees (false) position and rotation of the body and every wheel.
     void FreezeAll(bool freeze);
     // The rigid bodies of the body and the wheels, those that exist.
-    std::vector<RigidBody2D*> Bodies() const;
+    std::vector<Rigidbody2D*> Bodies() const;
 };
 
 }  // namespace lh::game

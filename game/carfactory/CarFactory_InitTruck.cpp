@@ -16,7 +16,7 @@
 #include "game/frame/MgrData.h"
 #include "game/frame/MgrPrefab.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/SpriteRenderer.h"
 
 namespace lh::game {
@@ -82,8 +82,8 @@ void CarFactory_InitTruck::Awake() {
                 }
             LoadCar();
             m_Truck->_ControllerState = Truck::ControllerState::PlayerController;
-            if (RigidBody2D* rb = Truck::BodyOf(m_Truck->_TruckBody)) rb->SetBodyType(RigidbodyType2D::Dynamic);
-            if (RigidBody2D* rb = Truck::BodyOf(m_Truck->_Trailer)) rb->SetBodyType(RigidbodyType2D::Dynamic);
+            if (Rigidbody2D* rb = Truck::BodyOf(m_Truck->_TruckBody)) rb->SetBodyType(RigidbodyType2D::Dynamic);
+            if (Rigidbody2D* rb = Truck::BodyOf(m_Truck->_Trailer)) rb->SetBodyType(RigidbodyType2D::Dynamic);
             m_Truck->_TruckState = Truck::TruckState::Intra;
             m_Truck->_TruckAudio = Truck::TruckAudio::Engine_Start;
             m_Truck->TruckAudioSwith(Truck::TruckAudio::Engine_Start);

@@ -14,7 +14,7 @@
 #include "game/frame/MgrLevel.h"
 #include "gui/UICamera.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh::game {
 
@@ -41,7 +41,7 @@ void GameOver::OnTriggerEnter2D(Collider2D* other) {
 
 void GameOver::OnStop(Collider2D* other) {
     if (!m_Truck || !IsFrontWheel(other)) return;
-    if (RigidBody2D* joint = Truck::BodyOf(m_Truck->_Joint)) joint->AddForce(m_Truck->KickForce(), ForceMode2D::Force);
+    if (Rigidbody2D* joint = Truck::BodyOf(m_Truck->_Joint)) joint->AddForce(m_Truck->KickForce(), ForceMode2D::Force);
     m_Truck->_TruckState = Truck::TruckState::Brakehand;
     m_Truck->_PlayerState = Truck::PlayerState::Idle;
     if (m_Truck->_PlayerAnimator) m_Truck->_PlayerAnimator->SetEnabled(false);

@@ -15,7 +15,7 @@
 #include "game/frame/MgrAudio.h"
 #include "game/frame/MgrData.h"
 #include "game/frame/MgrPrefab.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/SpriteRenderer.h"
 
 namespace lh::game {
@@ -91,8 +91,8 @@ void InitTruck::Awake() {
             ChangeExhaustAndWheelSprite();
             LoadSmoke(data ? data->_TrackInfo.Track_Exhaust : "");
             ReadLoadingData();
-            if (RigidBody2D* rb = Truck::BodyOf(m_Truck->_Trailer)) rb->SetBodyType(RigidbodyType2D::Dynamic);
-            if (RigidBody2D* rb = Truck::BodyOf(m_Truck->_TruckBody)) rb->SetBodyType(RigidbodyType2D::Dynamic);
+            if (Rigidbody2D* rb = Truck::BodyOf(m_Truck->_Trailer)) rb->SetBodyType(RigidbodyType2D::Dynamic);
+            if (Rigidbody2D* rb = Truck::BodyOf(m_Truck->_TruckBody)) rb->SetBodyType(RigidbodyType2D::Dynamic);
             m_Truck->_ControllerState = Truck::ControllerState::PlayerController;
             m_Truck->_TruckState = Truck::TruckState::Intra;
             m_Truck->_TruckAudio = Truck::TruckAudio::Engine_Start;

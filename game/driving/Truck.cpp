@@ -17,7 +17,9 @@
 #include "game/frame/MgrData.h"
 #include "input/Gestures.h"
 #include "input/Input.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Collider2D.h"
+#include "physics/Physics2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/SpriteRenderer.h"
 
 namespace lh::game {
@@ -28,14 +30,14 @@ namespace {
 int DrawInclusive(int from, int to) { return Random::Range(from, to + 1); }
 
 void MakeDynamic(const Ref<SceneObject>& o) {
-    if (RigidBody2D* rb = Truck::BodyOf(o)) rb->SetBodyType(RigidbodyType2D::Dynamic);
+    if (Rigidbody2D* rb = Truck::BodyOf(o)) rb->SetBodyType(RigidbodyType2D::Dynamic);
 }
 
 }  // namespace
 
-RigidBody2D* Truck::BodyOf(const Ref<SceneObject>& o) {
+Rigidbody2D* Truck::BodyOf(const Ref<SceneObject>& o) {
     SceneObject* obj = o.Get();
-    return obj ? obj->GetComponent<RigidBody2D>() : nullptr;
+    return obj ? obj->GetComponent<Rigidbody2D>() : nullptr;
 }
 
 // --- fingers ------------------------------------------------------------------------
@@ -56,7 +58,7 @@ void Truck::OnFingerDown(const FingerEvent& e) {
             TruckAudioSwith(TruckAudio::Engine_Brakehand);
             m_IsLeft = true;
             m_IsRight = false;
-            if (RigidBody2D* joint = BodyOf(_Joint)) joint->AddForce(KickForce(), ForceMode2D::Force);
+            if (Rigidbody2D* joint = BodyOf(_Joint)) joint->AddForce(KickForce(), ForceMode2D::Force);
         } else {
             m_MaxSpeed = 8;
             _PlayerState = PlayerState::Driving;
@@ -97,7 +99,7 @@ void Truck::RecognitionFingerDown() {
 
 void Truck::KeyFingers() {
     // Only while the gesture library sends fingers, as a touch would.
-    Gestures* g = Gestures::Instance();
+    Gestures* g = Gestures::Get();
     if (!g || !g->isActiveAndEnabled()) return;
     if (Input::GetKeyDown(SDLK_RIGHT)) OnFingerDown(FingerInput::KeyFinger(true));
     if (Input::GetKeyDown(SDLK_LEFT)) OnFingerDown(FingerInput::KeyFinger(false));
@@ -188,6 +190,13 @@ void Truck::InitData() {
 
 void Truck::Start() {
     InitData();
+    // The bed is a body of its own welded to the cab and hangs over the wheels; unlike the
+    // cab it has no joint with them that would keep them apart.
+    if (BodyOf(_Trailer))
+        for (Collider2D* b : _Trailer->GetComponentsInChildren<Collider2D>(true))
+            for (auto& wheel : _Wheels)
+                if (wheel)
+                    for (Collider2D* w : wheel->GetComponentsInChildren<Collider2D>(true)) Physics2D::IgnoreCollision(w, b, true);
     if (_Trailer) m_TrailerPos = _Trailer->transform()->localPosition();
     if (_TruckBody) m_TruckPos = _TruckBody->transform()->localPosition();
     m_SmokePS.clear();
@@ -207,7 +216,7 @@ void Truck::Start() {
 
 void Truck::DriveWheels(bool writeVelocity, float drag, float angularDrag, bool followWheel) {
     for (auto& wheel : _Wheels) {
-        RigidBody2D* rb = BodyOf(wheel);
+        Rigidbody2D* rb = BodyOf(wheel);
         if (!rb) continue;
         rb->SetDrag(drag);
         rb->SetAngularDrag(angularDrag);

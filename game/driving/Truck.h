@@ -18,7 +18,7 @@
 namespace lh {
 class Animator;
 class ParticleSystem;
-class RigidBody2D;
+class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace lh
 
@@ -94,7 +94,7 @@ public:
     // Upward force of a hard stop on _Joint, for one physics step.
     Vec2 KickForce() const { return {0, _IsChangeForce ? 4000.0f : 8000.0f}; }
     // The rigid body on one of the truck's objects, or null.
-    static RigidBody2D* BodyOf(const Ref<SceneObject>& o);
+    static Rigidbody2D* BodyOf(const Ref<SceneObject>& o);
 
     // Controller state; written only here and by the set-up.
     float m_CurrentSpeed = 0;

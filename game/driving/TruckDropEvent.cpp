@@ -4,7 +4,7 @@
 #include "game/driving/Truck.h"
 #include "game/frame/Collider2DEvent.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh::game {
 
@@ -20,8 +20,8 @@ void TruckDropEvent::Start() {
 }
 
 void TruckDropEvent::SetGravity(float scale) {
-    if (RigidBody2D* rb = Truck::BodyOf(m_Truck->_Trailer)) rb->SetGravityScale(scale);
-    if (RigidBody2D* rb = Truck::BodyOf(m_Truck->_TruckBody)) rb->SetGravityScale(scale);
+    if (Rigidbody2D* rb = Truck::BodyOf(m_Truck->_Trailer)) rb->SetGravityScale(scale);
+    if (Rigidbody2D* rb = Truck::BodyOf(m_Truck->_TruckBody)) rb->SetGravityScale(scale);
 }
 
 void TruckDropEvent::OnZoneEnter(Collider2D* other) {

@@ -57,6 +57,19 @@ App* App::MgrConfig() {
     return m_App.Get();
 }
 
+bool App::TemplateUsable(std::string& why) {
+    TemplateRef t = Templates::Get("App");
+    if (!t) {
+        why = "the \"App\" template is missing from the resource store or cannot be read";
+        return false;
+    }
+    if (!t.Root()->GetComponent<App>()) {
+        why = "the \"App\" template carries no App behaviour";
+        return false;
+    }
+    return true;
+}
+
 bool App::CheckPreExist() { return MgrConfig() != nullptr && static_cast<bool>(m_App); }
 
 MgrTool* App::MgrTool() { CheckPreExist(); return m_MgrTool.Get(); }

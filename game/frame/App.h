@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Object.h"
@@ -33,6 +34,16 @@ public:
     std::string _RateUrlApplePay, _RateUrlGoogleFree, _RateUrlAmazonFree, _RateUrlHuaWeiFree;
     std::string _RateUrlGooglePaid, _RateUrlAmazonPaid, _RateUrlHuaWeiPaid;
     std::string _StoreUrlGoogle, _StoreUrlAmazon, _StoreUrlHuaWei;
+    // The promotion server: a default base address, the one of the Google and Amazon
+    // editions, of the HuaWei editions, and the two of the Apple edition (the second when
+    // _CountryCode is "CN"). Each ends with "/"; https only (--promo-url may name a
+    // loopback http server for a development run).
+    std::string _AdUrlDefault, _AdUrlGoogleAmazon, _AdUrlHuaWei, _AdUrlApple, _AdUrlAppleCN;
+    std::string _CountryCode;
+    // Store pages a downloaded promotion may open, per store: "scheme://host" entries.
+    std::vector<std::string> _AdAllowGoogle, _AdAllowAmazon, _AdAllowHuaWei, _AdAllowApple;
+    // Analytics upload endpoint; empty (the default): events stay in the local file.
+    std::string _AnalyticsUrl;
 
     // True during the first launch on this device (set at start-up).
     static bool FirstRun;
@@ -57,6 +68,12 @@ public:
 
     // Makes the App if needed; true once it lives.
     static bool CheckPreExist();
+
+    // Whether the "App" template loads and carries an App behaviour, so that the first
+    // manager access can succeed. The run loop asks before the first scene: without it
+    // the game cannot start, and every caller of the accessors would get null. On false,
+    // why says what is wrong.
+    static bool TemplateUsable(std::string& why);
 
     static void Log(const std::string& message);
     static void LogError(const std::string& message);

@@ -10,10 +10,4 @@ Collider2DEvent* Collider2DEvent::Get(SceneObject* go) {
     return go->AddComponent<Collider2DEvent>();
 }
 
-VisibleEvent* VisibleEvent::Get(SceneObject* go) {
-    if (!go || !go->IsAlive()) return nullptr;
-    if (auto* relay = go->GetComponent<VisibleEvent>()) return relay;
-    return go->AddComponent<VisibleEvent>();
-}
-
 }  // namespace lh::game

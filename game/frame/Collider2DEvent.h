@@ -8,41 +8,9 @@
 
 #include "core/Component.h"
 #include "core/Event.h"
+#include "game/frame/RelayEvent.h"
 
 namespace lh::game {
-
-// A relay's callback list. A callback added with its subscriber is skipped once that
-// subscriber has died (its scene ended before the relay's did); the others keep their order.
-template <class... Args>
-class RelayEvent {
-public:
-    void Add(const Object* subscriber, Action<Args...> fn) {
-        m_Entries.push_back({subscriber ? subscriber->Life() : nullptr, subscriber != nullptr, std::move(fn)});
-    }
-    void Add(Action<Args...> fn) { m_Entries.push_back({nullptr, false, std::move(fn)}); }
-    bool Empty() const {
-        for (auto& e : m_Entries)
-            if (e.fn && (!e.owned || (e.life && e.life->alive))) return false;
-        return true;
-    }
-    size_t Count() const { return m_Entries.size(); }
-    void operator()(Args... args) {
-        auto entries = m_Entries;  // a callback may subscribe more
-        for (auto& e : entries) {
-            if (!e.fn || (e.owned && !(e.life && e.life->alive))) continue;
-            e.fn(args...);
-        }
-        std::erase_if(m_Entries, [](const Entry& e) { return e.owned && !(e.life && e.life->alive); });
-    }
-
-private:
-    struct Entry {
-        std::shared_ptr<LifeToken> life;
-        bool owned;
-        Action<Args...> fn;
-    };
-    std::vector<Entry> m_Entries;
-};
 
 class Collider2DEvent : public Behaviour {
 public:
@@ -75,21 +43,5 @@ private:
     }
 };
 
-// VisibleEvent: forwards the became-visible and became-invisible notifications of the
-// renderer on its own object.
-class VisibleEvent : public Behaviour {
-public:
-    RelayEvent<> Event_BecameVisible;
-    RelayEvent<> Event_BecameInvisible;
-
-    static VisibleEvent* Get(SceneObject* go);
-
-    void OnBecameVisible() override {
-        if (!Event_BecameVisible.Empty()) Event_BecameVisible();
-    }
-    void OnBecameInvisible() override {
-        if (!Event_BecameInvisible.Empty()) Event_BecameInvisible();
-    }
-};
 
 }  // namespace lh::game

@@ -5,11 +5,13 @@
 #include "game/frame/CameraFollow.h"
 #include "game/frame/CloudMove.h"
 #include "game/frame/Collider2DEvent.h"
+#include "game/frame/VisibleEvent.h"
 #include "game/frame/CursorShowAndHide.h"
 #include "game/frame/Detection.h"
 #include "game/frame/DragObject.h"
 #include "game/frame/FadeScene.h"
 #include "game/frame/LoadLevelAfter.h"
+#include "game/frame/AE_Audio.h"
 #include "game/frame/MgrAudio.h"
 #include "game/frame/MgrBundle.h"
 #include "game/frame/MgrData.h"
@@ -43,7 +45,18 @@ void RegisterFrameTypes() {
         .Field("_RateUrlHuaWeiPaid", &App::_RateUrlHuaWeiPaid)
         .Field("_StoreUrlGoogle", &App::_StoreUrlGoogle)
         .Field("_StoreUrlAmazon", &App::_StoreUrlAmazon)
-        .Field("_StoreUrlHuaWei", &App::_StoreUrlHuaWei);
+        .Field("_StoreUrlHuaWei", &App::_StoreUrlHuaWei)
+        .Field("_AdUrlDefault", &App::_AdUrlDefault)
+        .Field("_AdUrlGoogleAmazon", &App::_AdUrlGoogleAmazon)
+        .Field("_AdUrlHuaWei", &App::_AdUrlHuaWei)
+        .Field("_AdUrlApple", &App::_AdUrlApple)
+        .Field("_AdUrlAppleCN", &App::_AdUrlAppleCN)
+        .Field("_CountryCode", &App::_CountryCode)
+        .Field("_AdAllowGoogle", &App::_AdAllowGoogle)
+        .Field("_AdAllowAmazon", &App::_AdAllowAmazon)
+        .Field("_AdAllowHuaWei", &App::_AdAllowHuaWei)
+        .Field("_AdAllowApple", &App::_AdAllowApple)
+        .Field("_AnalyticsUrl", &App::_AnalyticsUrl);
     Registry::Register<MgrScene>("MgrScene").Base<Behaviour>();
     Registry::Register<MgrTool>("MgrTool").Base<Behaviour>();
     Registry::Register<MgrData>("MgrData")

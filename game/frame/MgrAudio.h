@@ -15,7 +15,6 @@
 namespace lh {
 class AudioSource;
 class AudioClip;
-class SpriteRenderer;
 }  // namespace lh
 
 namespace lh::game {
@@ -58,24 +57,6 @@ private:
     AudioSource* MakeAudioObject(const std::string& clipName);
     static void Dispose(AudioSource* source);
     void DestroyAudioNow(const std::string& clipName, bool dontDestroyAudio);
-};
-
-// AE_Audio: lets animation events play, stop and loop sounds.
-class AE_Audio : public Behaviour {
-public:
-    Ref<SpriteRenderer> m_Sprite;
-
-    void Start() override;
-    void AE_DefaultPlayAudio(const std::string& audioName);
-    void AE_DefaultMultPlayAudio(const std::string& audioName);
-    void AE_PlayAudio(const std::string& audioName);
-    void AE_MultPlayAudio(const std::string& audioName);
-    void AE_StopAudio(const std::string& audioName);
-    void AE_PlayLoopAudio(const std::string& audioName);
-    void AE_PlayRandomAudio(const std::string& audioNames);
-
-private:
-    bool Visible() const;
 };
 
 }  // namespace lh::game

@@ -18,11 +18,29 @@ std::string MgrBundle::BundleFolder() {
     return (fs::path(data).parent_path() / "bundles").string();
 }
 
-void MgrBundle::Awake() { m_URL = Web::FileUrl(BundleFolder()) + "/"; }
+std::string MgrBundle::BaseUrl(const std::string& platform, const std::string& folder) {
+    if (platform != "Android") return Web::FileUrl(folder) + "/";
+    std::string url = std::string("file://") + Web::kPackagedPrefix;
+    size_t start = 0;
+    bool first = true;
+    while (start <= folder.size()) {
+        size_t end = folder.find('/', start);
+        if (end == std::string::npos) end = folder.size();
+        if (end > start) {
+            if (!first) url.push_back('/');
+            url += Web::EscapeURL(std::string_view(folder).substr(start, end - start));
+            first = false;
+        }
+        start = end + 1;
+    }
+    return url + "/";
+}
+
+void MgrBundle::Awake() { m_URL = BaseUrl("", BundleFolder()); }
 
 void MgrBundle::Start() {
     // On Android the data folder is a location inside the application package already.
-    if (Device::Platform() == "Android") m_URL = BundleFolder() + "/";
+    if (Device::Platform() == "Android") m_URL = BaseUrl("Android", BundleFolder());
 }
 
 bool MgrBundle::Contains(const std::string& bundleName) const { return m_Bundlers.count(bundleName) > 0; }

@@ -80,6 +80,10 @@ public:
 
     // The folder the bundle files are read from.
     static std::string BundleFolder();
+    // The base address of the bundle files in `folder` on `platform`: a file:// address of
+    // the folder, ending in "/". On Android the folder is a location inside the application
+    // package, which the downloader reads from "file:///android_asset/<folder>/".
+    static std::string BaseUrl(const std::string& platform, const std::string& folder);
     // Requests using a bundle name right now.
     int Users(const std::string& bundleName) const;
 

@@ -20,10 +20,10 @@
 
 namespace lh::game {
 
-void MgrLevel::Awake() { m_URL = MgrBundle::BundleFolder(); m_URL = Web::FileUrl(m_URL) + "/"; }
+void MgrLevel::Awake() { m_URL = MgrBundle::BaseUrl("", MgrBundle::BundleFolder()); }
 
 void MgrLevel::Start() {
-    if (Device::Platform() == "Android") m_URL = MgrBundle::BundleFolder() + "/";
+    if (Device::Platform() == "Android") m_URL = MgrBundle::BaseUrl("Android", MgrBundle::BundleFolder());
 }
 
 void MgrLevel::OnEnable() {
@@ -59,7 +59,7 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
     bool bundle = app && app->_AssetType == App::AssetType::Bundle;
     if (app && app->_AssetType != App::AssetType::Bundle && app->_AssetType != App::AssetType::Resource)
         Log::Error("MgrLevel.Load: unknown asset type; loading from the built-in store");
-    if (bundle) Bundles::InstallSceneSource();
+    if (bundle) SceneManager::ReadScenesFromBundles();
 
     switch (levelType) {
         case LoadType::Default: StartRoutine(IE_Default(levelName, delay)); break;
@@ -140,7 +140,7 @@ Routine MgrLevel::FallBack(std::string failedLevel) {
     App* app = App::MgrConfig();
     if (app && app->_AssetType == App::AssetType::Bundle) {
         // The built-in store's copy first; the next request installs the bundle source again.
-        Bundles::RemoveSceneSource();
+        SceneManager::ResetSceneSource();
         tries.push_back(failedLevel);
     }
     if (failedLevel != kFallbackScene) tries.push_back(kFallbackScene);

@@ -141,12 +141,12 @@ void MgrTool::Clear() {
 }
 
 void MgrTool::CloseFingerGestures(bool isClose) {
-    Gestures* g = Gestures::Instance();
+    Gestures* g = Gestures::Get();
     if (g && isClose && g->enabled()) g->SetEnabled(false);
 }
 
 void MgrTool::OpenFingerGestures(bool isOpen) {
-    Gestures* g = Gestures::Instance();
+    Gestures* g = Gestures::Get();
     if (g && isOpen && !g->enabled()) g->SetEnabled(true);
 }
 

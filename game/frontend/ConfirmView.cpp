@@ -1,5 +1,7 @@
 #include "game/frontend/ConfirmView.h"
 
+#include "app/Engine.h"
+
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "core/Transform.h"
@@ -20,6 +22,8 @@ void ConfirmView::Start() {
     if (_Chinese) _Chinese->SetActive(chinese);
     if (_English) _English->SetActive(!chinese);
     Time::SetTimeScale(0);
+    m_OpenedAt = Time::realtime();
+    Engine::Get().report().AddEvent("confirm-view", {{"timeScale", Time::timeScale()}});
     Listen(closeButton.Get(), &ConfirmView::OnCloseClick);
     Listen(trueButton.Get(), &ConfirmView::OnTrueClick);
 }
@@ -45,6 +49,7 @@ void ConfirmView::OnCloseClick() {
     if (m_Answered) return;
     m_Answered = true;
     App::MgrAudio()->MultPlay("button_press", 1, 1);
+    Engine::Get().report().AddEvent("confirm-close", {{"timeScaleWhileOpen", Time::timeScale()}, {"openSeconds", Time::realtime() - m_OpenedAt}});
     Time::SetTimeScale(1);
     World::Get().Destroy(gameObject());
 }
@@ -53,6 +58,7 @@ void ConfirmView::OnTrueClick() {
     if (m_Answered) return;
     m_Answered = true;
     App::MgrAudio()->MultPlay("button_press", 1, 1);
+    Engine::Get().report().AddEvent("confirm-leave", {{"timeScaleWhileOpen", Time::timeScale()}});
     Time::SetTimeScale(1);
     App::MgrLevel()->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
     World::Get().Destroy(gameObject());

@@ -26,7 +26,8 @@ public:
 
 private:
     void Listen(SceneObject* button, void (ConfirmView::*onClick)());
-    bool m_Answered = false;  // a second tap in the frames before the dialog goes does nothing
+    bool m_Answered = false;
+    float m_OpenedAt = 0;  // a second tap in the frames before the dialog goes does nothing
 };
 
 }  // namespace lh::game

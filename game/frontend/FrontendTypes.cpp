@@ -12,6 +12,15 @@
 #include "game/frontend/NumLockView.h"
 #include "gui/UILabel.h"
 #include "game/frontend/QuitApp.h"
+#include "game/frontend/Rate.h"
+#include "game/frontend/CenterRate.h"
+#include "game/frontend/SceneAnalyticLog.h"
+#include "game/frontend/AdButton.h"
+#include "game/frontend/AdItem.h"
+#include "game/frontend/AdView.h"
+#include "gui/TweenPosition.h"
+#include "gui/UITexture.h"
+#include "anim/SkeletonAnimation.h"
 #include "scene/Registry.h"
 
 namespace lh::game {
@@ -79,6 +88,37 @@ void RegisterFrontendTypes() {
         .Field("_HiCn", &NumLockView::_HiCn)
         .Field("_Anses", &NumLockView::_Anses)
         .Field("_AnsNums", &NumLockView::_AnsNums);
+    Registry::Register<Rate>("Rate")
+        .Base<Behaviour>()
+        .Field("OK", &Rate::OK)
+        .Field("_Chinese", &Rate::_Chinese)
+        .Field("_English", &Rate::_English);
+    Registry::Register<CenterRate>("CenterRate")
+        .Base<Behaviour>()
+        .Field("_All", &CenterRate::_All)
+        .Field("_OK", &CenterRate::_OK)
+        .Field("_Late", &CenterRate::_Late)
+        .Field("_Chinese", &CenterRate::_Chinese)
+        .Field("_ChineseTr", &CenterRate::_ChineseTr)
+        .Field("_English", &CenterRate::_English)
+        .Field("_Num", &CenterRate::_Num);
+    Registry::Register<SceneAnalyticLog>("SceneAnalyticLog").Base<Behaviour>();
+    Registry::Register<AdButton>("AdButton")
+        .Base<Behaviour>()
+        .Field("_Button", &AdButton::_Button)
+        .Field("_Tween", &AdButton::_Tween);
+    Registry::Register<AdView>("AdView")
+        .Base<Behaviour>()
+        .Field("_AdItem", &AdView::_AdItem)
+        .Field("_AdSpace", &AdView::_AdSpace)
+        .Field("_Close", &AdView::_Close)
+        .Field("_MoveView", &AdView::_MoveView)
+        .Field("_BG", &AdView::_BG);
+    Registry::Register<AdItem>("AdItem")
+        .Base<Behaviour>()
+        .Field("_Empty", &AdItem::_Empty)
+        .Field("_Loading", &AdItem::_Loading);
+    Registry::Register<FixAdView>("FixAdView").Base<Behaviour>().Field("m_TitleHeight", &FixAdView::m_TitleHeight);
 }
 
 }  // namespace lh::game

@@ -15,7 +15,7 @@
 #include "gui/UIEventListener.h"
 #include "io/Device.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/Camera.h"
 
 namespace lh::game {
@@ -66,7 +66,7 @@ void HomePage_TruckMove::Update() {
     if (m_PlayerAni) m_PlayerAni->Play("Player_Driving");
     for (const Ref<SceneObject>& wheel : _Wheels) {
         if (!wheel) continue;
-        if (auto* body = wheel->GetComponent<RigidBody2D>()) body->SetVelocity({m_Speed, body->velocity().y});
+        if (auto* body = wheel->GetComponent<Rigidbody2D>()) body->SetVelocity({m_Speed, body->velocity().y});
         // Per frame, not per second: the turn is a look, the velocity does the driving.
         Transform* t = wheel->transform();
         t->SetLocalRotation(t->localRotation() + kWheelTurn * m_Speed);

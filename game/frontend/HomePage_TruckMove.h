@@ -19,7 +19,7 @@ namespace lh::game {
 
 class HomePage_TruckMove : public Behaviour {
 public:
-    std::vector<Ref<SceneObject>> _Wheels;  // each with a RigidBody2D
+    std::vector<Ref<SceneObject>> _Wheels;  // each with a Rigidbody2D
     Ref<SceneObject> _EnglishTitle;
     Ref<SceneObject> _ChinaTitle;
     Ref<SceneObject> _Light;       // carries an Animator with the state "Light05"

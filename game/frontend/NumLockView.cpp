@@ -1,5 +1,7 @@
 #include "game/frontend/NumLockView.h"
 
+#include "app/Engine.h"
+
 #include <string>
 
 #include "anim/Animator.h"
@@ -73,6 +75,8 @@ void NumLockView::InitData() {
     if (_AddNum2) _AddNum2->SetText(std::to_string(m_Num2));
     for (size_t i = 0; i < _AnsNums.size() && i < 3; ++i)
         if (_AnsNums[i]) _AnsNums[i]->SetText(std::to_string(m_Answers[i]));
+    // For scripted runs of the real program: a script replaying the same seed can answer.
+    Engine::Get().report().AddEvent("gate-question", {{"addends", {m_Num1, m_Num2}}, {"answers", m_Answers}, {"right", m_TrueAnsID}});
 }
 
 void NumLockView::TweenPress(SceneObject* button, float duration, float to) {

@@ -1,5 +1,6 @@
 #include "game/goods/LoadFoodFinish.h"
 
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Transform.h"
 #include "core/World.h"
@@ -99,6 +100,7 @@ void LoadFoodFinish::LoadScene() {
             if (c->IsAlive() && c->Type() && c->Type()->name == "LoadingFoodsEvent")
                 if (auto* slot = dynamic_cast<Behaviour*>(c.get())) slot->StopAllRoutines();
     });
+    Engine::Get().report().AddEvent("factory-exit", {{"scene", SceneOf(_Type)}});
     if (MgrLevel* level = App::MgrLevel()) level->Load(SceneOf(_Type), 0.3f, LoadType::LoadingCacheStreamFadeAsync);
 }
 

@@ -6,6 +6,7 @@
 #include "core/World.h"
 #include "game/frame/App.h"
 #include "game/frame/Collider2DEvent.h"
+#include "game/frame/VisibleEvent.h"
 #include "game/frame/MgrAudio.h"
 #include "game/obstacles/ObstacleUtil.h"
 #include "gui/TweenPosition.h"

@@ -7,7 +7,7 @@
 #include "game/frame/MgrAudio.h"
 #include "game/obstacles/ObstacleUtil.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh::game {
 
@@ -19,7 +19,7 @@ void Nudge(const Ref<SceneObject>& o, Vec3 by) {
 }
 void Drop(SceneObject* stone) {
     if (!stone) return;
-    if (auto* rb = stone->GetComponent<RigidBody2D>()) rb->SetBodyType(RigidbodyType2D::Dynamic);
+    if (auto* rb = stone->GetComponent<Rigidbody2D>()) rb->SetBodyType(RigidbodyType2D::Dynamic);
 }
 }  // namespace
 

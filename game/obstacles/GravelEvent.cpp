@@ -9,7 +9,7 @@
 #include "game/obstacles/ObstacleUtil.h"
 #include "gui/TweenAlpha.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh::game {
 
@@ -34,7 +34,7 @@ Routine GravelEvent::IE_GravelDown() {
     for (auto& child : gameObject()->children()) pebbles.emplace_back(child.get());
     for (auto& pebble : pebbles) {
         if (!pebble) continue;
-        if (auto* rb = pebble->GetComponent<RigidBody2D>()) rb->SetBodyType(RigidbodyType2D::Dynamic);
+        if (auto* rb = pebble->GetComponent<Rigidbody2D>()) rb->SetBodyType(RigidbodyType2D::Dynamic);
         StartRoutine(IE_Destroy(pebble));
         co_await Seconds(0.1f);
     }

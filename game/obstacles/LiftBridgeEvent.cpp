@@ -9,7 +9,7 @@
 #include "game/obstacles/ObstacleUtil.h"
 #include "gui/TweenPosition.h"
 #include "gui/UICamera.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh::game {
 
@@ -94,7 +94,7 @@ void LiftBridgeEvent::Lift(LiftState to) {
     if (m_Truck) {
         m_Truck->_ControllerState = Truck::ControllerState::SystemController;
         m_Truck->_TruckState = Truck::TruckState::Brakehand;
-        if (RigidBody2D* joint = Truck::BodyOf(m_Truck->_Joint))
+        if (Rigidbody2D* joint = Truck::BodyOf(m_Truck->_Joint))
             joint->AddForce({0, static_cast<float>(_UpForce)}, ForceMode2D::Force);
     }
     if (_LiftBridge) {

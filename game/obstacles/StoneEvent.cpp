@@ -8,7 +8,7 @@
 #include "game/obstacles/ObstacleUtil.h"
 #include "gui/TweenAlpha.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh::game {
 
@@ -37,7 +37,7 @@ void StoneEvent::OnTriggerEnter2D(Collider2D* other) {
 
 Routine StoneEvent::IE_DestoryStone() {
     for (auto& child : gameObject()->children())
-        if (auto* rb = child->GetComponent<RigidBody2D>()) rb->SetFreezeRotation(false);
+        if (auto* rb = child->GetComponent<Rigidbody2D>()) rb->SetFreezeRotation(false);
     co_await Seconds(0.8f);
     for (auto& fade : m_Alpha)
         if (fade) fade->SetEnabled(true);

@@ -7,13 +7,13 @@
 
 #include "core/Component.h"
 #include "core/Object.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace lh::game {
 
 class SandboxDriver : public Behaviour {
 public:
-    std::vector<Ref<RigidBody2D>> wheels;
+    std::vector<Ref<Rigidbody2D>> wheels;
     float forwardSpeed = 900;     // wheel spin, degrees per second
     float reverseSpeed = 600;
     float spinUp = 1800;          // degrees per second per second

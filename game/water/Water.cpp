@@ -17,7 +17,7 @@
 #include "physics/BoxCollider2D.h"
 #include "physics/Physics2D.h"
 #include "physics/PolygonCollider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/Camera.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
@@ -338,7 +338,7 @@ void Water::WaterPhysics() {
     const float surface = transform()->TransformPoint({_Size.x / 2, _Size.y / 2}).y;
     const float dt = Time::fixedDeltaTime();
     for (size_t k = 0; k < m_Rigidbodies.size(); ++k) {
-        RigidBody2D* rb = m_Rigidbodies[k].Get();
+        Rigidbody2D* rb = m_Rigidbodies[k].Get();
         FloatingObject* f = m_FloatingObjects[k].Get();
         Vec2 p = f->m_Pos();
         float submerged = Mathf::Clamp01((surface - (p.y - f->_Size.y / 2) - f->_SinikDepth) / f->_Size.y);
@@ -403,7 +403,7 @@ void Water::OnTriggerEnter2D(Collider2D* other) {
             ++m_InsideColliders[k];
             return;
         }
-    RigidBody2D* rb = other->attachedRigidbody();
+    Rigidbody2D* rb = other->attachedRigidbody();
     if (!rb) return;  // nothing to push
     m_Rigidbodies.push_back(rb);
     m_FloatingObjects.push_back(floating);

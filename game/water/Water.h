@@ -27,7 +27,7 @@
 namespace lh {
 class Material;
 class MeshRenderer;
-class RigidBody2D;
+class Rigidbody2D;
 struct Mesh;
 }  // namespace lh
 
@@ -69,7 +69,7 @@ public:
 
     // Private state, public for the tests.
     float m_Gravity = 9.81f;
-    std::vector<Ref<RigidBody2D>> m_Rigidbodies;        // floating bodies inside ...
+    std::vector<Ref<Rigidbody2D>> m_Rigidbodies;        // floating bodies inside ...
     std::vector<Ref<FloatingObject>> m_FloatingObjects; // ... and their descriptions, index for index
     std::vector<int> m_InsideColliders;                 // colliders of entry k inside the water
     std::vector<Ref<SceneObject>> m_Colliders;          // the segment triggers

@@ -4,7 +4,7 @@
 #include "core/Transform.h"
 #include "game/water/Water.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "scene/ProjectSettings.h"
 
 namespace lh::game {
@@ -16,7 +16,7 @@ void WaterDetector::Awake() {
 
 void WaterDetector::Cross(Collider2D* other) {
     if (!other || !m_Water) return;
-    RigidBody2D* rb = other->attachedRigidbody();
+    Rigidbody2D* rb = other->attachedRigidbody();
     if (!rb) return;
     const int ignoreLayer = ProjectSettings::Current().LayerFromName("Water Ignore");
     if (ignoreLayer >= 0 && other->gameObject()->layer() == ignoreLayer) return;

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "packer.h"
-#include "sprite_table.h"
+#include "Packer.h"
+#include "SpriteTable.h"
 
 namespace fs = std::filesystem;
 using namespace lh::atlas;
@@ -21,62 +21,62 @@ namespace {
 
 const fs::path kArt = LH_ART_DIR;
 
-std::string read(const fs::path& p) {
+std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::string upper(std::string s) {
+std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-const SpriteTable& table() {
-    static const SpriteTable t = load_sprite_table(kArt / "sprites.json");
+const SpriteTable& Table() {
+    static const SpriteTable t = LoadSpriteTable(kArt / "sprites.json");
     return t;
 }
 
-std::set<std::string> palette() {
+std::set<std::string> Palette() {
     std::set<std::string> colours;
-    const std::string text = read(kArt / "palette.md");
+    const std::string text = Read(kArt / "palette.md");
     const std::regex row(R"(\|\s*[a-z_]+\s*\|\s*(#[0-9A-Fa-f]{6})\s*\|)");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
-        colours.insert(upper((*it)[1]));
+        colours.insert(Upper((*it)[1]));
     return colours;
 }
 
 TEST(ArtTable, IsValidAndEverySourceExists) {
-    for (const Problem& p : table().problems) ADD_FAILURE() << describe(p);
-    ASSERT_FALSE(table().sprites.empty());
-    for (const SpriteDef& s : table().sprites)
+    for (const Problem& p : Table().problems) ADD_FAILURE() << Describe(p);
+    ASSERT_FALSE(Table().sprites.empty());
+    for (const SpriteDef& s : Table().sprites)
         EXPECT_TRUE(fs::is_regular_file(kArt / s.source)) << s.name << ": " << s.source;
 }
 
 TEST(ArtTable, EveryAtlasFitsOnePage) {
     std::map<std::string, std::vector<Size>> atlases;
-    for (const SpriteDef& s : table().sprites) atlases[s.atlas].push_back({s.width, s.height});
-    for (const auto& [name, sizes] : atlases) EXPECT_TRUE(pack(sizes).ok) << "atlas " << name;
+    for (const SpriteDef& s : Table().sprites) atlases[s.atlas].push_back({s.width, s.height});
+    for (const auto& [name, sizes] : atlases) EXPECT_TRUE(Pack(sizes).ok) << "atlas " << name;
 }
 
 TEST(ArtSources, FollowTheHouseRules) {
-    const std::set<std::string> colours = palette();
+    const std::set<std::string> colours = Palette();
     ASSERT_GT(colours.size(), 20u) << "palette.md lost its table";
     const std::regex hex(R"(#[0-9A-Fa-f]{6}\b)");
-    const std::regex view_box(R"(viewBox="\s*([-\d.]+)[\s,]+([-\d.]+)[\s,]+([\d.]+)[\s,]+([\d.]+)\s*")");
+    const std::regex viewBox(R"(viewBox="\s*([-\d.]+)[\s,]+([-\d.]+)[\s,]+([\d.]+)[\s,]+([\d.]+)\s*")");
     const std::regex font(R"(font-family="([^"]*)\")");
     const std::set<std::string> fonts = {"Comic Neue", "WenQuanYi Micro Hei"};
 
     std::set<std::string> checked;
-    for (const SpriteDef& s : table().sprites) {
+    for (const SpriteDef& s : Table().sprites) {
         if (!checked.insert(s.source).second) continue;
         SCOPED_TRACE(s.source);
-        const std::string svg = read(kArt / s.source);
+        const std::string svg = Read(kArt / s.source);
         const bool title = s.source.rfind("title/", 0) == 0;
 
         for (auto it = std::sregex_iterator(svg.begin(), svg.end(), hex); it != std::sregex_iterator(); ++it)
-            EXPECT_TRUE(colours.contains(upper(it->str()))) << it->str() << " is not in palette.md";
+            EXPECT_TRUE(colours.contains(Upper(it->str()))) << it->str() << " is not in palette.md";
 
         EXPECT_EQ(svg.find("<image"), std::string::npos) << "embedded image";
         EXPECT_EQ(svg.find("data:"), std::string::npos) << "embedded data";
@@ -91,7 +91,7 @@ TEST(ArtSources, FollowTheHouseRules) {
         }
 
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(svg, m, view_box)) << "no viewBox";
+        ASSERT_TRUE(std::regex_search(svg, m, viewBox)) << "no viewBox";
         const double vw = std::stod(m[3]), vh = std::stod(m[4]);
         EXPECT_NEAR(vw / vh, double(s.width) / s.height, 0.01 * s.width / s.height)
             << "viewBox " << vw << " x " << vh << " but the sprite is " << s.width << " x " << s.height;

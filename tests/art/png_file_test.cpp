@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "png_file.h"
+#include "PngFile.h"
 #include "support/FileSyncRecorder.h"
 
 namespace fs = std::filesystem;
@@ -21,18 +21,18 @@ TEST(AtlasPng, PageIsSyncedBeforeTheRenameAndReadsBackTheSame) {
     std::string error;
     {
         lh::test::FileSyncRecorder recorder;
-        ASSERT_TRUE(lh::atlas::save_png(page, image, error)) << error;
+        ASSERT_TRUE(lh::atlas::SavePng(page, image, error)) << error;
         EXPECT_EQ(recorder.steps, lh::test::FileSyncRecorder::DurableWriteOf(page));
     }
     EXPECT_FALSE(fs::exists(dir / "page.png.tmp"));
     Image back;
-    ASSERT_TRUE(lh::atlas::load_png(page, back, error)) << error;
+    ASSERT_TRUE(lh::atlas::LoadPng(page, back, error)) << error;
     EXPECT_EQ(back.w, 3);
     EXPECT_EQ(back.pixels, image.pixels);
 
     // A page that cannot be written keeps the old one.
     fs::create_directories(dir / "taken.png" / "inside");
-    EXPECT_FALSE(lh::atlas::save_png(dir / "taken.png", image, error));
+    EXPECT_FALSE(lh::atlas::SavePng(dir / "taken.png", image, error));
     EXPECT_NE(error.find("cannot replace the file"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(dir / "taken.png.tmp"));
     fs::remove_all(dir);

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "sprite_table.h"
+#include "SpriteTable.h"
 
 namespace fs = std::filesystem;
-using lh::atlas::describe;
-using lh::atlas::parse_sprite_table;
+using lh::atlas::Describe;
+using lh::atlas::ParseSpriteTable;
 using lh::atlas::Problem;
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(SpriteTableTest, ReportsEveryProblemOfABrokenTable) {
       {"name": "bad/name", "source": "g/ok.svg", "size": [8, 8], "atlas": "a"},
       {"name": "multi",    "source": "g/nothing.svg", "size": [0, 8], "pivot": [-1, 0], "atlas": "a"}
     ]})";
-    const auto table = parse_sprite_table(text, "art/sprites.json", root_);
+    const auto table = ParseSpriteTable(text, "art/sprites.json", root_);
 
     struct Expected {
         std::string sprite;
@@ -83,7 +83,7 @@ TEST_F(SpriteTableTest, ReportsEveryProblemOfABrokenTable) {
     EXPECT_EQ(table.sprites[0].name, "good");
     EXPECT_EQ(table.sprites[0].width, 64);
     EXPECT_EQ(table.sprites[0].height, 32);
-    EXPECT_DOUBLE_EQ(table.sprites[0].pivot_y, 0.0);
+    EXPECT_DOUBLE_EQ(table.sprites[0].pivotY, 0.0);
     EXPECT_EQ(table.sprites[0].atlas, "a");
 }
 
@@ -91,25 +91,25 @@ TEST_F(SpriteTableTest, LargestSpriteThatFitsAPageIsAccepted) {
     // 2048 less extrusion (1 + 1) and padding (2 + 2).
     const std::string text =
         R"({"sprites": [{"name": "edge", "source": "g/ok.svg", "size": [2042, 2042], "atlas": "a"}]})";
-    const auto table = parse_sprite_table(text, "t.json", root_);
+    const auto table = ParseSpriteTable(text, "t.json", root_);
     EXPECT_TRUE(table.problems.empty());
     ASSERT_EQ(table.sprites.size(), 1u);
-    EXPECT_DOUBLE_EQ(table.sprites[0].pivot_x, 0.5);  // defaults
+    EXPECT_DOUBLE_EQ(table.sprites[0].pivotX, 0.5);  // defaults
     EXPECT_DOUBLE_EQ(table.sprites[0].ppu, 100.0);
 }
 
 TEST_F(SpriteTableTest, MalformedDocumentsNameTheFile) {
     for (const std::string text : {"{\"sprites\": [", "[]", "{\"sprites\": {}}"}) {
-        const auto table = parse_sprite_table(text, "content/art/sprites.json", root_);
+        const auto table = ParseSpriteTable(text, "content/art/sprites.json", root_);
         ASSERT_EQ(table.problems.size(), 1u) << text;
-        EXPECT_EQ(describe(table.problems[0]).rfind("content/art/sprites.json: ", 0), 0u) << text;
+        EXPECT_EQ(Describe(table.problems[0]).rfind("content/art/sprites.json: ", 0), 0u) << text;
     }
 }
 
 TEST(ProblemText, NamesFileSpriteAndReason) {
-    EXPECT_EQ(describe({"art/sprites.json", "wheel1", "source 'x.svg' does not exist"}),
+    EXPECT_EQ(Describe({"art/sprites.json", "wheel1", "source 'x.svg' does not exist"}),
               "art/sprites.json: sprite 'wheel1': source 'x.svg' does not exist");
-    EXPECT_EQ(describe({"art/sprites.json", "", "cannot be read"}), "art/sprites.json: cannot be read");
+    EXPECT_EQ(Describe({"art/sprites.json", "", "cannot be read"}), "art/sprites.json: cannot be read");
 }
 
 }  // namespace

@@ -360,7 +360,7 @@ protected:
         s->SetLoop(loop);
         return s;
     }
-    AudioMixer& mixer() { return AudioSystem::Current()->mixer(); }
+    AudioMixer& mixer() { return AudioSystem::Get()->mixer(); }
 };
 
 TEST_F(AudioSourceTest, OneShotEndsAfterItsLengthAlsoAtTimeScaleZero) {
@@ -475,7 +475,7 @@ TEST_F(AudioSourceTest, ContentSourceWithPlayOnAwakePlaysWhenCreated) {
 // The SDL device path: SDL's dummy driver runs a real callback thread; a driver that does
 // not exist makes the system fall back to null output with one log line.
 TEST_F(AudioSourceTest, DeviceOutputAndItsSilentFallback) {
-    AudioSystem* system = AudioSystem::Current();
+    AudioSystem* system = AudioSystem::Get();
     // Override: an SDL_AUDIODRIVER in the environment outranks a plain hint.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ASSERT_TRUE(system->OpenDevice());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -301,7 +302,7 @@ TEST_F(BundleTest, RoutinesAwaitLoads) {
 
 TEST_F(BundleTest, ScenesComeFromOpenBundlesThenTheStore) {
     WriteContent("scenes/menu.scene.json", R"({"objects": [{"name": "FromStore"}]})");
-    Bundles::InstallSceneSource();
+    SceneManager::ReadScenesFromBundles();
     EXPECT_FALSE(SceneManager::Exists("title"));
     auto bundle = Bundles::Open("title", StarBundle());
     ASSERT_NE(bundle, nullptr);
@@ -314,7 +315,7 @@ TEST_F(BundleTest, ScenesComeFromOpenBundlesThenTheStore) {
 
     bundle->Unload(false);
     EXPECT_FALSE(SceneManager::Exists("title"));
-    Bundles::RemoveSceneSource();
+    SceneManager::ResetSceneSource();
     EXPECT_TRUE(SceneManager::Exists("menu"));
 }
 
@@ -344,7 +345,8 @@ TEST_F(BundleTest, CacheKeepsOneVersionPerName) {
     EXPECT_FALSE(BundleCache::IsCached("title.bundle", 0));
     EXPECT_FALSE(fetch(0)->fromCache());
     EXPECT_TRUE(BundleCache::IsCached("title.bundle", 0));
-    EXPECT_EQ(CacheFiles(), std::vector<std::string>{"title.bundle/0"}) << "a temporary file was left behind";
+    EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"title.bundle/0", "title.bundle/0.check"}))
+        << "a temporary file was left behind";
 
     auto hit = BundleCache::Get(url, 0);
     EXPECT_TRUE(hit->IsDone()) << "a cache hit is done at once";
@@ -362,6 +364,45 @@ TEST_F(BundleTest, CacheKeepsOneVersionPerName) {
     EXPECT_TRUE(CacheFiles().empty());
     EXPECT_FALSE(fetch(1)->fromCache());
     EXPECT_EQ(server.RequestCount("/b/title.bundle"), 3);
+}
+
+TEST_F(BundleTest, DamagedCacheEntriesAreEvictedAndDownloadedAgain) {
+    HttpServer server;
+    server.Serve("/b/title.bundle", StarBundle());
+    const std::string url = server.Url("/b/title.bundle");
+    namespace fs = std::filesystem;
+    const fs::path file = m_Cache / "title.bundle" / "0";
+    const fs::path check = m_Cache / "title.bundle" / "0.check";
+    struct Case { const char* what; std::function<void()> damage; };
+    const Case cases[] = {
+        {"a flipped byte", [&] {
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(10);
+             f.put('\x5a' ^ static_cast<char>(StarBundle()[10]));
+         }},
+        {"cut short", [&] { fs::resize_file(file, fs::file_size(file) / 2); }},
+        {"grown", [&] { std::ofstream(file, std::ios::app | std::ios::binary) << "extra"; }},
+        {"no check line", [&] { fs::remove(check); }},
+        {"a garbled check line", [&] { std::ofstream(check) << "garbage"; }},
+    };
+    int downloads = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto first = BundleCache::Get(url, 0);
+        ASSERT_TRUE(RunUntil([&] { return first->IsDone(); }));
+        downloads = server.RequestCount("/b/title.bundle");
+        c.damage();
+        auto again = BundleCache::Get(url, 0);
+        ASSERT_TRUE(RunUntil([&] { return again->IsDone(); }));
+        ASSERT_TRUE(again->succeeded()) << again->error();
+        EXPECT_FALSE(again->fromCache()) << "the damaged copy is not handed out";
+        EXPECT_EQ(again->bytes(), StarBundle());
+        EXPECT_EQ(server.RequestCount("/b/title.bundle"), downloads + 1);
+        auto hit = BundleCache::Get(url, 0);
+        EXPECT_TRUE(hit->fromCache()) << "the fresh download is kept";
+        EXPECT_EQ(hit->bytes(), StarBundle());
+        EXPECT_TRUE(BundleCache::Clear());
+    }
 }
 
 TEST_F(BundleTest, CacheStoresNothingOnFailure) {

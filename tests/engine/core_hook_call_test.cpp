@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/HookCall.h"
+#include "core/Time.h"
+#include "gui/UIPanel.h"
+#include "gui/UISprite.h"
+#include "physics/Rigidbody2D.h"
 #include "input/Gestures.h"
 #include "input/Input.h"
 #include "io/Device.h"
@@ -134,6 +139,36 @@ TEST_F(HookCallTest, DescribeNamesTheTypeAndThePath) {
     EXPECT_EQ(Describe(nullptr), "component");
     RefuseValue(child->transform(), "refusing a non-finite position");
     EXPECT_EQ(Logged(LogKind::Error).back(), "Transform on \"Truck/Wheel\": refusing a non-finite position");
+}
+
+// A setter refusing a value it cannot use says so once, as an error, in every module, and
+// keeps the old value.
+TEST_F(HookCallTest, EveryRefusedValueIsOneErrorNamingTheComponent) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SceneObject* o = world().CreateObject("Knob");
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"transform", [&] { o->transform()->SetLocalPosition({nan, 0, 0}); }, "Transform on \"Knob\""},
+        {"widget alpha", [&] { o->AddComponent<UISprite>()->SetAlpha(nan); }, "on \"Knob\": refusing a non-finite alpha"},
+        {"widget size", [&] { o->GetComponent<UISprite>()->SetSize(-1, 2); }, "on \"Knob\": refusing a negative"},
+        {"panel clip", [&] { o->AddComponent<UIPanel>()->SetClipRegion({0, 0}, {-1, 1}); }, "UIPanel on \"Knob\""},
+        {"body mass", [&] { o->AddComponent<Rigidbody2D>()->SetMass(-1); }, "Rigidbody2D on \"Knob\""},
+        {"time scale", [&] { Time::SetTimeScale(nan); }, "refusing a negative or non-finite time scale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int errors = CountLogged(LogKind::Error), warnings = CountLogged(LogKind::Warning);
+        c.refuse();
+        EXPECT_EQ(CountLogged(LogKind::Error), errors + 1);
+        EXPECT_EQ(CountLogged(LogKind::Warning), warnings);
+        EXPECT_TRUE(LoggedContaining(c.says)) << c.says;
+    }
+    EXPECT_EQ(o->transform()->localPosition().x, 0);
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 }  // namespace

@@ -139,6 +139,31 @@ TEST_F(SceneTest, BrokenDataIsLoggedWithFileObjectAndFieldAndTheRestLoads) {
     }
 }
 
+// A component whose field is named like a key of the component entry itself.
+class Kinded : public Behaviour {
+public:
+    int type = 0;
+    std::string comment;
+};
+
+TEST_F(SceneTest, FieldsNamedLikeEntryKeysAreSetThroughFields) {
+    Registry::Register<Kinded>("Kinded").Base<Behaviour>().Field("type", &Kinded::type).Field("comment", &Kinded::comment);
+    LoadContext ctx("Resources/Kinded.template.json");
+    auto root = SceneLoader::LoadTemplate(R"({"name": "A", "components": [
+        {"type": "Kinded", "comment": "an entry's note", "fields": {"type": 3, "comment": "a field"}, "enabled": false},
+        {"type": "Kinded", "fields": 3},
+        {"type": "Kinded", "fields": {"nope": 1}}]})", ctx);
+    ASSERT_NE(root, nullptr);
+    auto kinded = root->GetComponents<Kinded>();
+    ASSERT_EQ(kinded.size(), 3u);
+    EXPECT_EQ(kinded[0]->type, 3);
+    EXPECT_EQ(kinded[0]->comment, "a field");
+    EXPECT_FALSE(kinded[0]->enabled());
+    ASSERT_EQ(ctx.errorCount(), 2);
+    EXPECT_NE(ctx.errors()[0].find(".fields: expected an object of field values"), std::string::npos) << ctx.errors()[0];
+    EXPECT_NE(ctx.errors()[1].find(".nope: unknown field"), std::string::npos) << ctx.errors()[1];
+}
+
 TEST_F(SceneTest, UnreadableFilesFailAsAWholeWithoutCrashing) {
     for (const char* text : {"", "{", "[1, 2]", "not json", "{\"objects\": 3}", "\xff\xfe"}) {
         LoadContext ctx("scenes/bad.scene.json");

@@ -68,6 +68,25 @@ TEST_F(GuiEventTest, ADragBeyondTheThresholdSendsDragsAndLosesTheClick) {
     RunFrames(1);
     EXPECT_EQ(button->Joined(), "down0 drag0 drag0 up0");
 
+    // A finger that moves and lifts in one frame drags that last way before the press up;
+    // so does one that passes the threshold only then, and it loses the click.
+    for (float x : {40.0f, 0.0f}) {
+        button->events.clear();
+        button->drags.clear();
+        Input::TouchDown(0, Screen({0, 0}));
+        RunFrames(1);
+        if (x > 0) {
+            Input::TouchMove(0, Screen({20, 0}));
+            RunFrames(1);
+        }
+        Input::TouchMove(0, Screen({x + 30, 0}));
+        Input::TouchUp(0, Screen({x + 30, 0}));
+        RunFrames(1);
+        EXPECT_EQ(button->Joined(), x > 0 ? "down0 drag0 drag0 up0" : "down0 drag0 up0");
+        ASSERT_FALSE(button->drags.empty());
+        EXPECT_EQ(button->drags.back(), (Vec2{x > 0 ? 50.0f : 30.0f, 0}));
+    }
+
     // Moving about below the threshold keeps the click.
     button->events.clear();
     Input::TouchDown(0, Screen({0, 0}));

@@ -10,6 +10,7 @@
 #include "app/Script.h"
 #include "core/Time.h"
 #include "input/Gestures.h"
+#include "gui/UIRoot.h"
 #include "input/Input.h"
 #include "input/InputSystem.h"
 #include "io/Device.h"
@@ -204,7 +205,7 @@ TEST_F(GesturesTest, SendsDownsBeforeUpsToEveryEnabledBehaviour) {
     sleeping->SetEnabled(false);
     auto* hidden = world().CreateObject("Hidden")->AddComponent<FingerProbe>();
     hidden->gameObject()->SetActive(false);
-    EXPECT_EQ(Gestures::Instance(), gestures);
+    EXPECT_EQ(Gestures::Get(), gestures);
     Input::TouchDown(0, {100, 10});
     RunFrames(1);
     Input::TouchUp(0, {110, 10});
@@ -229,7 +230,7 @@ TEST_F(GesturesTest, SwitchedOffSendsNothingButStillListsFingers) {
     RunFrames(1);
     EXPECT_EQ(probe->events, (std::vector<std::string>{"up0@2(100,10)"}));
     DestroyImmediate(gestures->gameObject());
-    EXPECT_EQ(Gestures::Instance(), nullptr);
+    EXPECT_EQ(Gestures::Get(), nullptr);
 }
 
 TEST_F(GesturesTest, PersistentInstanceKeepsSendingAfterASceneLoad) {
@@ -239,7 +240,7 @@ TEST_F(GesturesTest, PersistentInstanceKeepsSendingAfterASceneLoad) {
     auto* after = world().CreateObject("After")->AddComponent<FingerProbe>();
     Input::TouchDown(2, {1, 2});
     RunFrames(1);
-    EXPECT_EQ(Gestures::Instance(), gestures);
+    EXPECT_EQ(Gestures::Get(), gestures);
     EXPECT_EQ(after->events, (std::vector<std::string>{"down2@1(1,2)"}));
 }
 
@@ -264,6 +265,10 @@ TEST(ScriptParse, NamesTheProblem) {
         {R"({"events": [{"t": 1, "tap": [0.5, 0.5], "hold": 1}]})", "\"hold\" belongs"},
         {R"({"events": [{"t": 1, "back": "yes"}]})", "\"back\" must be true"},
         {R"({"events": [{"t": 1, "tapObject": 3}]})", "\"tapObject\" needs"},
+        {R"({"events": [{"t": 1, "dragObject": {"from": "A", "duration": 1}}]})", "\"dragObject\" needs \"from\" and \"to\""},
+        {R"({"events": [{"t": 1, "dragObject": {"from": "A", "to": "", "duration": 1}}]})", "\"dragObject\" needs \"from\""},
+        {R"({"events": [{"t": 1, "dragObject": {"from": "A", "to": "B"}}]})", "\"dragObject\" needs a \"duration\""},
+        {R"({"events": [{"t": 1, "dragObject": {"from": "A", "to": "B", "duration": 1, "via": "C"}}]})", "\"via\" in \"dragObject\""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -329,6 +334,44 @@ TEST_F(ScriptTest, TapObjectTapsThroughTheMainCamera) {
     RunSeconds(0.5);
     EXPECT_EQ(probe->events, (std::vector<std::string>{"down0@6(600,200)", "up0@12(600,200)"}));
     EXPECT_TRUE(LoggedContaining("\"UI/Missing\""));
+}
+
+TEST_F(ScriptTest, DragObjectRunsFromOneObjectToAnotherThroughTheMainCamera) {
+    SceneObject* cam = world().CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 3;  // 100 px per unit
+    world().CreateObject("Part")->transform()->SetPosition({-2, -1, 0});
+    world().CreateObject("Target")->transform()->SetPosition({1, 2, 0});
+    Play(R"({"events": [{"t": 0.1, "dragObject": {"from": "Part", "to": "Target", "duration": 0.5}},
+                        {"t": 1, "dragObject": {"from": "Part", "to": "Nowhere", "duration": 0.5}}]})");
+    std::vector<Vec2> at;
+    for (int frame = 1; frame <= 90; ++frame) {
+        RunFrames(1);
+        if (Input::touchCount() == 1) at.push_back(Input::GetTouch(0).position);
+    }
+    ASSERT_EQ(at.size(), 31u) << "frames 6 to 36, and nothing for the drag to a missing object";
+    EXPECT_NEAR(at.front().x, 200, 0.01);
+    EXPECT_NEAR(at.front().y, 200, 0.01);
+    EXPECT_FLOAT_EQ(at.back().x, 500);
+    EXPECT_FLOAT_EQ(at.back().y, 500);
+    EXPECT_EQ(probe->events.back(), "up0@36(500,500)");
+    EXPECT_TRUE(LoggedContaining("\"Nowhere\": no active object of that name"));
+}
+
+TEST_F(ScriptTest, TapObjectBelowAGuiRootTapsThroughTheRootsCamera) {
+    SceneObject* main = world().CreateObject("Main Camera");
+    main->SetTag("MainCamera");
+    main->AddComponent<Camera>()->orthographicSize = 3;
+    SceneObject* root = world().CreateObject("UI Root");
+    root->transform()->SetPosition({0, -1000, 0});
+    root->AddComponent<UIRoot>();
+    world().CreateObject("Camera", root)->AddComponent<Camera>()->orthographicSize = 3;
+    world().CreateObject("Button", root)->transform()->SetPosition({2, -1001, 0});
+    Play(R"({"events": [{"t": 0.1, "tapObject": "UI Root/Button"}]})");
+    RunSeconds(0.3);
+    ASSERT_FALSE(probe->events.empty());
+    EXPECT_EQ(probe->events.front(), "down0@6(600,200)");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(PhysicsTest, CollisionStaysWhileSleepingAndCarriesBothPointsOfView) {
     BoxCollider2D* groundBox = Box(ground, {10, 1});
     Record(ground);
     SceneObject* box = Object("Box", {0, 2});
-    RigidBody2D* rb = Body(box);
+    Rigidbody2D* rb = Body(box);
     BoxCollider2D* boxCollider = Box(box, {1, 1});
     Record(box);
 
@@ -178,7 +178,7 @@ TEST_F(PhysicsTest, TriggerSwitchedOnOverASleepingBodyEnters) {
     SceneObject* ground = Object("Ground", {0, 0});
     Box(ground, {10, 1});
     SceneObject* box = Object("Box", {0, 1});
-    RigidBody2D* rb = Body(box);
+    Rigidbody2D* rb = Body(box);
     Box(box, {1, 1});
     Record(box);
     SceneObject* zone = Object("Zone", {0, 1});
@@ -340,7 +340,7 @@ TEST_F(PhysicsTest, BodyTypeSwitchesKeepTriggerPairsAndEndSolidContactsOnlyWhere
     Box(zone, {3, 3}, true);
     Record(zone);
     SceneObject* box = Object("Box", {0, 1});
-    RigidBody2D* rb = Body(box);
+    Rigidbody2D* rb = Body(box);
     Box(box, {1, 1});
     Step(20);
     ASSERT_EQ(Count("Ground", "C+", "Box"), 1);

@@ -40,7 +40,7 @@ protected:
         Box(box, {1, 1});
     }
     SceneObject* box = nullptr;
-    RigidBody2D* rb = nullptr;
+    Rigidbody2D* rb = nullptr;
 };
 
 TEST_F(FreeBox, AForceActsDuringTheNextStepOnlyAndImpulsesAtOnce) {
@@ -64,7 +64,7 @@ TEST_F(FreeBox, AForceActsDuringTheNextStepOnlyAndImpulsesAtOnce) {
 // Adds its force and torque every physics step, from FixedUpdate, as floating bodies do.
 class SteadyPush final : public Behaviour {
 public:
-    RigidBody2D* body = nullptr;
+    Rigidbody2D* body = nullptr;
     std::function<Vec2()> force;
     float torque = 0;
     void FixedUpdate() override {
@@ -134,7 +134,7 @@ TEST_F(PhysicsTest, OnlyContinuousBodiesStopAtThinWallsAtHighSpeed) {
         Physics2D::SetGravity({0, 0});
         Box(Object("Wall", {0, 0}), {0.1f, 4});
         SceneObject* bullet = Object("Bullet", {-3, 0});
-        RigidBody2D* rb = Body(bullet);
+        Rigidbody2D* rb = Body(bullet);
         Circle(bullet, 0.05f);
         rb->SetContinuous(continuous);
         rb->SetVelocity({150, 0});
@@ -145,7 +145,7 @@ TEST_F(PhysicsTest, OnlyContinuousBodiesStopAtThinWallsAtHighSpeed) {
 
 TEST_F(PhysicsTest, BodyTypesSwitchAtRunTime) {
     SceneObject* o = Object("Box", {0, 10});
-    RigidBody2D* rb = Body(o);
+    Rigidbody2D* rb = Body(o);
     Box(o, {1, 1});
     Step(10);
     Vec2 falling = rb->velocity();
@@ -175,7 +175,7 @@ class Freeze : public PhysicsTest, public ::testing::WithParamInterface<FreezeCa
 TEST_P(Freeze, FrozenAxesHoldUnderForcesGravityAndContacts) {
     const FreezeCase& c = GetParam();
     SceneObject* o = Object("Box", {0, 5});
-    RigidBody2D* rb = Body(o);
+    Rigidbody2D* rb = Body(o);
     Box(o, {1, 1});
     rb->SetFreezeX(c.x);
     rb->SetFreezeY(c.y);
@@ -208,7 +208,7 @@ TEST_F(PhysicsTest, BodiesFollowTransformsMovedByCodeAlsoThroughAMovingParent) {
     Body(platform, RigidbodyType2D::Kinematic);
     Box(platform, {4, 0.5f});
     SceneObject* rider = Object("Rider", {0, 2}, platform);
-    RigidBody2D* riderBody = Body(rider);
+    Rigidbody2D* riderBody = Body(rider);
     Box(rider, {0.5f, 0.5f});
     SceneObject* floater = Object("Floater", {0, 6}, world().CreateObject("Holder"));
     Body(floater, RigidbodyType2D::Dynamic, 0);
@@ -226,7 +226,7 @@ TEST_F(PhysicsTest, BodiesFollowTransformsMovedByCodeAlsoThroughAMovingParent) {
     EXPECT_NEAR(riderNow.y - riderStart.y, 1.5f, 0.1f);
     EXPECT_NEAR(riderBody->position().x, riderNow.x, 1e-5f);
     EXPECT_NEAR(floater->transform()->position().x, -6.0f, 1e-4f);
-    EXPECT_NEAR(platform->GetComponent<RigidBody2D>()->position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(platform->GetComponent<Rigidbody2D>()->position().x, 3.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, CollidersAttachToTheNearestBodyAndReattachWhenBodiesOrParentsChange) {
@@ -234,13 +234,13 @@ TEST_F(PhysicsTest, CollidersAttachToTheNearestBodyAndReattachWhenBodiesOrParent
     SceneObject* part = Object("Part", {1, 0}, cart);
     BoxCollider2D* collider = Box(part, {1, 1});
     SceneObject* other = Object("Other", {10, 0});
-    RigidBody2D* otherBody = Body(other, RigidbodyType2D::Kinematic);
+    Rigidbody2D* otherBody = Body(other, RigidbodyType2D::Kinematic);
     PhysicsSystem* physics = world().GetSystem<PhysicsSystem>();
     Step();
     EXPECT_EQ(collider->attachedRigidbody(), nullptr);
     EXPECT_EQ(physics->box2dBodyCount(), 2) << "the collider's own static body and Other's";
 
-    RigidBody2D* cartBody = Body(cart, RigidbodyType2D::Kinematic);
+    Rigidbody2D* cartBody = Body(cart, RigidbodyType2D::Kinematic);
     Step();
     EXPECT_EQ(collider->attachedRigidbody(), cartBody);
     EXPECT_EQ(physics->box2dBodyCount(), 2);
@@ -328,14 +328,14 @@ TEST_F(PhysicsTest, PointAndRayQueriesSeeTriggersStaticCollidersAndUnsteppedMove
 // Every refused input leaves one log line and the last good state.
 struct RefusalCase {
     const char* name;
-    std::function<void(RigidBody2D*, BoxCollider2D*)> act;
+    std::function<void(Rigidbody2D*, BoxCollider2D*)> act;
 };
 
 class Refusal : public PhysicsTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(Refusal, LogsOneLineAndKeepsTheLastGoodState) {
     SceneObject* o = Object("Box", {0, 5});
-    RigidBody2D* rb = Body(o);
+    Rigidbody2D* rb = Body(o);
     BoxCollider2D* box = Box(o, {1, 1});
     rb->SetVelocity({1, 2});
     Step(2);
@@ -358,22 +358,22 @@ TEST_P(Refusal, LogsOneLineAndKeepsTheLastGoodState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Refusal,
-    ::testing::Values(RefusalCase{"NaNVelocity", [](RigidBody2D* rb, BoxCollider2D*) { rb->SetVelocity({kNaN, 0}); }},
-                      RefusalCase{"InfiniteForce", [](RigidBody2D* rb, BoxCollider2D*) { rb->AddForce({kInf, 0}); }},
-                      RefusalCase{"NaNImpulse", [](RigidBody2D* rb, BoxCollider2D*) { rb->AddForce({0, kNaN}, ForceMode2D::Impulse); }},
+    ::testing::Values(RefusalCase{"NaNVelocity", [](Rigidbody2D* rb, BoxCollider2D*) { rb->SetVelocity({kNaN, 0}); }},
+                      RefusalCase{"InfiniteForce", [](Rigidbody2D* rb, BoxCollider2D*) { rb->AddForce({kInf, 0}); }},
+                      RefusalCase{"NaNImpulse", [](Rigidbody2D* rb, BoxCollider2D*) { rb->AddForce({0, kNaN}, ForceMode2D::Impulse); }},
                       RefusalCase{"OverflowingForce",
-                                  [](RigidBody2D* rb, BoxCollider2D*) { rb->AddForce({1e38f, 0}); }},
-                      RefusalCase{"NaNTorque", [](RigidBody2D* rb, BoxCollider2D*) { rb->AddTorque(kNaN); }},
-                      RefusalCase{"NaNAngularVelocity", [](RigidBody2D* rb, BoxCollider2D*) { rb->SetAngularVelocity(kInf); }},
-                      RefusalCase{"NaNMovePosition", [](RigidBody2D* rb, BoxCollider2D*) { rb->MovePosition({kNaN, 1}); }},
-                      RefusalCase{"NegativeMass", [](RigidBody2D* rb, BoxCollider2D*) { rb->SetMass(-1); }},
-                      RefusalCase{"NaNGravity", [](RigidBody2D*, BoxCollider2D*) { Physics2D::SetGravity({0, kNaN}); }},
-                      RefusalCase{"ZeroBoxSize", [](RigidBody2D*, BoxCollider2D* b) { b->SetSize({0, 1}); }},
-                      RefusalCase{"NaNOffset", [](RigidBody2D*, BoxCollider2D* b) { b->SetOffset({kNaN, 0}); }},
-                      RefusalCase{"NaNRay", [](RigidBody2D*, BoxCollider2D*) { Physics2D::Raycast({kNaN, 0}, {1, 0}); }},
-                      RefusalCase{"ZeroRayDirection", [](RigidBody2D*, BoxCollider2D*) { Physics2D::Raycast({0, 0}, {0, 0}); }},
+                                  [](Rigidbody2D* rb, BoxCollider2D*) { rb->AddForce({1e38f, 0}); }},
+                      RefusalCase{"NaNTorque", [](Rigidbody2D* rb, BoxCollider2D*) { rb->AddTorque(kNaN); }},
+                      RefusalCase{"NaNAngularVelocity", [](Rigidbody2D* rb, BoxCollider2D*) { rb->SetAngularVelocity(kInf); }},
+                      RefusalCase{"NaNMovePosition", [](Rigidbody2D* rb, BoxCollider2D*) { rb->MovePosition({kNaN, 1}); }},
+                      RefusalCase{"NegativeMass", [](Rigidbody2D* rb, BoxCollider2D*) { rb->SetMass(-1); }},
+                      RefusalCase{"NaNGravity", [](Rigidbody2D*, BoxCollider2D*) { Physics2D::SetGravity({0, kNaN}); }},
+                      RefusalCase{"ZeroBoxSize", [](Rigidbody2D*, BoxCollider2D* b) { b->SetSize({0, 1}); }},
+                      RefusalCase{"NaNOffset", [](Rigidbody2D*, BoxCollider2D* b) { b->SetOffset({kNaN, 0}); }},
+                      RefusalCase{"NaNRay", [](Rigidbody2D*, BoxCollider2D*) { Physics2D::Raycast({kNaN, 0}, {1, 0}); }},
+                      RefusalCase{"ZeroRayDirection", [](Rigidbody2D*, BoxCollider2D*) { Physics2D::Raycast({0, 0}, {0, 0}); }},
                       RefusalCase{"NaNTransform",
-                                  [](RigidBody2D* rb, BoxCollider2D*) { rb->transform()->SetPosition({kNaN, 0, 0}); }}),
+                                  [](Rigidbody2D* rb, BoxCollider2D*) { rb->transform()->SetPosition({kNaN, 0, 0}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShapeCase {
@@ -425,8 +425,8 @@ TEST_F(PhysicsTest, ConcaveAndLongOutlinesAreSplitIntoConvexPieces) {
 // Body A is a static anchor at the origin; B starts below it moving sideways.
 struct JointCase {
     const char* name;
-    std::function<Joint2D*(SceneObject* a, RigidBody2D* b)> make;
-    std::function<bool(RigidBody2D* b)> holds;
+    std::function<Joint2D*(SceneObject* a, Rigidbody2D* b)> make;
+    std::function<bool(Rigidbody2D* b)> holds;
 };
 
 class Joints : public PhysicsTest, public ::testing::WithParamInterface<JointCase> {};
@@ -435,7 +435,7 @@ TEST_P(Joints, ConstrainWhileEnabledAndLetGoWhenDisabled) {
     SceneObject* a = Object("A", {0, 0});
     Body(a, RigidbodyType2D::Static);
     SceneObject* bo = Object("B", {0, -2});
-    RigidBody2D* b = Body(bo);
+    Rigidbody2D* b = Body(bo);
     Box(bo, {0.5f, 0.5f});
     b->SetVelocity({2, 0});
     Joint2D* joint = GetParam().make(a, b);
@@ -457,29 +457,29 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, Joints,
     ::testing::Values(
         JointCase{"Hinge",
-                  [](SceneObject* a, RigidBody2D* b) -> Joint2D* {
+                  [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
                       auto* j = a->AddComponent<HingeJoint2D>();
                       j->SetConnectedBody(b);
                       j->SetAnchor({0, -1});
                       return j;
                   },
-                  [](RigidBody2D* b) { return Vec2::Distance(b->transform()->TransformPoint({0, 1}), {0, -1}) < 0.05f; }},
+                  [](Rigidbody2D* b) { return Vec2::Distance(b->transform()->TransformPoint({0, 1}), {0, -1}) < 0.05f; }},
         JointCase{"Distance",
-                  [](SceneObject* a, RigidBody2D* b) -> Joint2D* {
+                  [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
                       auto* j = a->AddComponent<DistanceJoint2D>();
                       j->SetConnectedBody(b);
                       return j;
                   },
-                  [](RigidBody2D* b) { return std::fabs(b->position().Length() - 2) < 0.05f; }},
+                  [](Rigidbody2D* b) { return std::fabs(b->position().Length() - 2) < 0.05f; }},
         JointCase{"Fixed",
-                  [](SceneObject* a, RigidBody2D* b) -> Joint2D* {
+                  [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
                       auto* j = a->AddComponent<FixedJoint2D>();
                       j->SetConnectedBody(b);
                       return j;
                   },
-                  [](RigidBody2D* b) { return Vec2::Distance(b->position(), {0, -2}) < 0.05f && std::fabs(b->rotation()) < 1; }},
+                  [](Rigidbody2D* b) { return Vec2::Distance(b->position(), {0, -2}) < 0.05f && std::fabs(b->rotation()) < 1; }},
         JointCase{"Slider",
-                  [](SceneObject* a, RigidBody2D* b) -> Joint2D* {
+                  [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
                       auto* j = a->AddComponent<SliderJoint2D>();
                       j->SetConnectedBody(b);
                       j->SetAngle(90);
@@ -487,16 +487,16 @@ INSTANTIATE_TEST_SUITE_P(
                       j->SetLimits(-3, 0);
                       return j;
                   },
-                  [](RigidBody2D* b) { return std::fabs(b->position().x) < 0.01f && std::fabs(b->position().y + 5) < 0.05f; }},
+                  [](Rigidbody2D* b) { return std::fabs(b->position().x) < 0.01f && std::fabs(b->position().y + 5) < 0.05f; }},
         JointCase{"Wheel",
-                  [](SceneObject* a, RigidBody2D* b) -> Joint2D* {
+                  [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
                       auto* j = a->AddComponent<WheelJoint2D>();
                       j->SetConnectedBody(b);
                       j->SetAnchor({0, -2});  // the wheel's centre
                       j->SetSuspensionFrequency(4);
                       return j;
                   },
-                  [](RigidBody2D* b) { return std::fabs(b->position().x) < 0.01f && b->position().y < -2 && b->position().y > -3; }}),
+                  [](Rigidbody2D* b) { return std::fabs(b->position().x) < 0.01f && b->position().y < -2 && b->position().y > -3; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ContentNamesBodyTypesByNameOrNumberAndWiresJoints) {
@@ -512,7 +512,7 @@ TEST_F(PhysicsTest, ContentNamesBodyTypesByNameOrNumberAndWiresJoints) {
     ]})");
     ASSERT_TRUE(SceneManager::LoadSceneNow("rig"));
     Step();
-    auto body = [&](const char* name) { return world().Find(name)->GetComponent<RigidBody2D>(); };
+    auto body = [&](const char* name) { return world().Find(name)->GetComponent<Rigidbody2D>(); };
     EXPECT_EQ(body("Base")->bodyType(), RigidbodyType2D::Kinematic);
     EXPECT_EQ(body("Wheel")->bodyType(), RigidbodyType2D::Dynamic);
     EXPECT_EQ(body("Post")->bodyType(), RigidbodyType2D::Static);
@@ -559,6 +559,55 @@ TEST_F(PhysicsTest, AJointToItsParentBodyFollowsWhateverBodyItIsPlacedUnder) {
     EXPECT_NEAR(hung->transform()->position().x, 10.0f, 1e-3f);
     EXPECT_NEAR(hung->transform()->position().y, -1.0f, 0.1f) << "joined to the world";
     EXPECT_EQ(CountLogged(LogKind::Error), 0);
+}
+
+TEST_F(PhysicsTest, AColliderScaledToNothingHasNoShapeUntilItGrowsBackAndSaysNothing) {
+    SceneObject* button = world().CreateObject("Button");
+    auto* box = button->AddComponent<BoxCollider2D>();
+    box->SetIsTrigger(true);
+    Step();
+    ASSERT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+    button->transform()->SetLocalScale({0, 0, 0});
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+    button->transform()->SetLocalScale({1, 1, 1});
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+    EXPECT_EQ(CountLogged(LogKind::Error), 0);
+    // A shape that is degenerate by itself is still a content error.
+    world().CreateObject("Flat")->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0});
+    Step();
+    EXPECT_EQ(CountLogged(LogKind::Error), 1);
+}
+
+}  // namespace
+}  // namespace lh::test
+
+namespace lh::test {
+namespace {
+
+// A trigger callback that steps the physics again: the inner step must not run.
+TEST_F(PhysicsTest, SteppingFromInsideAStepAssertsAndIsIgnored) {
+    SceneObject* gate = Object("Gate", {0, 0});
+    Box(gate, {2, 2}, true);
+    SceneObject* truck = Object("Truck", {0, 0});
+    Body(truck, RigidbodyType2D::Dynamic, 0);
+    Box(truck, {1, 1});
+    int entered = 0;
+    Record(gate)->react = [&entered](const PhysicsHit& hit) {
+        if (hit.kind != "T+") return;
+        ++entered;
+        PhysicsSystem::Get()->FixedStep(0.02f);
+    };
+#if defined(NDEBUG) || defined(LH_NO_STEP_REENTRY_ASSERT)
+    Step(1);
+    EXPECT_EQ(entered, 1) << "the inner step delivered the enter again";
+    EXPECT_EQ(CountLogged(LogKind::Assert), 1);
+    EXPECT_TRUE(LoggedContaining("FixedStep called from inside a physics step"));
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Step(1), "FixedStep");
+#endif
 }
 
 }  // namespace

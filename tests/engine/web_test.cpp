@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "core/Time.h"
 #include "core/World.h"
@@ -132,6 +135,78 @@ TEST_F(WebTest, FileAddresses) {
     EXPECT_EQ(requests[0]->text(), binary);
     EXPECT_TRUE(requests[1]->bytes().empty());
     EXPECT_TRUE(requests[2]->bytes().empty());
+}
+
+TEST_F(WebTest, FileAddressesReadRegularFilesOnlyAndAcrossFrames) {
+    fs::path dir = contentDir() / "downloads";
+    fs::create_directories(dir);
+    fs::path fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case { const char* what; std::string url; std::string errorPart; };
+    const Case refused[] = {
+        {"a pipe nobody writes to", Web::FileUrl(fifo.string()), "not a regular file"},
+        {"an endless device", "file:///dev/zero", "not a regular file"},
+        {"a folder", Web::FileUrl(dir.string()), "not a regular file"},
+        {"another machine", "file://elsewhere/etc/hostname", "on this machine"},
+    };
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (const Case& c : refused) requests.push_back(Web::Get(c.url));
+    RunFrames(2);
+    for (size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(refused[i].what);
+        ASSERT_TRUE(requests[i]->IsDone()) << "refused at once, without blocking";
+        EXPECT_NE(requests[i]->error().find(refused[i].errorPart), std::string::npos) << requests[i]->error();
+    }
+
+    // A file of several frame budgets arrives whole, over several frames.
+    std::string big(Web::kFileBytesPerFrame * 3 + 123, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+    fs::path large = dir / "large.bin";
+    std::ofstream(large, std::ios::binary) << big;
+    auto request = Web::Get(Web::FileUrl(large.string()));
+    int frames = 0;
+    while (!request->IsDone() && frames < 100) {
+        RunFrames(1);
+        ++frames;
+        if (!request->IsDone()) EXPECT_LE(request->Progress(), 0.99f);
+    }
+    ASSERT_TRUE(request->succeeded()) << request->error();
+    EXPECT_GE(frames, 4) << "no frame reads more than the budget";
+    EXPECT_EQ(request->text(), big);
+}
+
+TEST_F(WebTest, EveryDownloadHasASizeAndTimeLimit) {
+    fs::path file = contentDir() / "small.txt";
+    std::ofstream(file) << "small";
+    struct Case { const char* what; WebOptions options; };
+    const Case cases[] = {
+        {"size limit 0", {.maxBytes = 0}},
+        {"time limit 0", {.timeoutSeconds = 0}},
+        {"negative time limit", {.timeoutSeconds = -1}},
+        {"time limit not a number", {.timeoutSeconds = std::numeric_limits<float>::quiet_NaN()}},
+        {"endless time limit", {.timeoutSeconds = std::numeric_limits<float>::infinity()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto request = Web::Get(Web::FileUrl(file.string()), c.options);
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_NE(request->error().find("refused"), std::string::npos) << request->error();
+    }
+}
+
+TEST_F(WebTest, FilePathsOfFileAddresses) {
+    struct Case { std::string url; std::string path; };
+    const Case cases[] = {
+        {"file:///tmp/a%20b/%E6%8E%92.bundle", "/tmp/a b/排.bundle"},
+        {"file://localhost/tmp/x", "/tmp/x"},
+        {"file:///tmp/a+b", "/tmp/a+b"},
+        {"file:///tmp/x?query#part", "/tmp/x"},
+        {"file://elsewhere/tmp/x", ""},
+        {"file:tmp/x", ""},
+        {"file:///tmp/a%00b", ""},
+        {"https://x/y", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Web::FilePath(c.url), c.path) << c.url;
 }
 
 TEST_F(WebTest, EscapingAndSchemes) {

@@ -22,7 +22,7 @@
 #include "gui/UIEventListener.h"
 #include "input/Input.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/SpriteRenderer.h"
 #include "support/DrivingHelpers.h"
 
@@ -275,7 +275,7 @@ TEST_F(CarFactoryTest, ArrivalFastensAndRecordsTheCar) {
     EXPECT_EQ(car->name(), "Car_03(Clone)");
     EXPECT_EQ(LoadedName(), "Car_03(Clone)");
     EXPECT_FALSE(car->GetComponent<Car>()->_IsStart);
-    for (RigidBody2D* rb : car->GetComponent<Car>()->Bodies())
+    for (Rigidbody2D* rb : car->GetComponent<Car>()->Bodies())
         EXPECT_TRUE(rb->freezeX() && rb->freezeY() && rb->freezeRotation());
     EXPECT_NE(DriverState().find("Happy"), std::string::npos) << DriverState();
     EXPECT_FALSE(point->_Trigger->activeSelf());

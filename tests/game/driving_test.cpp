@@ -35,7 +35,7 @@
 #include "io/ResourceStore.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/Collision2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/Camera.h"
 #include "render/SpriteRenderer.h"
 #include "scene/SceneManager.h"
@@ -101,7 +101,7 @@ TEST_F(DrivingTest, HandBrakeKicksTheJointUpForOneStep) {
     for (bool weaker : {false, true}) {
         truck = MakeTruck();
         truck->_IsChangeForce = weaker;
-        RigidBody2D* joint = Truck::BodyOf(truck->_Joint);
+        Rigidbody2D* joint = Truck::BodyOf(truck->_Joint);
         RunFrames(1);  // the joint body is simulated
         truck->m_CurrentSpeed = 9;
         truck->m_IsRight = true;
@@ -138,8 +138,8 @@ TEST_F(DrivingTest, ArrowKeysActAsAFingerOnEachHalf) {
 
 TEST_F(DrivingTest, DriveStepWritesTheSpeedIntoEveryWheelAtItsRate) {
     truck = MakeTruck();
-    RigidBody2D* rear = Truck::BodyOf(truck->_Wheels[0]);
-    RigidBody2D* front = Truck::BodyOf(truck->_Wheels[1]);
+    Rigidbody2D* rear = Truck::BodyOf(truck->_Wheels[0]);
+    Rigidbody2D* front = Truck::BodyOf(truck->_Wheels[1]);
     truck->_TruckState = TS::Forward;
     truck->m_MaxSpeed = 11;
     float rotation = truck->_Wheels[1]->transform()->rotation();
@@ -395,7 +395,7 @@ TEST_F(DrivingTest, DropZoneTakesOverLowersTheTruckAndHandsBackWhenBothWheelsAre
     auto* drop = zone->AddComponent<TruckDropEvent>();
     drop->_DropFloor = floor;
     RunFrames(1);
-    RigidBody2D* body = Truck::BodyOf(truck->_TruckBody);
+    Rigidbody2D* body = Truck::BodyOf(truck->_TruckBody);
     Collider2D* cab = truck->_TruckBody->GetComponent<Collider2D>();
     Collider2D* bed = truck->_Trailer->GetComponent<Collider2D>();
     Collider2D* rear = truck->_Wheels[0]->GetComponent<Collider2D>();

@@ -48,8 +48,8 @@ TEST_F(AppTest, FirstAccessorReadStartsTheWholeApp) {
     EXPECT_TRUE(App::FirstRun);
     EXPECT_EQ(Prefs::GetString("FirstRun"), "false");
     // The gesture library came along and lives across scenes too.
-    ASSERT_NE(Gestures::Instance(), nullptr);
-    EXPECT_EQ(Gestures::Instance()->gameObject()->scene(), &world().PersistentScene());
+    ASSERT_NE(Gestures::Get(), nullptr);
+    EXPECT_EQ(Gestures::Get()->gameObject()->scene(), &world().PersistentScene());
 }
 
 TEST_F(AppTest, SameAppAndManagersAfterASceneLoad) {
@@ -217,13 +217,13 @@ TEST_F(MgrToolTest, CollectionFliesIntoTheContainerThenCalls) {
 
 TEST_F(MgrToolTest, FingerGesturesSwitch) {
     MgrTool* tool = App::MgrTool();
-    ASSERT_NE(Gestures::Instance(), nullptr);
+    ASSERT_NE(Gestures::Get(), nullptr);
     tool->CloseFingerGestures();
-    EXPECT_FALSE(Gestures::Instance()->enabled());
+    EXPECT_FALSE(Gestures::Get()->enabled());
     tool->OpenFingerGestures(false);
-    EXPECT_FALSE(Gestures::Instance()->enabled());
+    EXPECT_FALSE(Gestures::Get()->enabled());
     tool->OpenFingerGestures();
-    EXPECT_TRUE(Gestures::Instance()->enabled());
+    EXPECT_TRUE(Gestures::Get()->enabled());
 }
 
 class MgrDataTest : public GameFixture {};

@@ -4,6 +4,7 @@
 #include "audio/AudioSource.h"
 #include "core/World.h"
 #include "game/frame/App.h"
+#include "game/frame/AE_Audio.h"
 #include "game/frame/MgrAudio.h"
 #include "scene/SceneManager.h"
 #include "support/GameFixture.h"

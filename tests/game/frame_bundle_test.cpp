@@ -120,5 +120,30 @@ TEST_F(BundleModeTest, FailedSceneBundleFallsBackToTheTitleAndFreesTheLoader) {
     EXPECT_TRUE(level->Load("title"));
 }
 
+TEST(BundleAddressTest, AndroidAddressIsAFileAddressTheDownloaderAccepts) {
+    // Built as an Android build builds it: the data folder is a location inside the package.
+    struct Case { std::string folder; std::string url; };
+    const Case cases[] = {
+        {"bundles", "file:///android_asset/bundles/"},
+        {"/data/bundles/", "file:///android_asset/data/bundles/"},
+        {"my bundles", "file:///android_asset/my%20bundles/"},
+    };
+    for (const Case& c : cases) {
+        const std::string url = MgrBundle::BaseUrl("Android", c.folder);
+        EXPECT_EQ(url, c.url);
+        EXPECT_EQ(Web::Scheme(url), "file");
+        const std::string file = url + "title" + MgrBundle::m_FileSuffix;
+        EXPECT_EQ(Web::FilePath(file).rfind(Web::kPackagedPrefix, 0), 0u) << "read as a packaged file";
+    }
+    EXPECT_EQ(MgrBundle::BaseUrl("Linux", "/opt/game/bundles"), "file:///opt/game/bundles/");
+}
+
+TEST_F(BundleModeTest, AnAndroidAddressIsFetchedNotRefused) {
+    auto request = Web::Get(MgrBundle::BaseUrl("Android", "bundles") + "title" + MgrBundle::m_FileSuffix);
+    RunFrames(3);
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->error().find("refused"), std::string::npos) << request->error();
+}
+
 }  // namespace
 }  // namespace lh::test

@@ -18,6 +18,7 @@
 #include "game/frame/MgrPrefab.h"
 #include "game/frame/SpriteAnimation.h"
 #include "game/frame/TestConsole.h"
+#include "game/frame/VisibleEvent.h"
 #include "gui/UISprite.h"
 #include "io/Bundles.h"
 #include "render/Camera.h"

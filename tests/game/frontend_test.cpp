@@ -19,7 +19,7 @@
 #include "input/Input.h"
 #include "io/Device.h"
 #include "physics/Collider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/Camera.h"
 #include "render/Sprite.h"
 #include "render/SpriteRenderer.h"
@@ -251,7 +251,7 @@ TEST_F(TitleTest, StartsTheMusicLightsAndDriverAndDrivesOneTurnPerFrame) {
         float before = wheel->transform()->localRotation();
         RunFrames(30);
         EXPECT_NEAR(wheel->transform()->localRotation() - before, -0.3f * 30, 1e-3f) << dt;
-        EXPECT_FLOAT_EQ(wheel->GetComponent<RigidBody2D>()->velocity().x, 6) << dt;
+        EXPECT_FLOAT_EQ(wheel->GetComponent<Rigidbody2D>()->velocity().x, 6) << dt;
     }
 }
 

@@ -37,7 +37,7 @@
 #include "io/ResourceStore.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/Collision2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/Camera.h"
 #include "render/Sprite.h"
 #include "render/SpriteRenderer.h"
@@ -372,7 +372,7 @@ protected:
         for (int i = 0; i < stones; ++i) {
             SceneObject* s = world().CreateObject("Stone" + std::to_string(i), gravels);
             s->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
-            auto* rb = s->AddComponent<RigidBody2D>();
+            auto* rb = s->AddComponent<Rigidbody2D>();
             rb->SetBodyType(RigidbodyType2D::Kinematic);
             rb->SetGravityScale(0);  // a fallen stone stays where it was, to be measured
         }
@@ -385,7 +385,7 @@ protected:
         return b;
     }
     static bool Falling(GravelBridgeEvent* b, size_t i) {
-        return b->_Gravels->GetChild(i)->GetComponent<RigidBody2D>()->bodyType() == RigidbodyType2D::Dynamic;
+        return b->_Gravels->GetChild(i)->GetComponent<Rigidbody2D>()->bodyType() == RigidbodyType2D::Dynamic;
     }
     static Vec3 At(const Ref<SceneObject>& o) { return o->transform()->localPosition(); }
 };
@@ -472,12 +472,12 @@ TEST_F(GravelBridgeTest, CountdownDropsEveryBridgeNotYetLeftInOrderOnce) {
 TEST_F(ObstaclesTest, StonePileBurstsForTheFrontWheelOnlyFadesAndGoesAfterTheScare) {
     SceneObject* pile = world().CreateObject("Pile");
     pile->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
-    std::vector<RigidBody2D*> bodies;
+    std::vector<Rigidbody2D*> bodies;
     std::vector<TweenAlpha*> fades;
     for (int i = 0; i < 3; ++i) {
         SceneObject* s = world().CreateObject("Stone", pile);
         s->transform()->SetLocalPosition({100.0f + i, 100, 0});
-        auto* rb = s->AddComponent<RigidBody2D>();
+        auto* rb = s->AddComponent<Rigidbody2D>();
         rb->SetFreezeRotation(true);
         bodies.push_back(rb);
         auto* fade = s->AddComponent<TweenAlpha>();
@@ -559,7 +559,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             SceneObject* p = world().CreateObject("Pebble" + std::to_string(i), patch);
             p->transform()->SetLocalPosition({200.0f + 3 * i, 200, 0});
-            p->AddComponent<RigidBody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+            p->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
             auto* fade = p->AddComponent<TweenAlpha>();
             fade->to = 0;
             fade->SetEnabled(false);
@@ -568,7 +568,7 @@ protected:
         gravel = patch->AddComponent<GravelEvent>();
         RunFrames(1);
     }
-    bool Falling(int i) { return pebbles[i] && pebbles[i]->GetComponent<RigidBody2D>()->bodyType() == RigidbodyType2D::Dynamic; }
+    bool Falling(int i) { return pebbles[i] && pebbles[i]->GetComponent<Rigidbody2D>()->bodyType() == RigidbodyType2D::Dynamic; }
     SceneObject* patch;
     GravelEvent* gravel;
     std::vector<Ref<SceneObject>> pebbles;

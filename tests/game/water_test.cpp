@@ -17,7 +17,7 @@
 #include "physics/BoxCollider2D.h"
 #include "physics/Physics2D.h"
 #include "physics/PolygonCollider2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/Camera.h"
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
@@ -63,7 +63,7 @@ protected:
     SceneObject* Crate(Vec2 at, Vec2 size = {1, 1}, bool floating = true) {
         SceneObject* o = world().CreateObject("Crate");
         o->transform()->SetPosition({at.x, at.y, 0});
-        o->AddComponent<RigidBody2D>()->SetMass(2);
+        o->AddComponent<Rigidbody2D>()->SetMass(2);
         o->AddComponent<BoxCollider2D>()->SetSize(size);
         if (floating) o->AddComponent<FloatingObject>()->_Size = size;
         return o;
@@ -333,8 +333,8 @@ TEST_F(WaterTest, CrossingsSplashOnEnterAndOnExitEachWithItsOwnChanceButNeverOnT
         // A crate thrown down through segment 5's trigger (x 0.5, y 0.5 ± 0.5) and out below it.
         SceneObject* crate = Crate({0.5f, 2}, {0.3f, 0.3f}, false);
         crate->SetLayer(c.layer);
-        crate->GetComponent<RigidBody2D>()->SetVelocity({0, -20});
-        crate->GetComponent<RigidBody2D>()->SetGravityScale(0);
+        crate->GetComponent<Rigidbody2D>()->SetVelocity({0, -20});
+        crate->GetComponent<Rigidbody2D>()->SetGravityScale(0);
         float kick = 0;
         int most = 0;
         for (int i = 0; i < 20; ++i) {
@@ -358,9 +358,9 @@ protected:
         RunFrames(1);
     }
     // Lets the trigger list the crate, then puts it at rest at y.
-    RigidBody2D* Settle(SceneObject* crate, float y) {
+    Rigidbody2D* Settle(SceneObject* crate, float y) {
         RunFrames(1);
-        auto* rb = crate->GetComponent<RigidBody2D>();
+        auto* rb = crate->GetComponent<Rigidbody2D>();
         crate->transform()->SetPosition({0, y, 0});
         rb->SetVelocity({0, 0});
         return rb;
@@ -375,7 +375,7 @@ TEST_F(Floating, LiftGrowsWithTheSubmergedFractionClampedToTheBox) {
     const Case cases[] = {{2.45f, 0.05f}, {2, 0.5f}, {1.5f, 1}, {-1, 1}, {2.6f, 0}};
     for (const Case& c : cases) {
         SceneObject* crate = Crate({0, std::min(c.y, 2.3f)});
-        RigidBody2D* rb = Settle(crate, c.y);
+        Rigidbody2D* rb = Settle(crate, c.y);
         ASSERT_EQ(water->m_Rigidbodies.size(), 1u) << "y " << c.y;
         RunFrames(1);
         EXPECT_NEAR(rb->velocity().y, (c.fraction - 1) * g * dt, 1e-3) << "y " << c.y;
@@ -388,7 +388,7 @@ TEST_F(Floating, DensityDividesTheLiftAndDragSlowsTheBody) {
     const float g = std::fabs(Physics2D::gravity().y), dt = 0.02f;
     SceneObject* crate = Crate({0, 1});
     crate->GetComponent<FloatingObject>()->_Density = 2;
-    RigidBody2D* rb = Settle(crate, 1);
+    Rigidbody2D* rb = Settle(crate, 1);
     RunFrames(1);
     EXPECT_NEAR(rb->velocity().y, -0.5f * g * dt, 1e-3);
     water->_Drag = 0.5f;
@@ -401,7 +401,7 @@ TEST_F(Floating, DensityDividesTheLiftAndDragSlowsTheBody) {
 TEST_F(Floating, FixRotationTurnsTheBodyUprightByItsTiltPerSecondAndAngularDragBrakesIt) {
     SceneObject* crate = Crate({0, 1});
     crate->GetComponent<FloatingObject>()->_FixRotation = true;
-    RigidBody2D* rb = Settle(crate, 1);
+    Rigidbody2D* rb = Settle(crate, 1);
     crate->transform()->SetRotation(320);  // a tilt of -40
     rb->SetAngularVelocity(0);
     water->WaterPhysics();
@@ -446,7 +446,7 @@ TEST_F(Floating, ABodyIsListedOnceAndLeavesWithItsLastColliderOrWhenItDies) {
 
 TEST_F(Floating, ADeactivatedBodyIsDroppedAndNothingFloatsWithoutPhysics) {
     SceneObject* crate = Crate({0, 1});
-    RigidBody2D* rb = Settle(crate, 1);
+    Rigidbody2D* rb = Settle(crate, 1);
     ASSERT_EQ(water->m_Rigidbodies.size(), 1u);
     water->_UsePhysics = false;
     RunFrames(1);

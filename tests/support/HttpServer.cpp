@@ -1,5 +1,8 @@
 #include "support/HttpServer.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -99,6 +102,11 @@ std::vector<std::string> HttpServer::Requests() const {
     return m_Requests;
 }
 
+std::vector<std::string> HttpServer::Bodies() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Bodies;
+}
+
 int HttpServer::RequestCount(const std::string& path) const {
     std::lock_guard lock(m_Mutex);
     return static_cast<int>(std::count(m_Requests.begin(), m_Requests.end(), path));
@@ -110,6 +118,8 @@ void HttpServer::Respond(Connection& c, const std::string& path) {
         std::lock_guard lock(m_Mutex);
         m_Requests.push_back(path);
         auto it = m_Routes.find(path);
+        // A route without a query answers every query on its path ("/a.json?t=1").
+        if (it == m_Routes.end() && path.find('?') != std::string::npos) it = m_Routes.find(path.substr(0, path.find('?')));
         if (it != m_Routes.end()) {
             r = it->second;
         } else {
@@ -167,6 +177,17 @@ void HttpServer::Run(double lifetimeSeconds) {
                 c.in.append(buffer, static_cast<size_t>(got));
                 size_t end = c.in.find("\r\n\r\n");
                 if (end != std::string::npos) {
+                    // A request with a body (a POST) is answered once the whole body is in.
+                    size_t length = 0;
+                    std::string head = c.in.substr(0, end);
+                    for (char& ch : head) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                    size_t at = head.find("\r\ncontent-length:");
+                    if (at != std::string::npos) length = std::strtoul(head.c_str() + at + 17, nullptr, 10);
+                    if (c.in.size() < end + 4 + length) continue;
+                    if (length) {
+                        std::lock_guard lock(m_Mutex);
+                        m_Bodies.push_back(c.in.substr(end + 4, length));
+                    }
                     // "GET /path HTTP/1.1"
                     size_t first = c.in.find(' ');
                     size_t second = first == std::string::npos ? first : c.in.find(' ', first + 1);

@@ -36,13 +36,16 @@ public:
     // "http://127.0.0.1:<port>" + path.
     std::string Url(const std::string& path) const;
 
-    // Sets the response for a path ("/a/b.bundle"); an unknown path gets 404. Thread-safe.
+    // Sets the response for a path ("/a/b.bundle"), which also answers that path with any
+    // query; an unknown path gets 404. Thread-safe.
     void Serve(const std::string& path, HttpResponse response);
     void Serve(const std::string& path, const std::vector<uint8_t>& body);
 
     // Paths requested so far, in order of arrival.
     std::vector<std::string> Requests() const;
     int RequestCount(const std::string& path) const;
+    // Bodies of the requests that carried one (POSTs), in order of arrival.
+    std::vector<std::string> Bodies() const;
 
     // Stops the server thread and closes every connection.
     void Stop();
@@ -59,6 +62,7 @@ private:
     mutable std::mutex m_Mutex;
     std::map<std::string, HttpResponse> m_Routes;
     std::vector<std::string> m_Requests;
+    std::vector<std::string> m_Bodies;
 };
 
 }  // namespace lh::test

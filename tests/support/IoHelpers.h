@@ -17,6 +17,7 @@
 #include "io/BundleCache.h"
 #include "io/Bundles.h"
 #include "io/Web.h"
+#include "scene/SceneManager.h"
 #include "support/Fixture.h"
 
 namespace lh::test {
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override {
         Bundles::UnloadAll(true);
-        Bundles::RemoveSceneSource();
+        SceneManager::ResetSceneSource();
         BundleCache::SetFolderOverride("");
         Web::SetMaxConcurrent(4);
         EngineFixture::TearDown();

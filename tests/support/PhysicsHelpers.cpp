@@ -27,8 +27,8 @@ SceneObject* PhysicsTest::Object(const std::string& name, Vec2 position, SceneOb
     return o;
 }
 
-RigidBody2D* PhysicsTest::Body(SceneObject* o, RigidbodyType2D type, float gravityScale) {
-    auto* rb = o->AddComponent<RigidBody2D>();
+Rigidbody2D* PhysicsTest::Body(SceneObject* o, RigidbodyType2D type, float gravityScale) {
+    auto* rb = o->AddComponent<Rigidbody2D>();
     rb->SetBodyType(type);
     rb->SetGravityScale(gravityScale);
     return rb;

@@ -11,7 +11,7 @@
 #include "physics/CircleCollider2D.h"
 #include "physics/Collision2D.h"
 #include "physics/Physics2D.h"
-#include "physics/RigidBody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "support/Fixture.h"
 
 namespace lh::test {
@@ -60,7 +60,7 @@ protected:
     void Step(int steps = 1) { RunFrames(steps); }
 
     SceneObject* Object(const std::string& name, Vec2 position, SceneObject* parent = nullptr);
-    RigidBody2D* Body(SceneObject* o, RigidbodyType2D type = RigidbodyType2D::Dynamic, float gravityScale = 1);
+    Rigidbody2D* Body(SceneObject* o, RigidbodyType2D type = RigidbodyType2D::Dynamic, float gravityScale = 1);
     BoxCollider2D* Box(SceneObject* o, Vec2 size, bool trigger = false);
     CircleCollider2D* Circle(SceneObject* o, float radius, bool trigger = false);
     HitRecorder* Record(SceneObject* o);

@@ -15,11 +15,11 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
-#include "packer.h"
-#include "page.h"
-#include "png_file.h"
+#include "Packer.h"
+#include "Page.h"
+#include "PngFile.h"
 #include "io/FileSync.h"
-#include "sprite_table.h"
+#include "SpriteTable.h"
 
 namespace fs = std::filesystem;
 using namespace lh::atlas;
@@ -29,10 +29,10 @@ int main(int argc, char** argv) {
         std::cerr << "usage: lh-atlas SPRITES.json PNG_DIR OUT_DIR\n";
         return 2;
     }
-    const fs::path table_file = argv[1], png_dir = argv[2], out_dir = argv[3];
+    const fs::path tableFile = argv[1], pngDir = argv[2], outDir = argv[3];
     const PageLimits limits;
 
-    SpriteTable table = load_sprite_table(table_file, limits);
+    SpriteTable table = LoadSpriteTable(tableFile, limits);
     std::vector<Problem> problems = table.problems;
 
     std::map<std::string, std::vector<const SpriteDef*>> atlases;
@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
         Page page{atlas, {}, sprites, {}};
         bool complete = true;
         for (const SpriteDef* s : sprites) {
-            const fs::path png = png_dir / (s->name + ".png");
+            const fs::path png = pngDir / (s->name + ".png");
             Image image;
             std::string error;
-            if (!load_png(png, image, error)) {
-                problems.push_back({table_file.string(), s->name, "cannot load " + png.string() + ": " + error});
+            if (!LoadPng(png, image, error)) {
+                problems.push_back({tableFile.string(), s->name, "cannot load " + png.string() + ": " + error});
                 complete = false;
             } else if (image.w != s->width || image.h != s->height) {
-                problems.push_back({table_file.string(), s->name,
+                problems.push_back({tableFile.string(), s->name,
                                     png.string() + " is " + std::to_string(image.w) + " x " + std::to_string(image.h) +
                                         " px, the table says " + std::to_string(s->width) + " x " +
                                         std::to_string(s->height)});
@@ -72,37 +72,37 @@ int main(int argc, char** argv) {
         if (!complete) continue;
         std::vector<Size> sizes;
         for (const SpriteDef* s : sprites) sizes.push_back({s->width, s->height});
-        page.packing = pack(sizes, limits);
+        page.packing = Pack(sizes, limits);
         if (!page.packing.ok) {
-            problems.push_back({table_file.string(), "",
+            problems.push_back({tableFile.string(), "",
                                 "atlas '" + atlas + "': its " + std::to_string(sprites.size()) +
-                                    " sprites do not fit on one " + std::to_string(limits.max_page) + " x " +
-                                    std::to_string(limits.max_page) + " page; move some to another atlas"});
+                                    " sprites do not fit on one " + std::to_string(limits.maxPage) + " x " +
+                                    std::to_string(limits.maxPage) + " page; move some to another atlas"});
             continue;
         }
         pages.push_back(std::move(page));
     }
 
     if (!problems.empty()) {
-        for (const Problem& p : problems) std::cerr << describe(p) << "\n";
+        for (const Problem& p : problems) std::cerr << Describe(p) << "\n";
         std::cerr << "lh-atlas: " << problems.size() << " problem(s), no atlas written\n";
         IMG_Quit();
         return 1;
     }
 
     std::error_code ec;
-    fs::create_directories(out_dir, ec);
+    fs::create_directories(outDir, ec);
     int status = 0;
     for (const Page& page : pages) {
-        Image sheet(page.packing.page_w, page.packing.page_h);
+        Image sheet(page.packing.pageW, page.packing.pageH);
         nlohmann::ordered_json sprites = nlohmann::ordered_json::array();
         for (std::size_t i = 0; i < page.sprites.size(); ++i) {
             const Rect& r = page.packing.rects[i];
-            blit_extruded(sheet, page.images[i], r, limits.extrude);
+            BlitExtruded(sheet, page.images[i], r, limits.extrude);
             const SpriteDef& s = *page.sprites[i];
             nlohmann::ordered_json entry = {{"name", s.name},
                                             {"rect", {r.x, r.y, r.w, r.h}},
-                                            {"pivot", {s.pivot_x, s.pivot_y}}};
+                                            {"pivot", {s.pivotX, s.pivotY}}};
             if (s.ppu == static_cast<int>(s.ppu))
                 entry["ppu"] = static_cast<int>(s.ppu);
             else
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
             sprites.push_back(std::move(entry));
         }
         std::string error;
-        const fs::path png = out_dir / (page.atlas + ".png");
-        if (!save_png(png, sheet, error)) {
+        const fs::path png = outDir / (page.atlas + ".png");
+        if (!SavePng(png, sheet, error)) {
             std::cerr << "lh-atlas: cannot write " << png.string() << ": " << error << "\n";
             status = 1;
             continue;
@@ -122,9 +122,9 @@ int main(int argc, char** argv) {
              << ", " << sheet.h << "],\n  \"sprites\": [";
         for (std::size_t i = 0; i < sprites.size(); ++i) text << (i ? ",\n    " : "\n    ") << sprites[i].dump();
         text << "\n  ]\n}\n";
-        const fs::path json_path = out_dir / (page.atlas + ".atlas.json");
-        if (lh::FileWriteResult result = lh::WriteFileDurably(json_path, text.str()); !result) {
-            std::cerr << "lh-atlas: cannot write " << json_path.string() << ": " << result.error << "\n";
+        const fs::path jsonPath = outDir / (page.atlas + ".atlas.json");
+        if (lh::FileWriteResult result = lh::WriteFileDurably(jsonPath, text.str()); !result) {
+            std::cerr << "lh-atlas: cannot write " << jsonPath.string() << ": " << result.error << "\n";
             status = 1;
         }
     }

@@ -49,26 +49,26 @@ struct Atlas {
     std::vector<Entry> sprites;
 };
 
-void fill(SDL_Surface* s, int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+void Fill(SDL_Surface* s, int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
     SDL_Rect rect{x, y, w, h};
     SDL_FillRect(s, &rect, SDL_MapRGB(s->format, r, g, b));
 }
 
-void text(SDL_Surface* sheet, TTF_Font* font, const std::string& s, int cx, int y, SDL_Color colour, int max_w) {
+void Text(SDL_Surface* sheet, TTF_Font* font, const std::string& s, int cx, int y, SDL_Color colour, int maxW) {
     SDL_Surface* t = TTF_RenderUTF8_Blended(font, s.c_str(), colour);
     if (!t) return;
-    SDL_Rect dst{cx - std::min(t->w, max_w) / 2, y, std::min(t->w, max_w), t->h};
+    SDL_Rect dst{cx - std::min(t->w, maxW) / 2, y, std::min(t->w, maxW), t->h};
     SDL_Rect src{0, 0, dst.w, t->h};
     SDL_BlitSurface(t, &src, sheet, &dst);
     SDL_FreeSurface(t);
 }
 
 // A checkerboard cell with the page's rect scaled to fit and alpha-blended over it.
-void draw_cell(SDL_Surface* sheet, SDL_Surface* page, SDL_Rect rect, int cx, int cy) {
+void DrawCell(SDL_Surface* sheet, SDL_Surface* page, SDL_Rect rect, int cx, int cy) {
     for (int ty = 0; ty < kCell; ty += kChecker)
         for (int tx = 0; tx < kCell; tx += kChecker) {
             const bool dark = ((tx / kChecker) + (ty / kChecker)) % 2;
-            fill(sheet, cx + tx, cy + ty, kChecker, kChecker, dark ? 204 : 232, dark ? 204 : 232,
+            Fill(sheet, cx + tx, cy + ty, kChecker, kChecker, dark ? 204 : 232, dark ? 204 : 232,
                  dark ? 210 : 236);
         }
     // Scale into a scratch surface of the page's format (linear filtering needs equal formats),
@@ -77,24 +77,24 @@ void draw_cell(SDL_Surface* sheet, SDL_Surface* page, SDL_Rect rect, int cx, int
     const int w = std::max(1, int(rect.w * scale)), h = std::max(1, int(rect.h * scale));
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Rect src = rect;
-    SDL_Rect dst_scaled{0, 0, w, h};
+    SDL_Rect dstScaled{0, 0, w, h};
     SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
-    if (SDL_SoftStretchLinear(page, &src, scaled, &dst_scaled) != 0)
-        SDL_BlitScaled(page, &src, scaled, &dst_scaled);
+    if (SDL_SoftStretchLinear(page, &src, scaled, &dstScaled) != 0)
+        SDL_BlitScaled(page, &src, scaled, &dstScaled);
     SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_BLEND);
     SDL_Rect dst{cx + (kCell - w) / 2, cy + (kCell - h) / 2, w, h};
     SDL_BlitSurface(scaled, nullptr, sheet, &dst);
     SDL_FreeSurface(scaled);
 }
 
-bool load_atlas(const fs::path& json_path, Atlas& atlas) {
-    std::ifstream in(json_path);
+bool LoadAtlas(const fs::path& jsonPath, Atlas& atlas) {
+    std::ifstream in(jsonPath);
     nlohmann::json doc;
     try {
         in >> doc;
-        atlas.name = json_path.filename().string();
+        atlas.name = jsonPath.filename().string();
         atlas.name = atlas.name.substr(0, atlas.name.size() - std::string(".atlas.json").size());
-        const fs::path texture = json_path.parent_path() / doc.at("texture").get<std::string>();
+        const fs::path texture = jsonPath.parent_path() / doc.at("texture").get<std::string>();
         SDL_Surface* loaded = IMG_Load(texture.string().c_str());
         if (!loaded) {
             std::cerr << texture.string() << ": " << IMG_GetError() << "\n";
@@ -108,7 +108,7 @@ bool load_atlas(const fs::path& json_path, Atlas& atlas) {
                                      {r.at(0).get<int>(), r.at(1).get<int>(), r.at(2).get<int>(), r.at(3).get<int>()}});
         }
     } catch (const std::exception& e) {
-        std::cerr << json_path.string() << ": " << e.what() << "\n";
+        std::cerr << jsonPath.string() << ": " << e.what() << "\n";
         return false;
     }
     return atlas.page != nullptr;
@@ -116,7 +116,7 @@ bool load_atlas(const fs::path& json_path, Atlas& atlas) {
 
 
 // Through the durable writer, so an interrupted run never leaves half a sheet.
-bool save_png(SDL_Surface* sheet, const fs::path& out) {
+bool SavePng(SDL_Surface* sheet, const fs::path& out) {
     lh::FileWriteResult result = lh::WriteFileDurably(out, [sheet](const fs::path& temp, std::string& error) {
         if (IMG_SavePNG(sheet, temp.string().c_str()) == 0) return true;
         error = IMG_GetError();
@@ -126,14 +126,14 @@ bool save_png(SDL_Surface* sheet, const fs::path& out) {
     return bool(result);
 }
 
-nlohmann::json read_json(const fs::path& path) {
+nlohmann::json ReadJson(const fs::path& path) {
     std::ifstream in(path);
     // Content JSON allows comments.
     return nlohmann::json::parse(in, nullptr, true, true);
 }
 
 // The sprite names a clip's sprite tracks show, in time order, without repeats.
-std::vector<std::string> key_poses(const nlohmann::json& clip) {
+std::vector<std::string> KeyPoses(const nlohmann::json& clip) {
     struct Key { double time; std::string sprite; };
     std::vector<Key> keys;
     const double rate = clip.value("frameRate", 60.0);
@@ -153,42 +153,42 @@ std::vector<std::string> key_poses(const nlohmann::json& clip) {
     return out;
 }
 
-int pose_sheets(const fs::path& atlas_dir, const fs::path& anim_dir, const fs::path& out_dir, TTF_Font* font,
-                TTF_Font* heading_font) {
+int PoseSheets(const fs::path& atlasDir, const fs::path& animDir, const fs::path& outDir, TTF_Font* font,
+                TTF_Font* headingFont) {
     std::vector<Atlas> atlases;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(atlas_dir, ec)) {
+    for (const auto& e : fs::directory_iterator(atlasDir, ec)) {
         const std::string n = e.path().filename().string();
         Atlas a;
-        if (n.ends_with(".atlas.json") && load_atlas(e.path(), a)) atlases.push_back(std::move(a));
+        if (n.ends_with(".atlas.json") && LoadAtlas(e.path(), a)) atlases.push_back(std::move(a));
     }
-    auto find_sprite = [&](const std::string& name, SDL_Surface*& page, SDL_Rect& rect) {
+    auto FindSprite = [&](const std::string& name, SDL_Surface*& page, SDL_Rect& rect) {
         for (const Atlas& a : atlases)
             for (const Entry& s : a.sprites)
                 if (s.name == name) { page = a.page; rect = s.rect; return true; }
         return false;
     };
-    fs::create_directories(out_dir, ec);
+    fs::create_directories(outDir, ec);
     int status = 0;
     const SDL_Color ink{59, 42, 32, 255};
     constexpr int kName = 220;  // the state-name column
-    for (const auto& e : fs::directory_iterator(anim_dir, ec)) {
+    for (const auto& e : fs::directory_iterator(animDir, ec)) {
         const std::string file = e.path().filename().string();
         if (!file.ends_with(".controller.json")) continue;
         const std::string controller = file.substr(0, file.size() - std::string(".controller.json").size());
         struct Row { std::string state; std::vector<std::string> poses; };
         std::vector<Row> rows;
         try {
-            nlohmann::json doc = read_json(e.path());
+            nlohmann::json doc = ReadJson(e.path());
             nlohmann::json layers = doc.contains("layers") ? doc["layers"] : nlohmann::json::array({doc});
             for (const auto& layer : layers)
                 for (const auto& st : layer.value("states", nlohmann::json::array())) {
                     Row row{st.value("name", "?"), {}};
-                    if (st.contains("clip") && st["clip"].is_object()) row.poses = key_poses(st["clip"]);
+                    if (st.contains("clip") && st["clip"].is_object()) row.poses = KeyPoses(st["clip"]);
                     else if (st.contains("clip") && st["clip"].is_string()) {
                         std::string clip = st["clip"].get<std::string>();
-                        fs::path path = anim_dir / (fs::path(clip).filename().string() + ".clip.json");
-                        if (fs::exists(path)) row.poses = key_poses(read_json(path));
+                        fs::path path = animDir / (fs::path(clip).filename().string() + ".clip.json");
+                        if (fs::exists(path)) row.poses = KeyPoses(ReadJson(path));
                     }
                     rows.push_back(std::move(row));
                 }
@@ -199,24 +199,24 @@ int pose_sheets(const fs::path& atlas_dir, const fs::path& anim_dir, const fs::p
         }
         size_t columns = 1;
         for (const Row& r : rows) columns = std::max(columns, r.poses.size());
-        const int cell_w = kCell + kGap, row_h = kCell + kGap;
-        const int width = kGap + kName + int(columns) * cell_w, height = kGap + kHeading + int(rows.size()) * row_h;
+        const int cellW = kCell + kGap, rowH = kCell + kGap;
+        const int width = kGap + kName + int(columns) * cellW, height = kGap + kHeading + int(rows.size()) * rowH;
         SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        fill(sheet, 0, 0, width, height, 250, 246, 238);
-        text(sheet, heading_font, controller, width / 2, kGap + 6, ink, width);
+        Fill(sheet, 0, 0, width, height, 250, 246, 238);
+        Text(sheet, headingFont, controller, width / 2, kGap + 6, ink, width);
         for (size_t r = 0; r < rows.size(); ++r) {
-            const int y = kGap + kHeading + int(r) * row_h;
-            text(sheet, font, rows[r].state, kGap + kName / 2, y + kCell / 2 - 8, ink, kName - 8);
+            const int y = kGap + kHeading + int(r) * rowH;
+            Text(sheet, font, rows[r].state, kGap + kName / 2, y + kCell / 2 - 8, ink, kName - 8);
             for (size_t c = 0; c < rows[r].poses.size(); ++c) {
                 SDL_Surface* page = nullptr;
                 SDL_Rect rect{};
-                const int x = kGap + kName + int(c) * cell_w;
-                if (find_sprite(rows[r].poses[c], page, rect)) draw_cell(sheet, page, rect, x, y);
-                else text(sheet, font, "missing: " + rows[r].poses[c], x + kCell / 2, y + kCell / 2, SDL_Color{170, 4, 4, 255}, kCell);
+                const int x = kGap + kName + int(c) * cellW;
+                if (FindSprite(rows[r].poses[c], page, rect)) DrawCell(sheet, page, rect, x, y);
+                else Text(sheet, font, "missing: " + rows[r].poses[c], x + kCell / 2, y + kCell / 2, SDL_Color{170, 4, 4, 255}, kCell);
             }
         }
-        const fs::path out = out_dir / (controller + ".png");
-        if (!save_png(sheet, out)) status = 1;
+        const fs::path out = outDir / (controller + ".png");
+        if (!SavePng(sheet, out)) status = 1;
         SDL_FreeSurface(sheet);
     }
     for (Atlas& a : atlases) SDL_FreeSurface(a.page);
@@ -237,19 +237,19 @@ int main(int argc, char** argv) {
         std::cerr << "lh-contact-sheet: cannot start SDL_image/SDL_ttf\n";
         return 1;
     }
-    const char* font_path = std::getenv("LH_CONTACT_SHEET_FONT");
-    if (!font_path) font_path = LH_CONTACT_SHEET_FONT;
-    TTF_Font* font = TTF_OpenFont(font_path, 15);
-    TTF_Font* heading_font = TTF_OpenFont(font_path, 26);
-    if (!font || !heading_font) {
-        std::cerr << "lh-contact-sheet: cannot open font " << font_path << ": " << TTF_GetError() << "\n";
+    const char* fontPath = std::getenv("LH_CONTACT_SHEET_FONT");
+    if (!fontPath) fontPath = LH_CONTACT_SHEET_FONT;
+    TTF_Font* font = TTF_OpenFont(fontPath, 15);
+    TTF_Font* headingFont = TTF_OpenFont(fontPath, 26);
+    if (!font || !headingFont) {
+        std::cerr << "lh-contact-sheet: cannot open font " << fontPath << ": " << TTF_GetError() << "\n";
         return 1;
     }
 
     if (poses) {
-        const int status = pose_sheets(dir, argv[3], out, font, heading_font);
+        const int status = PoseSheets(dir, argv[3], out, font, headingFont);
         TTF_CloseFont(font);
-        TTF_CloseFont(heading_font);
+        TTF_CloseFont(headingFont);
         TTF_Quit();
         IMG_Quit();
         return status;
@@ -271,44 +271,44 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const fs::path& f : files) {
         Atlas a;
-        if (load_atlas(f, a))
+        if (LoadAtlas(f, a))
             atlases.push_back(std::move(a));
         else
             status = 1;
     }
 
-    const int cell_w = kCell + kGap, cell_h = kCell + kLabel + kGap;
+    const int cellW = kCell + kGap, cellH = kCell + kLabel + kGap;
     int height = kGap;
     for (const Atlas& a : atlases)
-        height += kHeading + int((a.sprites.size() + kColumns - 1) / kColumns) * cell_h;
-    const int width = kGap + kColumns * cell_w;
+        height += kHeading + int((a.sprites.size() + kColumns - 1) / kColumns) * cellH;
+    const int width = kGap + kColumns * cellW;
 
     SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    fill(sheet, 0, 0, width, height, 250, 246, 238);
+    Fill(sheet, 0, 0, width, height, 250, 246, 238);
     const SDL_Color ink{59, 42, 32, 255};
 
     int y = kGap;
     for (const Atlas& a : atlases) {
-        text(sheet, heading_font, a.name + " (" + std::to_string(a.page->w) + " x " + std::to_string(a.page->h) + ")",
+        Text(sheet, headingFont, a.name + " (" + std::to_string(a.page->w) + " x " + std::to_string(a.page->h) + ")",
              width / 2, y + 6, ink, width);
         y += kHeading;
         for (std::size_t i = 0; i < a.sprites.size(); ++i) {
             const Entry& s = a.sprites[i];
-            const int cx = kGap + int(i % kColumns) * cell_w;
-            const int cy = y + int(i / kColumns) * cell_h;
-            draw_cell(sheet, a.page, s.rect, cx, cy);
-            text(sheet, font, s.name, cx + kCell / 2, cy + kCell + 2, ink, kCell);
-            text(sheet, font, std::to_string(s.rect.w) + " x " + std::to_string(s.rect.h), cx + kCell / 2,
+            const int cx = kGap + int(i % kColumns) * cellW;
+            const int cy = y + int(i / kColumns) * cellH;
+            DrawCell(sheet, a.page, s.rect, cx, cy);
+            Text(sheet, font, s.name, cx + kCell / 2, cy + kCell + 2, ink, kCell);
+            Text(sheet, font, std::to_string(s.rect.w) + " x " + std::to_string(s.rect.h), cx + kCell / 2,
                  cy + kCell + 20, SDL_Color{120, 100, 90, 255}, kCell);
         }
-        y += int((a.sprites.size() + kColumns - 1) / kColumns) * cell_h;
+        y += int((a.sprites.size() + kColumns - 1) / kColumns) * cellH;
     }
 
-    if (!save_png(sheet, out)) status = 1;
+    if (!SavePng(sheet, out)) status = 1;
     SDL_FreeSurface(sheet);
     for (Atlas& a : atlases) SDL_FreeSurface(a.page);
     TTF_CloseFont(font);
-    TTF_CloseFont(heading_font);
+    TTF_CloseFont(headingFont);
     TTF_Quit();
     IMG_Quit();
     return status;

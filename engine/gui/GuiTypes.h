@@ -1,0 +1,7 @@
+// Registration of the gui module's component types, loaders and systems. Called once per
+// process by RegisterEngineTypes (app/EngineTypes.h).
+#pragma once
+
+namespace lh {
+void RegisterGuiTypes();
+}  // namespace lh

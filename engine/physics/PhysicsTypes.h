@@ -1,0 +1,7 @@
+// Registration of the physics module's component types, loaders and systems. Called once per
+// process by RegisterEngineTypes (app/EngineTypes.h).
+#pragma once
+
+namespace lh {
+void RegisterPhysicsTypes();
+}  // namespace lh
