@@ -11,6 +11,7 @@
 #include "game/driving/Truck.h"
 #include "game/frame/App.h"
 #include "game/frame/MgrData.h"
+#include "game/goods/GoodsItem.h"
 #include "render/Camera.h"
 #include "render/SpriteRenderer.h"
 #include "scene/ProjectSettings.h"
@@ -40,12 +41,13 @@ void SetAlpha(SceneObject* o, float a) {
 float Smooth(float t) { return t * t * (3 - 2 * t); }
 }  // namespace
 
+// The slots' cargo lists and the carrier's car (the goods lists of the game data hold every
+// good made in the bay, loaded or not).
 bool LoadHint::SomethingLoaded() {
     MgrData* d = App::MgrData();
     if (!d) return false;
     return !d->_TruckLoadingDataLeft.empty() || !d->_TruckLoadingDataCenter.empty() ||
-           !d->_TruckLoadingDataRight.empty() || !d->FoodsList.empty() || !d->FruitsList.empty() ||
-           !d->_LoadUpCarName.empty();
+           !d->_TruckLoadingDataRight.empty() || !d->_LoadUpCarName.empty();
 }
 
 void LoadHint::Start() {
@@ -80,17 +82,21 @@ bool LoadHint::Pick(Vec3& from, Vec3& to) {
             m_Source = o;
             break;
         }
-    if (!m_Source && !_FromLayers.empty()) {
-        float best = std::numeric_limits<float>::max();
+    if (!m_Source) {
+        // Goods that come and go on a conveyor: the one in view nearest the bed, on one of
+        // _FromLayers when those are given, else any good.
         uint32_t layers = 0;
         for (const std::string& name : _FromLayers) {
             const int layer = ProjectSettings::Current().LayerFromName(name);
             if (layer >= 0 && layer < 32) layers |= 1u << layer;
         }
+        float best = std::numeric_limits<float>::max();
         SceneObject* nearest = nullptr;
         World::Get().ForEachObject(
             [&](SceneObject* o) {
-                if (o->layer() < 0 || o->layer() >= 32 || !(layers >> o->layer() & 1u)) return;
+                if (_FromLayers.empty() ? !o->GetComponent<GoodsItem>()
+                                        : (o->layer() < 0 || o->layer() >= 32 || !(layers >> o->layer() & 1u)))
+                    return;
                 const Vec3 p = o->transform()->position();
                 if (!InView(cam, p)) return;
                 const float d = Vec2::Distance(p.xy(), to.xy());

@@ -4,8 +4,9 @@
 // car), drags it over to the truck bed and lets go there, again and again, until the first
 // touch; it comes back after the same idle time for as long as the bed stays empty.
 //
-// The waiting thing is the first of _From that is active and in view, else the nearest
-// object in view on one of _FromLayers (goods that arrive on a conveyor). The bed is _To,
+// The waiting thing is the first of _From that is active and in view, else the good in view
+// nearest the bed (only on _FromLayers, when those are given), for goods that come and go on
+// a conveyor. The bed is _To,
 // else the centre loading point of the scene's truck (tag "Truck"). The hint only moves its
 // own objects; nothing it does changes the scene.
 #pragma once
