@@ -28,6 +28,13 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+
+private:
+    // Reports "truck-out-of-view" in the run report each time the truck's drawing leaves
+    // the camera's view (runs with --report only).
+    void WatchFraming(float cabX);
+    bool m_Watch = false;
+    bool m_OutOfView = false;
 };
 
 }  // namespace lh::game

@@ -8,6 +8,7 @@
 #include "core/World.h"
 #include "game/driving/FingerInput.h"
 #include "game/driving/Truck.h"
+#include "game/driving/TruckFraming.h"
 #include "render/Camera.h"
 #include "render/Renderer.h"
 #include "render/SpriteRenderer.h"
@@ -50,7 +51,7 @@ bool Bounds(SceneObject* o, Rect& out) {
 }
 }  // namespace
 
-bool DriveHint::TruckBounds(const Truck& truck, Rect& out) { return Bounds(truck.gameObject(), out); }
+bool DriveHint::TruckBounds(const Truck& truck, Rect& out) { return TruckWorldBounds(truck, out); }
 
 void DriveHint::Start() {
     if (_Hand) m_HandScale = _Hand->transform()->localScale();
