@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "io/Bundles.h"
 #include "io/ResourceStore.h"
+#include "scene/SceneTypes.h"
 #include "scene/Template.h"
 
 namespace {
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         lh::Log::SetQuiet(true);
         if (!lh::ResourceStore::Init(nullptr)) return false;
+        lh::RegisterSceneTypes();  // bundles decode templates through the scene module
         // PhysFS makes its error record on the first failure and keeps it until shutdown;
         // making it now keeps that one allocation out of the per-input leak check.
         lh::ResourceStore::Exists("fuzz-warm-up");

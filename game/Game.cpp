@@ -14,6 +14,7 @@
 #include "game/driving/DrivingTypes.h"
 #include "game/frame/App.h"
 #include "game/frame/FrameTypes.h"
+#include "game/frame/MgrBundle.h"
 #include "game/frame/MgrData.h"
 #include "game/frame/TestConsole.h"
 #include "game/frontend/FrontendTypes.h"
@@ -98,7 +99,7 @@ int Main(const RunOptions& runOptions, const char* argv0) {
     });
     Analytics::SetObserver([](const std::string& name) { Engine::Get().report().AddEvent("analytics", {{"event", name}}); });
     if (options.checkContent) {
-        int code = ContentChecker::RunAndReport();
+        int code = ContentChecker::RunAndReport("manifest.json", MgrBundle::BundleFolder());
         if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;
         return code;
     }

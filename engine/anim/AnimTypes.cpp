@@ -42,6 +42,7 @@ void RegisterAnimTypes() {
         .Field("direction", &ParticleSystem::direction)
         .Field("spread", &ParticleSystem::spread)
         .Field("gravity", &ParticleSystem::gravity)
+        .Field("shapeSize", &ParticleSystem::shapeSize)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("sprite", &ParticleSystem::sprite)
         .Field("randomSeed", &ParticleSystem::randomSeed);

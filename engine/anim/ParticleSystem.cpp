@@ -31,6 +31,8 @@ void ParticleSystem::Spawn() {
     Particle p;
     Transform* t = transform();
     p.position = t->position().xy();
+    if (shapeSize.x > 0) p.position.x += (NextRandom() - 0.5f) * shapeSize.x;
+    if (shapeSize.y > 0) p.position.y += (NextRandom() - 0.5f) * shapeSize.y;
     float half = std::max(0.0f, spread) * 0.5f;
     float angle = direction + t->rotation() + (half > 0 ? (NextRandom() * 2 - 1) * half : 0.0f);
     p.velocity = Rotate({1, 0}, angle) * startSpeed;

@@ -1,10 +1,11 @@
 // ParticleSystem: a simple emitter of coloured squares or sprites (smoke, splashes,
-// sparks), simulated on scaled time in world space and drawn by the render system like
+// sparks, rain), simulated on scaled time in world space and drawn by the render system like
 // any renderer, with its sorting layer and order.
 //
 // While playing it emits rateOverTime particles per second (when emission is on) and
 // `burst` at once at the start of every cycle of `duration` seconds; a non-looping system
-// stops emitting after one cycle. Each particle leaves the object's position in
+// stops emitting after one cycle. Each particle leaves the object's position (or a
+// random point of shapeSize around it) in
 // `direction` (degrees, 0 = +x, 90 = up, plus the object's rotation) within `spread`,
 // at startSpeed, falls with `gravity`, fades from startColor's alpha to endAlpha times
 // it, and dies after startLifetime seconds. Particles already out live on after Stop.
@@ -48,6 +49,8 @@ public:
     float direction = 90;        // degrees
     float spread = 0;            // degrees, the whole width of the cone
     Vec2 gravity;                // units per second squared
+    Vec2 shapeSize;              // particles leave from anywhere in this box about the object (world
+                                 // units, unrotated); zero: from the object's position (rain, spray)
     int maxParticles = 100;      // emission pauses while this many live
     AssetRef<Sprite> sprite;     // empty: plain squares of startColor
     int randomSeed = 0;          // 0: a seed of its own per system

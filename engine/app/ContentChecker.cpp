@@ -1,7 +1,11 @@
 #include "app/ContentChecker.h"
 #include "core/JsonInput.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 
@@ -11,6 +15,8 @@
 #include "audio/AudioClip.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "gui/FontLibrary.h"
+#include "io/Bundles.h"
 #include "io/ResourceStore.h"
 #include "render/Sprite.h"
 #include "scene/Loader.h"
@@ -55,9 +61,61 @@ std::vector<std::string> Strings(const json& j, const char* key, const std::stri
     return out;
 }
 
+void CheckFonts(ContentChecker::Result& r) {
+    std::vector<std::string> fonts;
+    for (const char* suffix : {".ttf", ".otf", ".ttc"}) ListRecursive("fonts", suffix, fonts);
+    for (const std::string& file : fonts) {
+        ++r.fonts;
+        auto bytes = ResourceStore::ReadBytes(file);
+        std::string error;
+        if (!bytes) r.problems.push_back(file + ": unreadable");
+        else if (!FontLibrary::CheckFont(*bytes, error)) r.problems.push_back(file + ": " + error);
+    }
+}
+
+void CheckBundles(const std::string& folder, ContentChecker::Result& r) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) return;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == Bundles::kExtension) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        ++r.bundles;
+        const std::string shown = file.filename().string();
+        std::ifstream in(file, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            r.problems.push_back("bundle " + shown + ": unreadable");
+            continue;
+        }
+        auto bundle = Bundles::Open("content-check/" + shown, std::move(bytes));
+        if (!bundle) {
+            r.problems.push_back("bundle " + shown + ": does not open as a bundle");
+            continue;
+        }
+        if (bundle->Entries().empty()) r.problems.push_back("bundle " + shown + ": holds nothing");
+        for (const std::string& entry : bundle->Entries()) {
+            auto data = bundle->ReadBytes(entry);
+            if (!data) {
+                r.problems.push_back("bundle " + shown + ": entry " + entry + " cannot be read");
+                continue;
+            }
+            const std::string json = ".json";
+            nlohmann::json parsed;
+            std::string error;
+            if (entry.size() > json.size() && entry.compare(entry.size() - json.size(), json.size(), json) == 0 &&
+                !ParseJsonInput(std::string(data->begin(), data->end()), parsed, &error))
+                r.problems.push_back("bundle " + shown + ": entry " + entry + ": " + error);
+        }
+        bundle->Unload(true);
+    }
+}
+
 }  // namespace
 
-ContentChecker::Result ContentChecker::Run(const std::string& manifestPath) {
+ContentChecker::Result ContentChecker::Run(const std::string& manifestPath, const std::string& bundleFolder) {
     Result r;
     auto& problems = r.problems;
     // Everything the loaders log as an error is a problem of the content.
@@ -161,15 +219,17 @@ ContentChecker::Result ContentChecker::Run(const std::string& manifestPath) {
     } else if (text) {
         problems.push_back(manifestPath + ": must be an object");
     }
+    CheckFonts(r);
+    CheckBundles(bundleFolder, r);
     Log::RemoveListener(listener);
     return r;
 }
 
-int ContentChecker::RunAndReport(const std::string& manifestPath) {
-    Result r = Run(manifestPath);
+int ContentChecker::RunAndReport(const std::string& manifestPath, const std::string& bundleFolder) {
+    Result r = Run(manifestPath, bundleFolder);
     if (r.ok()) {
-        std::printf("content check passed: %d scenes, %d templates, %d clips, %d sprites\n", r.scenes, r.templates, r.clips,
-                    r.sprites);
+        std::printf("content check passed: %d scenes, %d templates, %d clips, %d sprites, %d fonts, %d bundles\n",
+                    r.scenes, r.templates, r.clips, r.sprites, r.fonts, r.bundles);
         return 0;
     }
     std::fprintf(stderr, "content check found %zu problem%s:\n", r.problems.size(), r.problems.size() == 1 ? "" : "s");

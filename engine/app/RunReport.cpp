@@ -1,9 +1,9 @@
 #include "app/RunReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <numeric>
 
 #include "core/Log.h"
 #include "io/FileSync.h"
@@ -14,7 +14,10 @@ namespace lh {
 
 void RunReport::Begin() {
     m_Scenes.clear();
-    m_FrameMs.clear();
+    m_FrameBins.assign(kFrameBins, 0);
+    m_FrameCount = 0;
+    m_FrameSumMs = 0;
+    m_FrameMaxMs = 0;
     m_Events = nlohmann::json::array();
     // The counts are not reset: what went wrong before the run loop started (a corrupt
     // preference file, bad settings) belongs in the report too.
@@ -28,7 +31,16 @@ void RunReport::End() {
     m_SceneLoadedId = 0;
 }
 
-void RunReport::AddFrameTime(double ms) { m_FrameMs.push_back(ms); }
+void RunReport::AddFrameTime(double ms) {
+    if (!std::isfinite(ms) || ms < 0) ms = 0;
+    if (m_FrameBins.empty()) m_FrameBins.assign(kFrameBins, 0);
+    // Bins of kFrameBinMs; the last one holds everything longer.
+    size_t bin = std::min(kFrameBins - 1, static_cast<size_t>(ms / kFrameBinMs));
+    ++m_FrameBins[bin];
+    ++m_FrameCount;
+    m_FrameSumMs += ms;
+    m_FrameMaxMs = std::max(m_FrameMaxMs, ms);
+}
 
 void RunReport::AddEvent(const std::string& kind, const nlohmann::json& data) {
     m_Events.push_back({{"kind", kind}, {"time", Time::Current().realtime}, {"frame", Time::frameCount()}, {"data", data}});
@@ -43,15 +55,24 @@ nlohmann::json RunReport::ToJson() const {
     j["frames"] = Time::frameCount();
     j["gameTime"] = Time::Current().realtime;
     nlohmann::json ft;
-    if (!m_FrameMs.empty()) {
-        std::vector<double> sorted = m_FrameMs;
-        std::sort(sorted.begin(), sorted.end());
-        auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * (sorted.size() - 1) + 0.5))]; };
-        ft["count"] = sorted.size();
-        ft["meanMs"] = std::accumulate(sorted.begin(), sorted.end(), 0.0) / sorted.size();
+    if (m_FrameCount > 0) {
+        // The upper edge of the bin that holds the p-th share of the frames, never above
+        // the longest frame.
+        auto pct = [&](double p) {
+            const uint64_t rank = static_cast<uint64_t>(p * static_cast<double>(m_FrameCount - 1) + 0.5) + 1;
+            uint64_t seen = 0;
+            for (size_t i = 0; i < m_FrameBins.size(); ++i) {
+                seen += m_FrameBins[i];
+                if (seen >= rank && i + 1 == m_FrameBins.size()) return m_FrameMaxMs;  // the open-ended bin
+                if (seen >= rank) return std::min(m_FrameMaxMs, (static_cast<double>(i) + 1) * kFrameBinMs);
+            }
+            return m_FrameMaxMs;
+        };
+        ft["count"] = m_FrameCount;
+        ft["meanMs"] = m_FrameSumMs / static_cast<double>(m_FrameCount);
         ft["p50Ms"] = pct(0.5);
         ft["p95Ms"] = pct(0.95);
-        ft["maxMs"] = sorted.back();
+        ft["maxMs"] = m_FrameMaxMs;
     } else {
         ft["count"] = 0;
     }
@@ -63,6 +84,10 @@ nlohmann::json RunReport::ToJson() const {
         } catch (const std::exception& e) {
             j["gameData"] = nullptr;
             Log::Error(std::string("run report: game data failed: ") + e.what());
+        } catch (...) {
+            // Whatever the game throws, the report of the run is still written.
+            j["gameData"] = nullptr;
+            Log::Error("run report: game data failed with an exception that is not a std::exception");
         }
     }
     return j;

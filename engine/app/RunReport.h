@@ -3,6 +3,7 @@
 // frame-time statistics.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +35,13 @@ public:
 
 private:
     std::vector<SceneEntry> m_Scenes;
-    std::vector<double> m_FrameMs;
+    // Frame times as a histogram, so a run of hours keeps the same few kilobytes: the
+    // percentiles are exact to one bin (0.01 ms), the mean and the longest frame exactly.
+    static constexpr size_t kFrameBins = 10000;
+    static constexpr double kFrameBinMs = 0.01;
+    std::vector<uint32_t> m_FrameBins;
+    uint64_t m_FrameCount = 0;
+    double m_FrameSumMs = 0, m_FrameMaxMs = 0;
     nlohmann::json m_Events = nlohmann::json::array();
     int m_SceneLoadedId = 0;
 };

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/Object.h"
+
 namespace lh {
 
 class Component;
@@ -68,6 +70,9 @@ struct ComponentType {
 
 namespace detail {
 template <class T> void FillHookFlags(ComponentType& t);
+// A stand-in of the type on a detached object of its own (see Ref in Object.h); `made`
+// is the component when the type cannot make one itself.
+Object* MakeComponentStandIn(const ComponentType& type, std::unique_ptr<Component> made = nullptr);
 }
 
 // The one ComponentType of T, made on first use.
@@ -75,8 +80,10 @@ template <class T>
 ComponentType& ComponentTypeOf() {
     static ComponentType type = [] {
         ComponentType t;
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             t.create = [] { return std::unique_ptr<Component>(new T()); };
+            detail::AddStandInMaker([]() -> Object* { return detail::MakeComponentStandIn(ComponentTypeOf<T>()); });
+        }
         detail::FillHookFlags<T>(t);
         return t;
     }();

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace lh {
 
@@ -44,16 +46,34 @@ namespace detail {
 // Reports a use of a dead or empty Ref: asserts in debug builds, logs in release.
 void ReportDeadRef(const char* typeName);
 
-// A detached stand-in returned by a dead Ref's -> in release builds, so the call is a
-// logged no-op instead of undefined behaviour. Its state is never used by the engine.
+// Stand-ins: what a dead Ref's -> returns in release builds, so the call is a logged no-op
+// on a detached object instead of undefined behaviour. A stand-in is made on first use and
+// kept for the run; its state is never read by the engine. Every component type the engine
+// has made a ComponentType for adds a maker (each stand-in component sits on a detached
+// object of its own), and so does SceneObject; an abstract T takes the first stand-in that
+// is a T.
+using StandInMaker = std::function<Object*()>;
+void AddStandInMaker(StandInMaker make);
+// The first stand-in for which fits is true, made on demand; null when no maker fits.
+Object* FindStandIn(bool (*fits)(const Object*));
+// Ends the program with a clear message: a dead Ref of a type no stand-in can be made for.
+[[noreturn]] void NoStandIn(const char* typeName);
+
+template <class T>
+struct StandIn {
+    static T* Get() {
+        static T* standIn = nullptr;
+        if (!standIn) {
+            Object* found = FindStandIn([](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; });
+            standIn = dynamic_cast<T*>(found);
+        }
+        return standIn;
+    }
+};
+
 template <class T>
 T* DeadStandIn() {
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-        static T* standIn = new T();  // leaked on purpose: it must outlive every static
-        return standIn;
-    } else {
-        return nullptr;
-    }
+    return StandIn<T>::Get();
 }
 }  // namespace detail
 
@@ -79,7 +99,8 @@ public:
     T* operator->() const {
         if (T* p = Get()) return p;
         detail::ReportDeadRef(typeid(T).name());
-        return detail::DeadStandIn<T>();
+        if (T* standIn = detail::DeadStandIn<T>()) return standIn;
+        detail::NoStandIn(typeid(T).name());
     }
     T& operator*() const { return *operator->(); }
 

@@ -10,6 +10,23 @@
 
 namespace lh {
 
+namespace detail {
+namespace {
+// A detached object of its own for each stand-in: no scene, no hooks, never destroyed.
+SceneObject* StandInHolder() { return World::CreateTemplateObject("(dead Ref stand-in)").release(); }
+
+[[maybe_unused]] const bool g_SceneObjectStandIn = (AddStandInMaker([]() -> Object* { return StandInHolder(); }), true);
+}  // namespace
+
+Object* MakeComponentStandIn(const ComponentType& type, std::unique_ptr<Component> made) {
+    SceneObject* holder = StandInHolder();
+    if (&type == &ComponentTypeOf<Transform>()) return holder->transform();
+    if (!made && type.create) made = type.create();
+    if (!made) return nullptr;
+    return holder->AddComponent(std::move(made), &type);
+}
+}  // namespace detail
+
 SceneObject::SceneObject() {
     auto t = std::make_unique<Transform>();
     t->m_Object = this;

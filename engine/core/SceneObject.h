@@ -122,6 +122,15 @@ namespace lh {
 template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    if constexpr (!std::is_default_constructible_v<T> && (std::is_copy_constructible_v<std::decay_t<Args>> && ...)) {
+        // A type made only with arguments gets its dead-Ref stand-in from the first ones seen.
+        static const bool standIn = (detail::AddStandInMaker([... copies = std::decay_t<Args>(args)]() -> Object* {
+                                         return detail::MakeComponentStandIn(ComponentTypeOf<T>(),
+                                                                             std::make_unique<T>(copies...));
+                                     }),
+                                     true);
+        (void)standIn;
+    }
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
     AddComponent(std::move(owned), &ComponentTypeOf<T>());

@@ -108,4 +108,28 @@ void FontLibrary::Shutdown() {
     }
 }
 
+bool FontLibrary::CheckFont(const std::vector<uint8_t>& bytes, std::string& error, int index) {
+    if (!EnsureTtf()) {
+        error = "SDL_ttf could not start";
+        return false;
+    }
+    if (bytes.empty()) {
+        error = "empty file";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, kProbeSize, index) : nullptr;
+    if (!font) {
+        error = std::string("not a font SDL_ttf can open: ") + TTF_GetError();
+        return false;
+    }
+    const bool drawsA = TTF_GlyphIsProvided32(font, 'A') != 0;
+    TTF_CloseFont(font);
+    if (!drawsA) {
+        error = "the font has no glyph for \"A\"";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace lh

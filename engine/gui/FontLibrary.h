@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
@@ -25,6 +27,9 @@ public:
     static bool Available();
     // Closes every open font; later calls open them again.
     static void Shutdown();
+    // Whether bytes hold a font SDL_ttf opens (face `index` of a collection) that draws "A".
+    // On false, error says why. Used by the content check.
+    static bool CheckFont(const std::vector<uint8_t>& bytes, std::string& error, int index = 0);
 };
 
 }  // namespace lh

@@ -10,6 +10,7 @@
 #include "game/frontend/GuiRoot.h"
 #include "gui/TweenAlpha.h"
 #include "gui/TweenScale.h"
+#include "gui/UIAnchor.h"
 
 namespace lh::game {
 
@@ -17,7 +18,8 @@ void Home::Awake() {
     // Placed at the top of a scene as a template: it belongs on the GUI root. The holder is
     // the object that carries the corner anchor.
     SceneObject* holder = gameObject();
-    while (holder->transform()->parent()) holder = holder->transform()->parent()->gameObject();
+    if (Transform* up = holder->transform()->parent())
+        if (up->gameObject()->GetComponent<UIAnchor>()) holder = up->gameObject();
     GuiRoot::Adopt(holder);
 }
 

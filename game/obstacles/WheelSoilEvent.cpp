@@ -1,7 +1,9 @@
 #include "game/obstacles/WheelSoilEvent.h"
 
 #include "anim/Animator.h"
+#include "app/Engine.h"
 #include "core/SceneObject.h"
+#include "core/Transform.h"
 #include "game/frame/Collider2DEvent.h"
 #include "gui/TweenAlpha.h"
 #include "physics/Collider2D.h"
@@ -15,6 +17,11 @@ void Switch(Animator* a, SpriteRenderer* r, bool on) {
     if (r) r->SetEnabled(on);
 }
 }  // namespace
+
+std::string WheelSoilEvent::WheelName() const {
+    Transform* parent = transform()->parent();
+    return parent ? parent->gameObject()->name() : gameObject()->name();
+}
 
 void WheelSoilEvent::Start() {
     m_SoilAni = GetComponent<Animator>();
@@ -39,6 +46,7 @@ void WheelSoilEvent::Start() {
 
 void WheelSoilEvent::OnStay(Collider2D* other) {
     if (!other || !other->CompareTag("Soil")) return;
+    if (!m_EnterSoil) Engine::Get().report().AddEvent("mud-caked", {{"wheel", WheelName()}});
     m_EnterSoil = true;
     struct Part { Animator* animator; SpriteRenderer* sprite; const char* state; };
     const Part parts[] = {{m_SoilAni.Get(), m_SoilSp.Get(), "WheelSoil"},
@@ -63,6 +71,7 @@ void WheelSoilEvent::OnEnter(Collider2D* other) {
     if (_TruckSoil) TweenAlpha::Begin(_TruckSoil.Get(), 1, 0);
     StartRoutine(IE_RestState());
     m_EnterSoil = false;
+    Engine::Get().report().AddEvent("mud-washed", {{"wheel", WheelName()}});
 }
 
 Routine WheelSoilEvent::IE_SoilMud() {

@@ -5,6 +5,8 @@
 // stays muddy between the soil and the water.
 #pragma once
 
+#include <string>
+
 #include "core/Component.h"
 #include "core/Object.h"
 
@@ -32,6 +34,7 @@ public:
     Routine IE_RestState();
 
 private:
+    std::string WheelName() const;  // the wheel the mud sits on, for the run report
     void OnStay(Collider2D* other);
     void OnEnter(Collider2D* other);
     void OnExit(Collider2D* other);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/ParticleSystem.h"
+#include "app/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneObject.h"
@@ -120,20 +121,12 @@ bool Water::CreateWater() {
     }
 
     _Vectors.assign(2 * n, Vec3{});
-    std::vector<Vec2> uv(2 * n);
     for (int i = 0; i < n; ++i) {
         _Vectors[2 * i] = {_NodeXs[i], _Bottoms[i], 0};
         _Vectors[2 * i + 1] = {_NodeXs[i], _NodeYs[i], 0};
-        float s = static_cast<float>(i) / static_cast<float>(e);
-        uv[2 * i] = {s, 0};
-        uv[2 * i + 1] = {s, 1};
     }
-    std::vector<int> triangles;
-    triangles.reserve(6 * e);
-    for (int j = 0; j < e; ++j)
-        triangles.insert(triangles.end(), {2 * j, 2 * j + 1, 2 * j + 2, 2 * j + 2, 2 * j + 1, 2 * j + 3});
     BuildSegmentTriggers();
-    BuildMesh(uv, triangles);
+    BuildMesh();
     m_Valid = true;
 
     if (n >= 10 * _IdleWaveNum)
@@ -166,11 +159,20 @@ void Water::BuildSegmentTriggers() {
     }
 }
 
-void Water::BuildMesh(const std::vector<Vec2>& uv, const std::vector<int>& triangles) {
+void Water::BuildMesh() {
+    // A strip of two triangles per segment between the bottom (2i) and surface (2i+1) vertices.
+    const int e = _EdgeCount;
     auto mesh = std::make_shared<Mesh>();
     mesh->vertices = _Vectors;
-    mesh->uv = uv;
-    mesh->triangles = triangles;
+    mesh->uv.resize(2 * static_cast<size_t>(e + 1));
+    for (int i = 0; i <= e; ++i) {
+        float s = static_cast<float>(i) / static_cast<float>(e);
+        mesh->uv[2 * i] = {s, 0};
+        mesh->uv[2 * i + 1] = {s, 1};
+    }
+    mesh->triangles.reserve(6 * static_cast<size_t>(e));
+    for (int j = 0; j < e; ++j)
+        mesh->triangles.insert(mesh->triangles.end(), {2 * j, 2 * j + 1, 2 * j + 2, 2 * j + 2, 2 * j + 1, 2 * j + 3});
     Renderer()->SetMesh(mesh);
     m_Mesh = std::move(mesh);
 }
@@ -188,20 +190,13 @@ bool Water::Init() {
     m_IdleForces.assign(n, 0.0f);
     MeshRenderer* renderer = Renderer();
     if (!renderer) renderer = gameObject()->AddComponent<MeshRenderer>();
-    m_Mesh = renderer->mesh();
-    if (!m_Mesh || m_Mesh->vertices.size() != 2 * n) {
-        // A scene that stores the arrays but not the mesh: rebuild the mesh from them.
-        std::vector<Vec2> uv(2 * n);
-        std::vector<int> triangles;
-        for (size_t i = 0; i < n; ++i) {
-            float s = static_cast<float>(i) / static_cast<float>(n - 1);
-            uv[2 * i] = {s, 0};
-            uv[2 * i + 1] = {s, 1};
-        }
-        for (int j = 0; j < _EdgeCount; ++j)
-            triangles.insert(triangles.end(), {2 * j, 2 * j + 1, 2 * j + 2, 2 * j + 2, 2 * j + 1, 2 * j + 3});
-        BuildMesh(uv, triangles);
+    if (renderer->mesh() && renderer->mesh() != m_Mesh) {
+        // A mesh from the scene or shared with the water this one was copied from: moving
+        // its vertices must not move the other's surface.
+        m_Mesh = std::make_shared<Mesh>(*renderer->mesh());
+        renderer->SetMesh(m_Mesh);
     }
+    if (!m_Mesh || m_Mesh->vertices.size() != 2 * n) BuildMesh();  // arrays stored without their mesh
     if (!renderer->material.get()) InitColor();
     if (m_Colliders.empty()) BuildSegmentTriggers();
     if (Camera* cam = Camera::main()) m_CameraTra = cam->transform();
@@ -392,6 +387,15 @@ void Water::Splash(float xpos, Vec2 velocity) {
         ps->Play();
     }
     World::Get().Destroy(splash, strength);
+    Engine::Get().report().AddEvent("water-splash", {{"water", gameObject()->name()}, {"x", at.x}, {"strength", strength}});
+}
+
+void Water::OnDestroy() {
+    // The run report tells what was still floating when the level ended.
+    int afloat = 0;
+    for (size_t k = 0; k < m_Rigidbodies.size(); ++k)
+        if (m_Rigidbodies[k] && m_FloatingObjects[k]) ++afloat;
+    if (m_Valid) Engine::Get().report().AddEvent("water-afloat", {{"water", gameObject()->name()}, {"bodies", afloat}});
 }
 
 void Water::OnTriggerEnter2D(Collider2D* other) {

@@ -114,6 +114,7 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
     void OnTriggerEnter2D(Collider2D* other) override;
     void OnTriggerExit2D(Collider2D* other) override;
 
@@ -121,7 +122,7 @@ private:
     bool Fail(const std::string& why);
     void ComputeExtent();
     void BuildSegmentTriggers();
-    void BuildMesh(const std::vector<Vec2>& uv, const std::vector<int>& triangles);
+    void BuildMesh();
     void DropDeadBodies();
     std::vector<float> m_SpreadLeft, m_SpreadRight;  // scratch of WaveLaw's spread passes
 };

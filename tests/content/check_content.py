@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The content checker on a small broken content folder made here: it must fail and name
 every kind of problem, not just the first. With --real DATA it must pass on the real content."""
+import io
 import os
 import struct
 import subprocess
 import sys
 import tempfile
 import wave
+import zipfile
 
 game = sys.argv[1]
 # A cross-built program runs under the emulator named by LH_EMULATOR.
@@ -54,6 +56,21 @@ with tempfile.TemporaryDirectory() as root:
       "tags": ["Trailer"], "layers": ["Water Ignore"], "sortingLayers": ["New Layer 1"],
       "animatorStates": {"anim/Driver": ["Defult", "Player_Sad"], "anim/Nobody": ["X"]}
     }""")
+    # A font that is not one, a bundle that is not a zip, and one whose entry is damaged.
+    os.makedirs(os.path.join(root, "fonts"))
+    with open(os.path.join(root, "fonts", "Garbage.ttf"), "wb") as f:
+        f.write(bytes(range(256)) * 8)
+    os.makedirs(os.path.join(root, "bundles"))
+    with open(os.path.join(root, "bundles", "Garbage.bundle"), "wb") as f:
+        f.write(b"PK\x03\x04 not really a zip" * 10)
+    packed = io.BytesIO()
+    with zipfile.ZipFile(packed, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("Prefabs/Thing.template.json", '{"name": "Thing", "children": []}' * 40)
+    damaged = bytearray(packed.getvalue())
+    for i in range(40, 60):  # inside the first entry's deflated data
+        damaged[i] ^= 0x5A
+    with open(os.path.join(root, "bundles", "Damaged.bundle"), "wb") as f:
+        f.write(damaged)
     run = subprocess.run(emulator + [game, "--check-content", "--data", root, "--prefs", os.path.join(root, "prefs")],
                          capture_output=True, text=True, timeout=120)
 
@@ -75,6 +92,9 @@ expected = [
     'sorting layer "New Layer 1" is not in the project\'s list',
     'has no state "Player_Sad"',
     'animator controller "anim/Nobody" does not exist',
+    "fonts/Garbage.ttf: not a font",
+    "bundle Garbage.bundle: does not open",
+    "bundle Damaged.bundle: entry Prefabs/Thing.template.json",
 ]
 missing = [e for e in expected if e not in out]
 if run.returncode == 0:

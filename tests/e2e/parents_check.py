@@ -4,7 +4,7 @@
   food-dialog  the back key held in "foodfactory" opens one dialog, the level stays frozen,
                "close" resumes it, a second press and "leave" reach "title";
   title-quit   on "title" the back key ends the program at once;
-  home         the home button leaves the food level on a second tap within 2 s;
+  home         the home button leaves "assembly" on a second tap within 2 s;
   rating-gate  the rating prompt's gate answered correctly asks for the rating page;
   promo        with a loopback promotion server the button shows a picture and the panel
                lists the sample apps.
@@ -94,7 +94,7 @@ with tempfile.TemporaryDirectory() as tmp:
         if r["gameTime"] > 2.0:
             problems.append(f"the program ran on to {r['gameTime']:.2f} s after the back key at 1.5 s")
     elif mode == "home":
-        r = run(tmp, "foodfactory", 8, [
+        r = run(tmp, "assembly", 8, [
             {"t": 1.0, "tapObject": "UI Root/Home/HomeButton"},
             {"t": 2.0, "tapObject": "UI Root/Home/HomeButton"}])
         names = scenes(r)

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -487,6 +488,25 @@ TEST_F(AnimTest, AnEmitterTurnedInThreeDimensionsSpraysAlongItsForwardAxisSeenIn
     Vec2 v = p->particles().front().velocity;
     EXPECT_NEAR(v.x, 3 * std::sqrt(0.5f), 1e-4);
     EXPECT_NEAR(v.y, 3 * std::sqrt(0.5f), 1e-4);
+}
+
+TEST_F(AnimTest, ParticlesLeaveFromAnywhereInTheirShapeBox) {
+    auto* o = world().CreateObject("Rain");
+    o->transform()->SetPosition({10, 5, 0});
+    auto* p = o->AddComponent<ParticleSystem>();
+    p->playOnAwake = false;
+    p->maxParticles = 200;
+    p->shapeSize = {8, 0};
+    p->EmitParticles(200);
+    float lo = 1e9f, hi = -1e9f;
+    for (const auto& q : p->particles()) {
+        EXPECT_FLOAT_EQ(q.position.y, 5);
+        lo = std::min(lo, q.position.x);
+        hi = std::max(hi, q.position.x);
+    }
+    EXPECT_GE(lo, 6);
+    EXPECT_LE(hi, 14);
+    EXPECT_GT(hi - lo, 6) << "spread over the whole box";
 }
 
 TEST_F(AnimTest, ParticlesEmitMoveFadeAndDie) {

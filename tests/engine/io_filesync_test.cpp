@@ -121,6 +121,14 @@ TEST_F(FileSyncTest, FailuresKeepTheOldFileLeaveNoTemporaryAndSayWhy) {
     EXPECT_EQ(recorder.steps, (std::vector<std::string>{"sync taken.tmp"}));
 }
 
+TEST_F(FileSyncTest, TheRunReportIsWrittenWhateverTheGameDataThrows) {
+    RunReport report;
+    report.gameData = []() -> nlohmann::json { throw 42; };
+    ASSERT_TRUE(report.Write((dir() / "report.json").string()));
+    EXPECT_NE(ReadText(dir() / "report.json").find("\"gameData\": null"), std::string::npos);
+    EXPECT_TRUE(LoggedContaining("run report: game data failed"));
+}
+
 TEST_F(FileSyncTest, WritersReportAFailedWriteInTheirOwnWords) {
     fs::create_directories(dir() / "report.json" / "inside");
     EXPECT_FALSE(RunReport().Write((dir() / "report.json").string()));

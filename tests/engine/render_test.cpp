@@ -332,6 +332,26 @@ TEST_F(RenderTest, AMeshMovedInPlaceEveryStepIsDrawnWithTheSameStorageTextureAnd
     EXPECT_FALSE(m->isVisible());
 }
 
+TEST(TextureTest, AOneColourTextureHoldsThatColourWhenPixelsAreWanted) {
+    auto sizeOnly = Texture::FromColor({0.2f, 0.4f, 0.6f, 0.5f}, "water");
+    if (!Texture::PixelsWanted()) {
+        EXPECT_EQ(sizeOnly->pixels(), nullptr) << "headless: the size only";
+    }
+    EXPECT_EQ(sizeOnly->width(), 1);
+    EXPECT_EQ(sizeOnly->height(), 1);
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();  // the dummy driver
+    auto t = Texture::FromColor({0.2f, 0.4f, 0.6f, 1.5f}, "water");
+    ASSERT_NE(t->pixels(), nullptr);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*static_cast<Uint32*>(t->pixels()->pixels), t->pixels()->format, &r, &g, &b, &a);
+    EXPECT_EQ(r, 51);
+    EXPECT_EQ(g, 102);
+    EXPECT_EQ(b, 153);
+    EXPECT_EQ(a, 255) << "channels are held to [0, 1]";
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 class AtlasTest : public RenderTest {
 protected:
     void WritePng(const std::string& path, int w, int h) {

@@ -266,11 +266,22 @@ TEST_F(GoodsTest, PickingOutTheOnlyGoodEmptiesTheSlotAndLettingItGoOutsideSadden
     EXPECT_TRUE(Cargo(0).empty());
 }
 
-TEST_F(GoodsTest, AnEntryWithoutAPickOutTemplateStays) {
+TEST_F(GoodsTest, APickOutCopiesOneTemplateAndAnEntryWithoutOneStays) {
     LoadBay(Kind::Food);
     GoodsSlot* r = SlotOf(Kind::Food, "Right");
     r->MatchingFood(Place("Cake")->gameObject(), 0);
     RunSeconds(0.85);
+    r->MatchingFood(Place("Cake")->gameObject(), 0);
+    RunSeconds(0.85);
+    // Two templates match the tag: one copy comes out.
+    r->PickTemplates().push_back(r->PickTemplates().front());
+    size_t before = world().Find("NewInstFoods")->childCount();
+    r->OnPress(true);
+    EXPECT_EQ(world().Find("NewInstFoods")->childCount(), before + 1);
+    r->OnPress(false);
+    ASSERT_EQ(Cargo(1), std::vector<std::string>{"Cake"});
+    RunSeconds(0.55);
+
     r->PickTemplates().clear();
     Input::TouchDown(0, Screen({1, 0.4f}));
     RunFrames(1);

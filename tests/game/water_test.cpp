@@ -114,6 +114,11 @@ TEST_F(WaterTest, EveryShapeBuildsNodesMeshAndSegmentTriggersFromItsFields) {
         if (!c.box) EXPECT_EQ(w->_ColliderPoints.size(), 11u);
         World::Get().DestroyImmediate(w->gameObject());
     }
+    // A finely divided arch is still one outline the physics takes without complaint.
+    Water* arch = MakeWater(80, {16, 3}, [](Water& x) { x._Shape = Water::Shape::TopEllipse; });
+    RunFrames(2);
+    EXPECT_EQ(arch->GetComponent<PolygonCollider2D>()->points().size(), 81u);
+    EXPECT_EQ(CountLogged(LogKind::Warning) + CountLogged(LogKind::Error), 0);
 }
 
 TEST_F(WaterTest, AnInconsistentWaterSaysSoOnceAndSwitchesItselfOff) {
@@ -151,6 +156,21 @@ TEST_F(WaterTest, StoredArraysAreUsedAsTheyStand) {
     EXPECT_EQ(w->NodeCount(), 7);
     EXPECT_EQ(w->m_Colliders.size(), 6u) << "segment triggers are made when the scene has none";
     EXPECT_EQ(w->Renderer()->mesh()->vertices.size(), 14u);
+}
+
+TEST_F(WaterTest, ACopiedWaterMovesItsOwnSurfaceWithItsOwnTriggers) {
+    Water* w = MakeWater(10, {10, 2});
+    RunFrames(1);
+    SceneObject* copyObject = world().Instantiate(w->gameObject());
+    RunFrames(1);
+    Water* copy = copyObject->GetComponent<Water>();
+    ASSERT_TRUE(copy->enabled());
+    EXPECT_EQ(copy->m_Colliders.size(), 10u) << "the copied triggers, not a second set";
+    EXPECT_EQ(copyObject->transform()->childCount(), 10u);
+    copy->_NodeYs[7] = 1.5f;
+    copy->UpdateWater();
+    EXPECT_FLOAT_EQ(copy->Renderer()->mesh()->vertices[15].y, 1.5f);
+    EXPECT_FLOAT_EQ(w->Renderer()->mesh()->vertices[15].y, 1) << "the original's surface did not move";
 }
 
 TEST_F(WaterTest, UpdateRangeFollowsTheCameraWithinItsLimitsRoundingHalvesToEven) {

@@ -1,0 +1,68 @@
+// bench_fruit [--windowed]
+//
+// Headless: "fruitfactory" simulated for the 36 s a held finger takes to the stop line
+// (mud, rain, both ponds and their floating crates); prints frames per second of wall time on one core and the peak
+// resident memory. Windowed (needs a display, e.g. under Xvfb): the same level drawn at
+// 1280 x 720 with the SDL software renderer; prints milliseconds per drawn frame. Figures
+// only: nothing here fails on a slow machine.
+#include <sys/resource.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "app/Engine.h"
+#include "core/Time.h"
+#include "game/Game.h"
+#include "input/Input.h"
+#include "io/Device.h"
+#include "scene/SceneManager.h"
+
+int main(int argc, char** argv) {
+    const bool windowed = argc > 1 && std::strcmp(argv[1], "--windowed") == 0;
+    if (windowed && !std::getenv("DISPLAY")) {
+        std::printf("bench_fruit --windowed: no display (run it under xvfb-run); skipped\n");
+        return 0;
+    }
+    if (windowed) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    lh::RunOptions options;
+    options.headless = !windowed;
+    options.data = LH_DATA_DIR;
+    options.windowWidth = 1280;
+    options.windowHeight = 720;
+    options.prefsFolder = "/tmp/lh-bench-fruit-prefs";
+    lh::Engine& engine = lh::Engine::Get();
+    engine.onStarted = [] { lh::game::RegisterGameTypes(); };
+    if (!engine.Init(options, argc > 0 ? argv[0] : "bench_fruit")) {
+        std::printf("bench_fruit: the engine could not start (is the content built in %s?)\n", LH_DATA_DIR);
+        return 1;
+    }
+    if (!lh::SceneManager::LoadSceneNow("fruitfactory")) {
+        std::printf("bench_fruit: no \"fruitfactory\" scene\n");
+        engine.Shutdown();
+        return 1;
+    }
+    const float dt = 1.0f / 60.0f;
+    const lh::Vec2 finger{lh::Device::ScreenWidth() * 0.8f, lh::Device::ScreenHeight() * 0.5f};
+    engine.Frame(dt);
+    lh::Input::TouchDown(0, finger);
+    const int frames = windowed ? 600 : 2160;  // 10 s drawn, or 36 s simulated
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) engine.Frame(dt);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    if (windowed) {
+        std::printf("fruitfactory windowed 1280x720, software renderer: %.2f ms per drawn frame (goal 8 or less)\n",
+                    seconds * 1000.0 / frames);
+    } else {
+        std::printf("fruitfactory headless, finger held, %d frames (36 s of game time): %.0f frames per second "
+                    "(goal 2000 or more), %.3f ms per frame\n",
+                    frames, frames / seconds, seconds * 1000.0 / frames);
+        std::printf("peak resident memory: %.1f MB (goal 150 or less)\n", usage.ru_maxrss / 1024.0);
+    }
+    engine.Shutdown();
+    return 0;
+}
