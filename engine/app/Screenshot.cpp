@@ -41,7 +41,7 @@ public:
             if (Screenshot::Save(Engine::Get().renderer(), path, argb, band))
                 Engine::Get().report().AddEvent(
                     "screenshot", {{"path", path}, {"at", t},
-                                   {"edgeBand", {{"left", band.left}, {"right", band.right}, {"height", band.height}}}});
+                                   {"edgeBand", {{"left", band.left}, {"right", band.right}, {"top", band.top}, {"height", band.height}}}});
         }
     }
 
@@ -90,6 +90,8 @@ bool Screenshot::SaveCounting(SDL_Renderer* renderer, const std::string& path, c
     } else {
         if (argb) {
             band = {0, 0, h};
+            const auto* top = static_cast<const uint32_t*>(s->pixels);
+            for (int x = 0; x < w; ++x) band.top += (top[x] | 0xFF000000u) == (*argb | 0xFF000000u);
             for (int y = 0; y < h; ++y) {
                 const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
                 band.left += (row[0] | 0xFF000000u) == (*argb | 0xFF000000u);

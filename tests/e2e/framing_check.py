@@ -7,8 +7,8 @@ usage: framing_check.py GAME DATA DRIVE_SCRIPT
    screens: the run report must show the level camera watching the truck ("framing-watch"),
    the finish reached, and never "truck-out-of-view".
 2. Windowed screenshots on a virtual X server (xvfb-run), every camera clearing to magenta
-   (--clear-colour): the first and last pixel column of each shot must hold no magenta, i.e.
-   no band of screen that the scene's backdrop leaves uncovered. One more run starts in full
+   (--clear-colour): the first and last pixel column and the top row of each shot must hold no
+   magenta, i.e. no band of screen that the scene's backdrop leaves uncovered. One more run starts in full
    screen and must fill the whole virtual display.
 """
 import json
@@ -24,7 +24,8 @@ TRUCK = "车身1,轮胎1,灯1,排气管1"
 PROBE = "FF00FF"
 DISPLAY = (2600, 1300)
 SHAPES = ["1024x768", "2560x1080"]
-SCENES = ["title", "Loading", "assembly", "selectlevels", "foodloading", "carloading", "foodfactory", "carfactory"]
+SCENES = ["title", "Loading", "assembly", "selectlevels", "foodloading", "fruitloading", "toyloading", "carloading",
+          "foodfactory", "fruitfactory", "carfactory"]
 
 
 def run(args, env_extra=None, timeout=240):
@@ -80,9 +81,9 @@ def shoot(scene, shape, fullscreen=False):
         return [f"{label}: no screenshot with an edge count"]
     band = shotsTaken[0]["data"]["edgeBand"]
     problems = []
-    if band["left"] or band["right"]:
+    if band["left"] or band["right"] or band.get("top", 0):
         problems.append(f"{label}: uncovered band at the edges (left {band['left']}, right {band['right']} "
-                        f"of {band['height']} pixels show the clear colour)")
+                        f"of {band['height']} pixels, top {band.get('top', 0)} pixels show the clear colour)")
     if fullscreen and band["height"] != DISPLAY[1]:
         problems.append(f"{label}: the picture is {band['height']} pixels high, not the display's {DISPLAY[1]}")
     return problems
