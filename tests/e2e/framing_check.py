@@ -24,6 +24,8 @@ TRUCK = "车身1,轮胎1,灯1,排气管1"
 PROBE = "FF00FF"
 DISPLAY = (2600, 1300)
 SHAPES = ["1024x768", "2560x1080"]
+# The splash and the logo scene paint their plain cream backdrop with the camera's clear colour
+# itself, so the probe colour would fill them by design; every other scene draws its backdrop.
 SCENES = ["title", "Loading", "assembly", "selectlevels", "foodloading", "fruitloading", "toyloading", "carloading",
           "foodfactory", "fruitfactory", "carfactory"]
 
