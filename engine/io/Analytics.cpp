@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "io/FileSync.h"
 #include "io/Web.h"
 
 namespace lh {
@@ -84,18 +85,10 @@ void JsonLinesSink::Trim() {
         total -= lines.front().size() + 1;
         lines.pop_front();
     }
-    std::string tmp = m_Path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        for (auto& l : lines) out << l << '\n';
-        if (!out) {
-            Log::Warning("Analytics: cannot trim " + m_Path);
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, m_Path, ec);
-    if (ec) Log::Warning("Analytics: cannot trim " + m_Path + ": " + ec.message());
+    std::string text;
+    for (auto& l : lines) text += l + '\n';
+    if (FileWriteResult result = WriteFileDurably(m_Path, text); !result)
+        Log::Warning("Analytics: cannot trim " + m_Path + ": " + result.error);
 }
 
 bool UploadSink::AcceptedUrl(const std::string& url) {

@@ -26,8 +26,9 @@ const std::vector<SpriteStrip::Piece>& SpriteStrip::Pieces() const {
         float x = a.x;
         while (x < b.x) {
             float start = std::floor(x / tile) * tile;
+            // x on a tile edge can divide to just under it: that copy is already used up.
+            if (start + tile <= x + 1e-5f * tile) start += tile;
             float end = std::min(b.x, start + tile);
-            if (end <= x) end = std::min(b.x, x + tile);  // rounding at a tile edge
             auto yAt = [&](float px) { return a.y + (b.y - a.y) * (px - a.x) / (b.x - a.x); };
             Piece p;
             float y0 = yAt(x), y1 = yAt(end);
@@ -35,8 +36,8 @@ const std::vector<SpriteStrip::Piece>& SpriteStrip::Pieces() const {
             p.corners[1] = {end, y1 + r.y};
             p.corners[2] = {end, y1 + r.y + r.h};
             p.corners[3] = {x, y0 + r.y + r.h};
-            p.u0 = (x - start) / tile;
-            p.u1 = (end - start) / tile;
+            p.u0 = std::clamp((x - start) / tile, 0.0f, 1.0f);
+            p.u1 = std::clamp((end - start) / tile, 0.0f, 1.0f);
             m_Pieces.push_back(p);
             x = end;
         }

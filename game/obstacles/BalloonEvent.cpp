@@ -52,7 +52,7 @@ void BalloonEvent::OnClick() {
     }
     if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("ballon_break", 1, 1);
     if (collider) collider->SetEnabled(false);
-    obstacles::Note("prop-burst", this, {{"prop", "balloon"}});
+    obstacles::Note("prop-burst", this, {{"prop", "balloon"}, {"by", "tap"}});
 }
 
 void BalloonEvent::BalloonDestroy() {

@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "core/SceneObject.h"
+#include "core/Transform.h"
 #include "core/World.h"
 #include "game/driving/Truck.h"
 #include "physics/Collider2D.h"
@@ -19,6 +20,8 @@ bool HasTag(const Collider2D* c, std::string_view tag) { return c && c->gameObje
 
 void Note(const std::string& kind, const Component* who, nlohmann::json data) {
     if (who && who->gameObject()) data["object"] = who->gameObject()->Path();
+    if (Truck* truck = FindTruck())
+        if (truck->_TruckBody) data["truckX"] = truck->_TruckBody->transform()->position().x;
     Engine::Get().report().AddEvent(kind, data);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/RunReport.h"
+#include "io/Analytics.h"
 #include "io/FileSync.h"
 #include "io/Prefs.h"
 #include "support/FileSyncRecorder.h"
@@ -52,6 +53,13 @@ TEST_F(FileSyncTest, EveryWriterSyncsTheTemporaryBeforeTheRenameAndLeavesNoTempo
          "encoded"},
         {"run report", "report.json", [](const fs::path& d) { return RunReport().Write((d / "report.json").string()); },
          "\"frameTime\""},
+        {"analytics trim", "events.jsonl",
+         [](const fs::path& d) {
+             std::ofstream(d / "events.jsonl", std::ios::binary) << std::string(90, 'x') << "\n";
+             JsonLinesSink((d / "events.jsonl").string(), 100).Send("level_start", "2026-01-01T00:00:00Z");
+             return true;
+         },
+         "level_start"},
         {"prefs", "prefs.json",
          [](const fs::path& d) {
              PrefStore store;

@@ -58,6 +58,21 @@ TEST_F(SpriteStripTest, PiecesHangFromTheLineSplitAtEachRepeatAndShareTheirEdges
     EXPECT_FLOAT_EQ(bounds.h, 4);
 }
 
+TEST_F(SpriteStripTest, EveryPieceMapsInsideOneCopyOfTheSpriteFarFromTheOrigin) {
+    // Far from the origin a point on a tile edge divides to just under it in float.
+    SpriteStrip* strip = MakeStrip({{230, 1}, {235.52f, 1}, {240.64f, 1.5f}, {250.3f, 1}, {480, 0}});
+    strip->tileWidth = 5.12f;
+    float covered = 0;
+    for (const auto& p : strip->Pieces()) {
+        EXPECT_GE(p.u0, 0);
+        EXPECT_LE(p.u1, 1);
+        EXPECT_LT(p.u0, p.u1);
+        EXPECT_NEAR((p.u1 - p.u0) * 5.12f, p.corners[1].x - p.corners[0].x, 1e-3f) << "the sprite is not stretched";
+        covered += p.corners[1].x - p.corners[0].x;
+    }
+    EXPECT_NEAR(covered, 250, 1e-2f);
+}
+
 TEST_F(SpriteStripTest, NoSpriteOrTooFewPointsDrawNothing) {
     SpriteStrip* strip = MakeStrip({{0, 0}});
     EXPECT_TRUE(strip->Pieces().empty());

@@ -1,0 +1,52 @@
+// bench_toy
+//
+// "toyfactory" headless for 60 s of game time with a finger held on the right half of the
+// screen from the first frame: the truck crosses every bridge, knocks the stones and the
+// boulder, pops the low bubbles and sets off the fireworks on the way to the finish. Prints
+// frames per second of wall time on one core and the peak resident memory. Figures only:
+// nothing here fails on a slow machine.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/Engine.h"
+#include "game/Game.h"
+#include "input/Input.h"
+#include "io/Device.h"
+#include "scene/SceneManager.h"
+
+int main(int argc, char** argv) {
+    lh::RunOptions options;
+    options.headless = true;
+    options.data = LH_DATA_DIR;
+    options.windowWidth = 1280;
+    options.windowHeight = 720;
+    options.prefsFolder = "/tmp/lh-bench-toy-prefs";
+    lh::Engine& engine = lh::Engine::Get();
+    engine.onStarted = [] { lh::game::RegisterGameTypes(); };
+    if (!engine.Init(options, argc > 0 ? argv[0] : "bench_toy")) {
+        std::printf("bench_toy: the engine could not start (is the content built in %s?)\n", LH_DATA_DIR);
+        return 1;
+    }
+    if (!lh::SceneManager::LoadSceneNow("toyfactory")) {
+        std::printf("bench_toy: no \"toyfactory\" scene\n");
+        engine.Shutdown();
+        return 1;
+    }
+    const float dt = 1.0f / 60.0f;
+    engine.Frame(dt);
+    lh::Input::TouchDown(0, {lh::Device::ScreenWidth() * 0.8f, lh::Device::ScreenHeight() * 0.5f});
+    const int frames = 3600;  // 60 s of game time: the finish is reached at about 45 s
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) engine.Frame(dt);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("toyfactory headless, finger held, %d frames (60 s of game time): %.0f frames per second "
+                "(goal 2000 or more), %.3f ms per frame\n",
+                frames, frames / seconds, seconds * 1000.0 / frames);
+    std::printf("peak resident memory: %.1f MB (goal 150 or less)\n", usage.ru_maxrss / 1024.0);
+    engine.Shutdown();
+    return 0;
+}
