@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Framing on every screen shape.
 
-usage: framing_check.py GAME DATA DRIVE_SCRIPT
+usage: framing_check.py GAME DATA DRIVE_SCRIPT DRIVE_SECONDS
 
 1. The food level driven to its finish, headless, on the narrowest (4:3) and the widest (21:9)
    screens: the run report must show the level camera watching the truck ("framing-watch"),
@@ -19,7 +19,7 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-GAME, DATA, DRIVE = sys.argv[1], sys.argv[2], sys.argv[3]
+GAME, DATA, DRIVE, DRIVE_SECONDS = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 TRUCK = "车身1,轮胎1,灯1,排气管1"
 PROBE = "FF00FF"
 DISPLAY = (2600, 1300)
@@ -27,7 +27,7 @@ SHAPES = ["1024x768", "2560x1080"]
 # The splash and the logo scene paint their plain cream backdrop with the camera's clear colour
 # itself, so the probe colour would fill them by design; every other scene draws its backdrop.
 SCENES = ["title", "Loading", "assembly", "selectlevels", "foodloading", "fruitloading", "toyloading", "carloading",
-          "foodfactory", "fruitfactory", "carfactory"]
+          "foodfactory", "fruitfactory", "toyfactory", "carfactory"]
 
 
 def run(args, env_extra=None, timeout=240):
@@ -50,7 +50,7 @@ def events(report, kind):
 
 
 def drive(shape):
-    report, err = run(["--headless", "--scene", "foodfactory", "--seconds", "48", "--script", DRIVE, "--window", shape])
+    report, err = run(["--headless", "--scene", "foodfactory", "--seconds", DRIVE_SECONDS, "--script", DRIVE, "--window", shape])
     if report is None:
         return [err]
     problems = []
