@@ -323,17 +323,25 @@ def camera():
     def bg(name, spr, pos, order):
         return sprite(name, spr, pos, order, layer="Background")
     # Wide enough for 21:9 screens.
-    children = [{"name": "Sky", "position": [0, 0, 80], "scale": [19, 2.1],
+    children = [{"name": "Sky", "position": [0, 0, 80], "scale": [20, 2.8],
                  "components": [{"type": "SpriteRenderer", "sprite": "sky", "sortingLayerName": "Background",
                                  "sortingOrder": -100}]}]
-    for i, x in enumerate((-11.24, -1.0, 9.24)):
+    for i, x in enumerate((-12.74, -2.5, 7.74)):
         children.append(bg("HillsFar%d" % i, "hills_far", [x, -3.0, 60], -60))
     for i, x in enumerate((-14.24, -4.0, 6.24)):
         children.append(bg("HillsNear%d" % i, "hills_near", [x, -3.9, 50], -40))
     children.append({"name": "HillsBase", "position": [0, 0, 50], "components": [{
         "type": "MeshRenderer", "sortingLayerName": "Background", "sortingOrder": -41,
-        "vertices": [[-14, -6.5], [14, -6.5], [14, -3.6], [-14, -3.6]],
+        "vertices": [[-14, -7.5], [14, -7.5], [14, -3.6], [-14, -3.6]],
         "colors": ["#6BB84C", "#6BB84C", "#86CF62", "#86CF62"], "triangles": [0, 1, 2, 0, 2, 3]}]})
+    # The pointing hand that shows where to hold a finger after a while without a touch.
+    children.append({"name": "DriveHint", "position": [0, 0, 10],
+             "components": [{"type": "DriveHint", "_Hand": "Main Camera/DriveHint/Hand", "_Ring": "Main Camera/DriveHint/Ring"}],
+             "children": [
+                 {"name": "Ring", "active": False, "scale": [1.4, 1.4],
+                  "components": [{"type": "SpriteRenderer", "sprite": "hint_ring", "sortingLayerName": "Foreground", "sortingOrder": 300}]},
+                 {"name": "Hand", "active": False, "scale": [1.4, 1.4],
+                  "components": [{"type": "SpriteRenderer", "sprite": "hint_hand", "sortingLayerName": "Foreground", "sortingOrder": 301}]}]})
     return {
         "name": "Main Camera",
         "tag": "MainCamera",
