@@ -328,7 +328,7 @@ void Bundle::StartAsync(std::shared_ptr<BundleLoadOperation> op, std::type_index
         return;
     }
     ++m_InFlight;
-    Table().pending.push_back({shared_from_this(), std::move(op)});
+    Table().pending.push_back({shared_from_this(), std::move(op), nullptr});
 }
 
 bool Bundle::StepAsync(PendingLoad& load, size_t& budget) {
