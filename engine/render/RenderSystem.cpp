@@ -22,7 +22,19 @@ SDL_Renderer*& PlatformRendererSlot() {
     static SDL_Renderer* renderer = nullptr;
     return renderer;
 }
+struct ClearOverride {
+    bool set = false;
+    Color colour;
+};
+ClearOverride& ClearOverrideSlot() {
+    static ClearOverride slot;
+    return slot;
+}
 }  // namespace
+
+void RenderSystem::SetClearColourOverride(const Color* colour) {
+    ClearOverrideSlot() = colour ? ClearOverride{true, *colour} : ClearOverride{};
+}
 
 void RenderSystem::SetPlatformRenderer(SDL_Renderer* renderer) { PlatformRendererSlot() = renderer; }
 SDL_Renderer* RenderSystem::PlatformRenderer() { return PlatformRendererSlot(); }
@@ -113,7 +125,8 @@ void RenderSystem::UpdateVisibility() {
 void RenderSystem::AfterLateUpdate() { UpdateVisibility(); }
 
 void RenderSystem::DrawCamera(Camera* camera, SpriteBatch& batch) {
-    m_Backend->BeginCamera(camera->TargetViewport(), camera->clearFlags, camera->backgroundColor);
+    const ClearOverride& clear = ClearOverrideSlot();
+    m_Backend->BeginCamera(camera->TargetViewport(), camera->clearFlags, clear.set ? clear.colour : camera->backgroundColor);
     ++m_Stats.camerasDrawn;
     Rect view = camera->ViewBounds();
     m_Items.clear();

@@ -1,5 +1,7 @@
 #include "game/frontend/AdMessage.h"
 
+#include "core/JsonInput.h"
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -91,9 +93,9 @@ bool AdMessage::Parse(std::string_view text, AdMessage& out, std::string& error)
         error = "larger than " + std::to_string(kMaxBytes / 1024) + " KB";
         return false;
     }
-    json j = json::parse(text.begin(), text.end(), nullptr, false, true);
-    if (j.is_discarded()) {
-        error = "not JSON";
+    json j;
+    if (std::string why; !ParseJsonInput(text, j, &why)) {
+        error = why.rfind("nested", 0) == 0 ? why : "not JSON";  // a downloaded file nests only so deep
         return false;
     }
     if (!j.is_object()) {

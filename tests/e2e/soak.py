@@ -12,10 +12,13 @@ import argparse
 import json
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
 import zlib
+
+from program import command, timeout
 
 LOADING_LIMIT = 10.0  # seconds the loading screen may show
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:")
@@ -89,18 +92,20 @@ def verdict(code, stderr, report):
     return problems + loading_problems(report)
 
 
-def run(game, data, scene, seconds, seed, tmp):
+def run_once(game, data, scene, seconds, seed, tmp):
     script = os.path.join(tmp, "script.json")
     with open(script, "w") as f:
         json.dump(random_script(seconds, seed), f)
     report_path = os.path.join(tmp, "report.json")
-    cmd = [game, "--headless", "--data", data, "--seconds", str(seconds), "--seed", str(seed), "--script", script,
-           "--prefs", os.path.join(tmp, "prefs"), "--report", report_path]
+    if os.path.exists(report_path):
+        os.remove(report_path)
+    cmd = command(game, "--headless", "--data", data, "--seconds", str(seconds), "--seed", str(seed),
+                  "--script", script, "--prefs", os.path.join(tmp, "prefs"), "--report", report_path)
     if scene:
         cmd += ["--scene", scene]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     try:
-        result = subprocess.run(cmd, capture_output=True, text=True, timeout=900, env=env)
+        result = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout(900), env=env)
     except subprocess.TimeoutExpired:
         return ["the run did not end within 900 s of wall time"], None, ""
     report = None
@@ -110,16 +115,31 @@ def run(game, data, scene, seconds, seed, tmp):
     return verdict(result.returncode, result.stderr, report), report, result.stderr
 
 
+def run(game, data, scene, seconds, seed, tmp):
+    """Plays until `seconds` of game time have passed in all. The back key on the title quits
+    the game, as it should; the child then starts it again, in the scene it left."""
+    played, launches, scenes, stderr = 0.0, 0, [], ""
+    while played < seconds - 0.5 and launches < 30:
+        problems, report, err = run_once(game, data, scene, seconds - played, seed + launches, tmp)
+        stderr += err
+        launches += 1
+        if problems:
+            return problems, {"scenes": scenes + (report or {}).get("scenes", [])}, stderr
+        offset = played
+        scenes += [dict(s, time=s["time"] + offset) for s in report["scenes"]]
+        played += max(report.get("gameTime", 0), 0.1)
+        if report["scenes"]:
+            scene = report["scenes"][-1]["name"]
+            if scene == "Loading":  # quit on the way: start where it was going
+                scene = ""
+    return [], {"scenes": scenes, "gameTime": played, "launches": launches}, stderr
+
+
 def data_with_fixture(data, fixture, tmp):
-    """The built content plus one fixture scene, without copying the content."""
+    """A copy of the built content (without its bundles) plus one fixture scene."""
     folder = os.path.join(tmp, "data")
-    os.makedirs(os.path.join(folder, "scenes"))
-    for name in os.listdir(data):
-        if name != "scenes":
-            os.symlink(os.path.join(data, name), os.path.join(folder, name))
-    for name in os.listdir(os.path.join(data, "scenes")):
-        os.symlink(os.path.join(data, "scenes", name), os.path.join(folder, "scenes", name))
-    os.symlink(os.path.abspath(fixture), os.path.join(folder, "scenes", os.path.basename(fixture)))
+    shutil.copytree(data, folder, ignore=shutil.ignore_patterns("bundles"))
+    shutil.copy(fixture, os.path.join(folder, "scenes", os.path.basename(fixture)))
     return folder
 
 
@@ -170,7 +190,8 @@ def main():
         if problems:
             sys.exit(f"soak of {a.scene or 'the first scene'} (seed {seed}): " + "; ".join(problems) + "\n" + stderr[-4000:])
         names = [s["name"] for s in report["scenes"]]
-        print(f"soak of {a.scene or 'the first scene'} (seed {seed}): clean; scenes {names[:12]}{' ...' if len(names) > 12 else ''}")
+        print(f"soak of {a.scene or 'the first scene'} (seed {seed}): clean over {report['gameTime']:.0f} s of game time "
+              f"in {report['launches']} launch(es); scenes {names[:12]}{' ...' if len(names) > 12 else ''}")
 
 
 if __name__ == "__main__":

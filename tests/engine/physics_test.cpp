@@ -18,6 +18,7 @@
 #include "physics/SliderJoint2D.h"
 #include "physics/WheelJoint2D.h"
 #include "scene/SceneManager.h"
+#include "support/DeathTests.h"
 #include "support/PhysicsHelpers.h"
 
 namespace lh::test {
@@ -649,7 +650,7 @@ TEST_F(PhysicsTest, SteppingFromInsideAStepAssertsAndIsIgnored) {
     EXPECT_EQ(CountLogged(LogKind::Assert), 1);
     EXPECT_TRUE(LoggedContaining("FixedStep called from inside a physics step"));
 #else
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, lh::test::DeathTestStyle());
     EXPECT_DEATH(Step(1), "FixedStep");
 #endif
 }

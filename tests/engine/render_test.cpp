@@ -220,6 +220,33 @@ TEST_F(RenderTest, ScreenAndWorldPointsMapBothWaysOnManyScreens) {
     }
 }
 
+TEST_F(RenderTest, MinimumVisibleWidthGrowsTheViewOnNarrowScreensOnly) {
+    // Height 10, at least 17.78 wide (a 16:9 view): 4:3 and 16:10 see more above and below,
+    // 16:9 and wider keep the height and see more at the sides.
+    struct Case { int w, h; float halfW, halfH; };
+    const float minWidth = 10 * 16.0f / 9.0f;
+    const Case cases[] = {
+        {1024, 768, minWidth / 2, minWidth / 2 * 768 / 1024},
+        {1920, 1200, minWidth / 2, minWidth / 2 * 1200 / 1920},
+        {1280, 720, minWidth / 2, 5},
+        {2340, 1080, 5 * 2340.0f / 1080, 5},
+        {2560, 1080, 5 * 2560.0f / 1080, 5},
+    };
+    Camera* cam = MakeCamera();
+    cam->orthographicSize = 5;
+    cam->minVisibleWidth = minWidth;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Device::SetScreenSize(c.w, c.h);
+        EXPECT_NEAR(cam->halfExtents().x, c.halfW, 1e-4);
+        EXPECT_NEAR(cam->halfExtents().y, c.halfH, 1e-4);
+        // The screen corner maps onto the grown view, so touches and drawing agree.
+        Vec3 corner = cam->ScreenToWorldPoint({float(c.w), float(c.h), 10});
+        EXPECT_NEAR(corner.x - cam->transform()->position().x, c.halfW, 1e-3);
+        EXPECT_NEAR(corner.y - cam->transform()->position().y, c.halfH, 1e-3);
+    }
+}
+
 TEST_F(RenderTest, RotatedCameraMapsThroughItsRotation) {
     Device::SetScreenSize(1000, 1000);
     Camera* cam = MakeCamera({0, 0, -10}, 5);
