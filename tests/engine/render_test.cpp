@@ -21,6 +21,7 @@
 #include "render/SdlRenderBackend.h"
 #include "render/SpriteBatch.h"
 #include "render/SpriteRenderer.h"
+#include "render/SpriteStrip.h"
 #include "scene/ProjectSettings.h"
 #include "scene/SceneManager.h"
 #include "support/Fixture.h"
@@ -384,6 +385,11 @@ TEST_F(RenderTest, ReusedGeometryDrawsTheSamePixelsAsFreshGeometry) {
     SpriteRenderer* star = MakeSprite("Star", sprite, {0.5f, 0.8f, 0});
     star->transform()->SetRotation(20);
     SpriteRenderer* box = MakeSprite("Box", sprite, {-1.2f, 1, 0});
+    // Grass: a sprite repeated along the ground's top line.
+    auto* grass = world().CreateObject("Grass")->AddComponent<SpriteStrip>();
+    grass->sprite.asset = sprite;
+    grass->tileWidth = 0.5f;
+    for (int i = 0; i <= 12; ++i) grass->points.push_back({-3 + 0.5f * static_cast<float>(i), 0.2f * std::cos(static_cast<float>(i))});
 
     auto pixels = [&] {
         SDL_RenderFlush(sdl);
@@ -410,6 +416,8 @@ TEST_F(RenderTest, ReusedGeometryDrawsTheSamePixelsAsFreshGeometry) {
              ground->transform()->Translate({-0.4f, 0.2f, 0});
              star->transform()->SetRotation(65);
          }},
+        {"the grass line is raised", [&] { for (Vec2& p : grass->points) p.y += 0.3f; }},
+        {"the grass is tinted", [&] { grass->color = {0.7f, 1, 0.3f, 1}; }},
         {"a sprite is mirrored and tinted",
          [&] {
              box->flipX = true;
