@@ -73,7 +73,7 @@ set(LH_DATA_PAK ${CMAKE_BINARY_DIR}/data.pak)
 add_custom_target(lh_data_pak
   COMMAND ${CMAKE_COMMAND} -E rm -f ${LH_DATA_PAK}
   COMMAND ${CMAKE_COMMAND} -E chdir ${LH_DATA_DIR} ${CMAKE_COMMAND} -E tar cf ${LH_DATA_PAK} --format=zip
-          settings scenes Resources atlases anim materials fonts manifest.json
+          settings scenes Resources atlases anim materials fonts manifest.json THIRD-PARTY-NOTICES.txt
   DEPENDS lh_content
   COMMENT "Packing the content into data.pak"
   VERBATIM)

@@ -17,6 +17,7 @@
 #include "core/World.h"
 #include "input/Input.h"
 #include "input/InputSystem.h"
+#include "io/Host.h"
 #include "io/Device.h"
 #include "io/Prefs.h"
 #include "io/ResourceStore.h"
@@ -38,15 +39,7 @@ bool Engine::MountContent(const char* argv0) {
     if (!m_Options.data.empty()) {
         candidates.push_back(m_Options.data);
     } else {
-        // The built content sits beside the program: a folder while developing, data.pak in
-        // a release.
-        std::string base;
-        if (char* b = SDL_GetBasePath()) {
-            base = b;
-            SDL_free(b);
-        }
-        candidates.push_back(base + "data");
-        candidates.push_back(base + "data.pak");
+        candidates = Host::Current().ContentCandidates();
     }
     for (auto& c : candidates) {
         std::error_code ec;
@@ -56,8 +49,10 @@ bool Engine::MountContent(const char* argv0) {
             return true;
         }
     }
-    std::fprintf(stderr, "little-hauler: no content found (looked for %s%s); build it or pass --data\n",
-                 candidates.front().c_str(), candidates.size() > 1 ? " and data.pak" : "");
+    std::string looked;
+    for (auto& c : candidates) looked += (looked.empty() ? "" : " and ") + c;
+    std::fprintf(stderr, "little-hauler: no content found (looked for %s); build it or pass --data\n",
+                 looked.empty() ? "nothing: the platform names no place" : looked.c_str());
     return false;
 }
 
@@ -74,6 +69,11 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
             return false;
         }
     }
+    // Phones and tablets: the game is laid out for landscape screens, and the back key is
+    // the game's to handle (each scene decides what it does) rather than the activity's,
+    // which would otherwise close itself. Neither hint changes anything on a desktop.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (m_Options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

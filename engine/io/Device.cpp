@@ -1,10 +1,7 @@
 #include "io/Device.h"
 
-#if defined(__ANDROID__)
-#include <jni.h>
-#endif
-
 #include "core/Log.h"
+#include "io/Host.h"
 
 #include <SDL.h>
 
@@ -268,31 +265,7 @@ Device::UrlOpener Device::LogOnlyUrlOpener() {
     };
 }
 
-bool Device::CallHostMethod(const std::string& method) {
-#if defined(__ANDROID__)
-    JNIEnv* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
-    jobject activity = static_cast<jobject>(SDL_AndroidGetActivity());
-    if (!env || !activity) {
-        Log::Warning("Device::CallHostMethod: no host activity for " + method);
-        return false;
-    }
-    jclass cls = env->GetObjectClass(activity);
-    jmethodID id = cls ? env->GetMethodID(cls, method.c_str(), "()V") : nullptr;
-    bool ok = id != nullptr;
-    if (ok) env->CallVoidMethod(activity, id);
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        ok = false;
-    }
-    if (cls) env->DeleteLocalRef(cls);
-    env->DeleteLocalRef(activity);
-    if (!ok) Log::Warning("Device::CallHostMethod: the host activity has no method " + method);
-    return ok;
-#else
-    Log::Info("Device::CallHostMethod: no host activity on " + Platform() + "; " + method + " not called");
-    return false;
-#endif
-}
+bool Device::CallHostMethod(const std::string& method) { return Host::Current().CallMethod(method); }
 
 void Device::Quit() {
     State().quitRequested = true;

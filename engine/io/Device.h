@@ -81,8 +81,8 @@ public:
     static UrlOpener LogOnlyUrlOpener();
 
     // Calls a method with no arguments and no result on the Android host activity (a store's
-    // update check, for instance). False where there is no host activity (every other
-    // platform) or when the call fails; either way it is logged.
+    // update check, for instance), through Host::Current(). False where there is no host
+    // activity (every other platform) or when the call fails; either way it is logged.
     static bool CallHostMethod(const std::string& method);
 
     // Asks the run loop to stop after the current frame. Returns at once; never exits.

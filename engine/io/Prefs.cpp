@@ -3,6 +3,7 @@
 
 #include "core/JsonInput.h"
 #include "core/Log.h"
+#include "io/Host.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -256,19 +257,7 @@ FacadeState& Facade() {
 
 std::string Prefs::DefaultFolder() {
     if (!Facade().folderOverride.empty()) return Facade().folderOverride;
-#if !defined(_WIN32) && !defined(__ANDROID__) && !defined(__APPLE__)
-    // An empty XDG_DATA_HOME means unset (the base directory rules say so); SDL would
-    // otherwise make the folder at the root of the file system.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) unsetenv("XDG_DATA_HOME");
-#endif
-    char* path = SDL_GetPrefPath("LittleHauler", "LittleHauler");
-    if (!path) {
-        Log::Error(std::string("Prefs: the platform gives no pref folder: ") + SDL_GetError());
-        return "";
-    }
-    std::string folder(path);
-    SDL_free(path);
-    return folder;
+    return Host::Current().UserFolder();
 }
 
 void Prefs::SetFolderOverride(const std::string& folder) {

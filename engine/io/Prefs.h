@@ -90,7 +90,7 @@ private:
 
 class Prefs {
 public:
-    // The platform's per-user folder for this game (SDL_GetPrefPath, created by SDL),
+    // The platform's per-user folder for this game (Host::UserFolder, created if missing),
     // or the override if one is set. "" with a log line if the platform gives none.
     static std::string DefaultFolder();
 

@@ -152,10 +152,11 @@ void RenderSystem::Draw() {
     m_Stats = {};
     Vec2 screen = Camera::ScreenSize();
     m_Backend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    SpriteBatch batch(m_Backend.get());
-    for (Camera* c : DrawOrder()) DrawCamera(c, batch);
-    m_Stats.drawCalls = batch.drawCalls();
-    m_Stats.trianglesDrawn = batch.triangles();
+    m_Batch.SetBackend(m_Backend.get());
+    m_Batch.ResetCounts();
+    for (Camera* c : DrawOrder()) DrawCamera(c, m_Batch);
+    m_Stats.drawCalls = m_Batch.drawCalls();
+    m_Stats.trianglesDrawn = m_Batch.triangles();
     if (m_OverlayHook) m_OverlayHook();
     else World::Get().DispatchOnGUI();
     m_Backend->EndFrame();

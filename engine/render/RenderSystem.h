@@ -92,6 +92,7 @@ private:
         uint64_t seq;
     };
     std::vector<Item> m_Items;
+    SpriteBatch m_Batch{nullptr};  // kept, with its storage, from frame to frame
 };
 
 }  // namespace lh

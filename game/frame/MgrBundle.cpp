@@ -3,19 +3,15 @@
 #include <filesystem>
 
 #include "app/Engine.h"
-#include "io/Device.h"
+#include "io/Host.h"
 
 namespace lh::game {
 
 namespace fs = std::filesystem;
 
 std::string MgrBundle::BundleFolder() {
-    // Bundles sit in "bundles" inside the development data folder, or beside data.pak.
-    const std::string& data = Engine::Get().dataPath();
-    std::error_code ec;
-    if (data.empty()) return "bundles";
-    if (fs::is_directory(data, ec)) return (fs::path(data) / "bundles").string();
-    return (fs::path(data).parent_path() / "bundles").string();
+    // Beside the content on a desktop, inside the application package on Android.
+    return Host::Current().BundleFolder(Engine::Get().dataPath());
 }
 
 std::string MgrBundle::BaseUrl(const std::string& platform, const std::string& folder) {
@@ -39,8 +35,8 @@ std::string MgrBundle::BaseUrl(const std::string& platform, const std::string& f
 void MgrBundle::Awake() { m_URL = BaseUrl("", BundleFolder()); }
 
 void MgrBundle::Start() {
-    // On Android the data folder is a location inside the application package already.
-    if (Device::Platform() == "Android") m_URL = BaseUrl("Android", BundleFolder());
+    // On Android the bundle folder is a location inside the application package.
+    if (Host::Current().BundlesPackaged()) m_URL = BaseUrl("Android", BundleFolder());
 }
 
 bool MgrBundle::Contains(const std::string& bundleName) const { return m_Bundlers.count(bundleName) > 0; }

@@ -16,6 +16,7 @@
 #include "io/BundleCache.h"
 #include "io/Bundles.h"
 #include "io/Device.h"
+#include "io/Host.h"
 #include "io/ResourceStore.h"
 
 namespace lh::game {
@@ -23,7 +24,7 @@ namespace lh::game {
 void MgrLevel::Awake() { m_URL = MgrBundle::BaseUrl("", MgrBundle::BundleFolder()); }
 
 void MgrLevel::Start() {
-    if (Device::Platform() == "Android") m_URL = MgrBundle::BaseUrl("Android", MgrBundle::BundleFolder());
+    if (Host::Current().BundlesPackaged()) m_URL = MgrBundle::BaseUrl("Android", MgrBundle::BundleFolder());
 }
 
 void MgrLevel::OnEnable() {

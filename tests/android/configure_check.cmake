@@ -1,5 +1,5 @@
 # Configures the project with the stand-in Android toolchain file and checks the result:
-# the game is the shared library libmain.so, and no test, benchmark, tool or content step is
+# the game is the shared library libmain.so with the Android host, and no test, benchmark, tool or content step is
 # part of the build.
 #   cmake -DSOURCE=... -DBINARY=... -P configure_check.cmake
 file(REMOVE_RECURSE "${BINARY}")
@@ -19,5 +19,14 @@ foreach(host_only engine_tests game_tests lh-sfx lh-atlas bench_ lh_content)
     message(FATAL_ERROR "the Android build contains the host-only part ${host_only}")
   endif()
 endforeach()
+# The Android host is the one compiled in; the desktop host is there too, but not chosen.
+foreach(part AndroidHost.cpp SelectAndroid.cpp DesktopHost.cpp)
+  if(NOT ninja MATCHES "io/host/${part}")
+    message(FATAL_ERROR "the Android build does not compile io/host/${part}")
+  endif()
+endforeach()
+if(ninja MATCHES "SelectDesktop")
+  message(FATAL_ERROR "the Android build chooses the desktop host")
+endif()
 file(REMOVE_RECURSE "${BINARY}")
-message(STATUS "android configure: libmain.so and nothing host-only")
+message(STATUS "android configure: libmain.so with the Android host and nothing host-only")

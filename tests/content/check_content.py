@@ -10,12 +10,14 @@ import tempfile
 import wave
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from program import command, timeout  # noqa: E402
+
 game = sys.argv[1]
-# A cross-built program runs under the emulator named by LH_EMULATOR.
-emulator = os.environ.get("LH_EMULATOR", "").split()
 
 if len(sys.argv) > 3 and sys.argv[2] == "--real":
-    run = subprocess.run(emulator + [game, "--check-content", "--data", sys.argv[3]], capture_output=True, text=True, timeout=120)
+    run = subprocess.run(command(game, "--check-content", "--data", sys.argv[3]), capture_output=True, text=True,
+                         timeout=timeout(120))
     print(run.stdout.strip())
     if run.returncode != 0:
         sys.exit(run.stderr[-4000:])
@@ -71,8 +73,8 @@ with tempfile.TemporaryDirectory() as root:
         damaged[i] ^= 0x5A
     with open(os.path.join(root, "bundles", "Damaged.bundle"), "wb") as f:
         f.write(damaged)
-    run = subprocess.run(emulator + [game, "--check-content", "--data", root, "--prefs", os.path.join(root, "prefs")],
-                         capture_output=True, text=True, timeout=120)
+    run = subprocess.run(command(game, "--check-content", "--data", root, "--prefs", os.path.join(root, "prefs")),
+                         capture_output=True, text=True, timeout=timeout(120))
 
 out = run.stdout + run.stderr
 expected = [

@@ -9,13 +9,15 @@ import subprocess
 import sys
 import tempfile
 
+from program import command, timeout
+
 game, data, script = sys.argv[1], sys.argv[2], sys.argv[3]
 
 with tempfile.TemporaryDirectory() as tmp:
     report = os.path.join(tmp, "report.json")
-    cmd = [game, "--headless", "--data", data, "--scene", "carloading", "--script", script, "--seconds", "82",
-           "--seed", "1", "--window", "1280x720", "--prefs", os.path.join(tmp, "prefs"), "--report", report]
-    run = subprocess.run(cmd, capture_output=True, text=True, timeout=240)
+    cmd = command(game, "--headless", "--data", data, "--scene", "carloading", "--script", script, "--seconds", "82",
+           "--seed", "1", "--window", "1280x720", "--prefs", os.path.join(tmp, "prefs"), "--report", report)
+    run = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout(240))
     if run.returncode != 0:
         sys.exit(f"exit code {run.returncode}\n{run.stderr[-3000:]}")
     with open(report) as f:

@@ -12,14 +12,16 @@ import subprocess
 import sys
 import tempfile
 
+from program import command, timeout
+
 game, data, kind, script, seconds = sys.argv[1:6]
 scene, level = kind + "loading", kind + "factory"
 
 with tempfile.TemporaryDirectory() as tmp:
     report = os.path.join(tmp, "report.json")
-    cmd = [game, "--headless", "--data", data, "--scene", scene, "--script", script, "--seconds", seconds,
-           "--seed", "1", "--prefs", os.path.join(tmp, "prefs"), "--report", report]
-    run = subprocess.run(cmd, capture_output=True, text=True, timeout=240)
+    cmd = command(game, "--headless", "--data", data, "--scene", scene, "--script", script, "--seconds", seconds,
+           "--seed", "1", "--prefs", os.path.join(tmp, "prefs"), "--report", report)
+    run = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout(240))
     if run.returncode != 0:
         sys.exit(f"exit code {run.returncode}\n{run.stderr[-3000:]}")
     with open(report) as f:

@@ -21,6 +21,8 @@ import sys
 import tempfile
 import threading
 
+from program import command, timeout
+
 game, data, promo_dir, mode = sys.argv[1:5]
 problems = []
 
@@ -35,9 +37,9 @@ def run(tmp, scene, seconds, events, extra=(), prefs=None, seed=7):
     if prefs is not None:
         with open(os.path.join(prefs_dir, "prefs.json"), "w") as f:
             json.dump(prefs, f)
-    cmd = [game, "--headless", "--data", data, "--scene", scene, "--seconds", str(seconds), "--seed", str(seed),
-           "--script", script, "--prefs", prefs_dir, "--report", report, *extra]
-    done = subprocess.run(cmd, capture_output=True, text=True, timeout=180)
+    cmd = command(game, "--headless", "--data", data, "--scene", scene, "--seconds", str(seconds), "--seed", str(seed),
+           "--script", script, "--prefs", prefs_dir, "--report", report, *extra)
+    done = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout(180))
     if done.returncode != 0:
         sys.exit(f"exit code {done.returncode}\n{done.stderr[-3000:]}")
     with open(report) as f:

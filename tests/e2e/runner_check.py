@@ -9,6 +9,8 @@ import subprocess
 import sys
 import tempfile
 
+from program import command, timeout as scaled
+
 game, data = sys.argv[1], sys.argv[2]
 problems = []
 
@@ -19,7 +21,8 @@ def run(args, env=None, timeout=60):
     for key in [k for k, v in environment.items() if v is None]:
         del environment[key]
     try:
-        return subprocess.run([game] + args, capture_output=True, text=True, timeout=timeout, env=environment)
+        return subprocess.run(command(game, *args), capture_output=True, text=True, timeout=scaled(timeout),
+                              env=environment)
     except subprocess.TimeoutExpired:
         return None
 

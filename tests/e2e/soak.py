@@ -18,6 +18,8 @@ import sys
 import tempfile
 import zlib
 
+from program import command, timeout
+
 LOADING_LIMIT = 10.0  # seconds the loading screen may show
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:")
 
@@ -97,13 +99,13 @@ def run_once(game, data, scene, seconds, seed, tmp):
     report_path = os.path.join(tmp, "report.json")
     if os.path.exists(report_path):
         os.remove(report_path)
-    cmd = [game, "--headless", "--data", data, "--seconds", str(seconds), "--seed", str(seed), "--script", script,
-           "--prefs", os.path.join(tmp, "prefs"), "--report", report_path]
+    cmd = command(game, "--headless", "--data", data, "--seconds", str(seconds), "--seed", str(seed),
+                  "--script", script, "--prefs", os.path.join(tmp, "prefs"), "--report", report_path)
     if scene:
         cmd += ["--scene", scene]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     try:
-        result = subprocess.run(cmd, capture_output=True, text=True, timeout=900, env=env)
+        result = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout(900), env=env)
     except subprocess.TimeoutExpired:
         return ["the run did not end within 900 s of wall time"], None, ""
     report = None

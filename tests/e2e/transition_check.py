@@ -7,15 +7,15 @@ import sys
 import tempfile
 import os
 
+from program import command, timeout
+
 game, data, asset_type = sys.argv[1], sys.argv[2], sys.argv[3]
-# A cross-built program runs under the emulator named by LH_EMULATOR.
-emulator = os.environ.get("LH_EMULATOR", "").split()
 
 with tempfile.TemporaryDirectory() as tmp:
     report = os.path.join(tmp, "report.json")
-    cmd = emulator + [game, "--headless", "--data", data, "--scene", "transition_check", "--seconds", "4",
-           "--asset-type", asset_type, "--prefs", os.path.join(tmp, "prefs"), "--report", report]
-    run = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+    cmd = command(game, "--headless", "--data", data, "--scene", "transition_check", "--seconds", "4",
+                  "--asset-type", asset_type, "--prefs", os.path.join(tmp, "prefs"), "--report", report)
+    run = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout(120))
     if run.returncode != 0:
         sys.exit(f"exit code {run.returncode}\n{run.stderr[-3000:]}")
     with open(report) as f:

@@ -14,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 
+from program import command, timeout
+
 game, data, mode = sys.argv[1], sys.argv[2], sys.argv[3]
 CHOICE = {"Track_Body": "车身3", "Track_Wheel": "轮胎2", "Track_Light": "灯4", "Track_Exhaust": "排气管5"}
 
@@ -21,9 +23,9 @@ CHOICE = {"Track_Body": "车身3", "Track_Wheel": "轮胎2", "Track_Light": "灯
 def run(args, seconds):
     with tempfile.TemporaryDirectory() as tmp:
         report = os.path.join(tmp, "report.json")
-        cmd = [game, "--headless", "--data", data, "--seconds", str(seconds), "--prefs", os.path.join(tmp, "prefs"),
-               "--report", report] + args
-        done = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+        cmd = command(game, "--headless", "--data", data, "--seconds", str(seconds), "--prefs", os.path.join(tmp, "prefs"),
+               "--report", report, *args)
+        done = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout(120))
         if done.returncode != 0:
             sys.exit(f"exit code {done.returncode}\n{done.stderr[-3000:]}")
         with open(report) as f:
@@ -67,8 +69,8 @@ elif mode == "truck":
         problems.append(f"the level's truck: {ready}")
     if r["gameData"] is None or r["gameData"]["_TrackInfo"] != CHOICE:
         problems.append(f"the record: {r['gameData'] and r['gameData']['_TrackInfo']}")
-    bad = subprocess.run([game, "--headless", "--data", data, "--seconds", "1", "--truck", "车身3,灯4"],
-                         capture_output=True, text=True, timeout=60)
+    bad = subprocess.run(command(game, "--headless", "--data", data, "--seconds", "1", "--truck", "车身3,灯4"),
+                         capture_output=True, text=True, timeout=timeout(60))
     if bad.returncode != 2 or "BODY,WHEEL,LIGHT,EXHAUST" not in bad.stderr:
         problems.append(f"--truck with two names: exit {bad.returncode}, {bad.stderr[-300:]!r}")
 else:

@@ -13,6 +13,7 @@
 #include "physics/Collider2D.h"
 #include "render/Renderer.h"
 #include "render/SpriteRenderer.h"
+#include "support/DeathTests.h"
 #include "support/Fixture.h"
 
 namespace lh::test {
@@ -75,7 +76,7 @@ TEST_F(DeadRefTest, EveryKindOfDeadRefIsALoggedNoOp) {
 }
 #else
 TEST_F(DeadRefTest, ADeadRefStopsAtAnAssertionInDebugBuilds) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, lh::test::DeathTestStyle());
     Ref<SceneObject> object(world().CreateObject("Doomed"));
     world().DestroyImmediate(object.Get());
     EXPECT_DEATH(object->SetName("x"), "dead or empty Ref");

@@ -4,7 +4,7 @@
 The ground is described below as a list of features along x; the script samples it into
 the ground's edge collider and its two mesh strips (earth and grass, mud where a pond's bed
 is), and places the soil patches, the rain area, the two ponds, the floating crates and
-fruit, the stars and the finish. Run it after changing the layout:
+fruit, the stars, the bubbles and birds, and the finish. Run it after changing the layout:
 
     python3 tools/levels/fruitfactory.py
 """
@@ -257,6 +257,21 @@ def floater_objects():
     return out
 
 
+# Bubbles (x, height over the ground): low ones drift into the truck's way, high ones are for
+# a finger. They and the birds keep to the open road, clear of the mud, the rain and the ponds.
+BUBBLES = [(15.0, 1.6), (18.5, 3.6), (264.0, 1.6), (266.5, 3.5), (268.5, 1.7)]
+BIRDS = [179.0, 268.0, 354.0]  # each flies off when a wheel comes within 3 units
+
+
+def prop_objects():
+    out = []
+    for i, (x, dy) in enumerate(BUBBLES, 1):
+        out.append({"template": "Prefabs/Bubble", "name": "Bubble%d" % i, "position": [x, r3(ground(x) + dy)]})
+    for i, x in enumerate(BIRDS, 1):
+        out.append({"template": "Prefabs/Bird", "name": "Bird%d" % i, "position": [x, r3(ground(x))]})
+    return out
+
+
 def star_positions():
     stars = []
     def at(x, above=1.25):
@@ -361,12 +376,17 @@ def scene():
         {"name": "StopLineArt", "position": [371.0, 0.02], "scale": [0.6, 0.6],
          "components": [{"type": "SpriteRenderer", "sprite": "stop_line", "sortingOrder": 3}]},
     ]
-    return {"objects": [
+    # The back key (a confirmation before leaving the level), the home button and the analytics
+    # of every driving level.
+    shared = [{"template": "Prefabs/QuitApp_EXP"}, {"template": "Prefabs/Home"},
+              {"template": "Prefabs/SceneAnalyticLog"}]
+    return {"objects": shared + [
         camera(),
         {"name": "TruckHolder", "position": [0.0, 1.07],
          "components": [{"type": "InitTruck", "_model": "Experience", "G_Truck": trucks}]},
         {"name": "Level", "children": level},
         {"name": "Stars", "children": stars},
+        {"name": "Props", "children": prop_objects()},
         {"name": "Finish", "children": finish},
         {"name": "Scenery", "children": scenery()},
     ]}
@@ -411,7 +431,8 @@ HEADER = """// The fruit delivery level ("fruitfactory"), written by tools/level
 // patches that cake its wheels, a rain area with its clouds and sound, a pond it drives
 // through (no reversing in it) where the mud washes off, a third patch of mud, a wider pond
 // of floating crates and fruit it can push, hills whose crests throw a fast truck over the
-// stars behind them, and the finish gate and stop line.
+// stars behind them, bubbles to pop and birds that fly off on the open road, and the finish
+// gate and stop line.
 """
 
 if __name__ == "__main__":
