@@ -11,6 +11,7 @@
 #include "game/carfactory/CarLoadUp.h"
 #include "game/driving/InitTruck.h"
 #include "game/driving/Truck.h"
+#include "game/driving/TruckParts.h"
 #include "game/frame/App.h"
 #include "game/frame/MgrAudio.h"
 #include "game/frame/MgrData.h"
@@ -23,11 +24,7 @@ namespace lh::game {
 
 namespace {
 
-int IndexIn(const std::vector<std::string>& names, const std::string& name) {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int>(i);
-    return -1;
-}
+using TruckParts::IndexIn;
 
 SceneObject* FindDescendant(SceneObject* root, const std::string& name) {
     if (!root) return nullptr;
@@ -117,51 +114,15 @@ void CarFactory_InitTruck::InitTruckBody() {
 }
 
 void CarFactory_InitTruck::InitLight() {
-    int index = IndexIn(InitTruck::LightNames(), SavedParts().Track_Light);
-    if (index < 0 || !m_Animator) return;
-    m_Animator->Play("Light0" + std::to_string(index + 1), 0);
+    TruckParts::ShowLight(m_Animator.Get(), SavedParts().Track_Light);
 }
 
 void CarFactory_InitTruck::ChangeExhaustAndWheelSprite() {
-    MgrPrefab* prefabs = App::MgrPrefab();
-    if (!prefabs || !m_Truck) return;
-    const TrackSaveInfo& parts = SavedParts();
-    // No saved part keeps the template's own sprite; there is no template named "".
-    if (!parts.Track_Exhaust.empty()) {
-        Ref<SpriteRenderer> exhaust = m_Truck->_Exhaust;
-        prefabs->CreateSprite(
-            parts.Track_Exhaust,
-            [exhaust](std::shared_ptr<Sprite> sprite) {
-                if (exhaust && sprite) exhaust->SetSprite(sprite);
-            },
-            PrefabFrom::Auto);
-    }
-    if (parts.Track_Wheel.empty()) return;
-    for (auto& w : m_Truck->_Wheels) {
-        Ref<SpriteRenderer> renderer = w ? w->GetComponent<SpriteRenderer>() : nullptr;
-        prefabs->CreateSprite(
-            parts.Track_Wheel,
-            [renderer](std::shared_ptr<Sprite> sprite) {
-                if (renderer && sprite) renderer->SetSprite(sprite);
-            },
-            PrefabFrom::Auto);
-    }
+    TruckParts::FitExhaustAndWheelSprites(m_Truck.Get(), SavedParts());
 }
 
 void CarFactory_InitTruck::LoadSmoke(const std::string& m_exhaust) {
-    if (!m_Truck) return;
-    int index = IndexIn(InitTruck::ExhaustNames(), m_exhaust);
-    if (index < 0) return;
-    if (index >= static_cast<int>(m_Truck->_Smokes.size()) || !m_Truck->_Smokes[index]) {
-        Log::Warning("CarFactory_InitTruck: the carrier has no smoke template for \"" + m_exhaust + "\"; no smoke");
-        return;
-    }
-    SpriteRenderer* exhaust = m_Truck->_Exhaust.Get();
-    SceneObject* smoke = World::Get().Instantiate(m_Truck->_Smokes[index].Get(), exhaust ? exhaust->transform() : nullptr);
-    smoke->transform()->SetLocalPosition({0, 0, 0});
-    smoke->transform()->SetLocalScale({1, 1, 1});
-    m_Truck->_Smoke = smoke;
-    m_Truck->_SmokeType = static_cast<Truck::SmokeType>(index);
+    TruckParts::FitSmoke(m_Truck.Get(), m_exhaust, "CarFactory_InitTruck");
 }
 
 void CarFactory_InitTruck::LoadCar() {
@@ -194,9 +155,7 @@ void CarFactory_InitTruck::OnDestroy() {
 
 Routine CarFactory_InitTruck::IE_LightAudio(std::string name) {
     co_await Seconds(1);
-    int index = IndexIn(InitTruck::LightNames(), name);
-    if (index < 0) co_return;
-    if (MgrAudio* audio = App::MgrAudio()) audio->Play("top_horn" + std::to_string(index + 1), false, 1, 1);
+    TruckParts::SoundHorn(name);
 }
 
 }  // namespace lh::game

@@ -11,6 +11,7 @@
 #include "core/Transform.h"
 #include "core/World.h"
 #include "game/driving/Truck.h"
+#include "game/driving/TruckParts.h"
 #include "game/frame/App.h"
 #include "game/frame/MgrAudio.h"
 #include "game/frame/MgrData.h"
@@ -22,11 +23,7 @@ namespace lh::game {
 
 namespace {
 
-int IndexIn(const std::vector<std::string>& names, const std::string& name) {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int>(i);
-    return -1;
-}
+using TruckParts::IndexIn;
 
 std::map<std::string, InitTruck::CargoKind>& CargoKinds() {
     static std::map<std::string, InitTruck::CargoKind> kinds;
@@ -143,51 +140,16 @@ void InitTruck::InitTruckInfo() {
 
 void InitTruck::InitLight() {
     MgrData* data = App::MgrData();
-    int index = IndexIn(LightNames(), data ? data->_TrackInfo.Track_Light : "");
-    if (index < 0 || !m_Animator) return;
-    m_Animator->Play("Light0" + std::to_string(index + 1), 0);
+    TruckParts::ShowLight(m_Animator.Get(), data ? data->_TrackInfo.Track_Light : "");
 }
 
 void InitTruck::ChangeExhaustAndWheelSprite() {
     MgrData* data = App::MgrData();
-    MgrPrefab* prefabs = App::MgrPrefab();
-    if (!data || !prefabs || !m_Truck) return;
-    // Nothing fitted, nothing asked for: the template's own sprites stay.
-    Ref<SpriteRenderer> exhaust = m_Truck->_Exhaust;
-    if (!data->_TrackInfo.Track_Exhaust.empty())
-        prefabs->CreateSprite(
-            data->_TrackInfo.Track_Exhaust,
-            [exhaust](std::shared_ptr<Sprite> sprite) {
-                if (exhaust && sprite) exhaust->SetSprite(sprite);
-            },
-            PrefabFrom::Auto);
-    const std::string& wheel = data->_TrackInfo.Track_Wheel;
-    if (wheel.empty()) return;
-    for (auto& w : m_Truck->_Wheels) {
-        Ref<SpriteRenderer> renderer = w ? w->GetComponent<SpriteRenderer>() : nullptr;
-        prefabs->CreateSprite(
-            wheel,
-            [renderer](std::shared_ptr<Sprite> sprite) {
-                if (renderer && sprite) renderer->SetSprite(sprite);
-            },
-            PrefabFrom::Auto);
-    }
+    if (data) TruckParts::FitExhaustAndWheelSprites(m_Truck.Get(), data->_TrackInfo);
 }
 
 void InitTruck::LoadSmoke(const std::string& m_exhaust) {
-    if (!m_Truck) return;
-    int index = IndexIn(ExhaustNames(), m_exhaust);
-    if (index < 0) return;
-    if (index >= static_cast<int>(m_Truck->_Smokes.size()) || !m_Truck->_Smokes[index]) {
-        Log::Warning("InitTruck: the truck has no smoke template for \"" + m_exhaust + "\"; no smoke");
-        return;
-    }
-    SpriteRenderer* exhaust = m_Truck->_Exhaust.Get();
-    SceneObject* smoke = World::Get().Instantiate(m_Truck->_Smokes[index].Get(), exhaust ? exhaust->transform() : nullptr);
-    smoke->transform()->SetLocalPosition({0, 0, 0});
-    smoke->transform()->SetLocalScale({1, 1, 1});
-    m_Truck->_Smoke = smoke;
-    m_Truck->_SmokeType = static_cast<Truck::SmokeType>(index);
+    TruckParts::FitSmoke(m_Truck.Get(), m_exhaust, "InitTruck");
 }
 
 void InitTruck::ReadLoadingData() {
@@ -244,9 +206,7 @@ void InitTruck::ClearTruckLoadingData() {
 
 Routine InitTruck::IE_LightAudio(std::string name) {
     co_await Seconds(1);
-    int index = IndexIn(LightNames(), name);
-    if (index < 0) co_return;
-    if (MgrAudio* audio = App::MgrAudio()) audio->Play("top_horn" + std::to_string(index + 1), false, 1, 1);
+    TruckParts::SoundHorn(name);
 }
 
 void InitTruck::LightDefultModel() {
