@@ -1,10 +1,12 @@
 // The "hills" scene stepped 3,000 times at 0.02 s, built once through the engine's physics
 // layer and once directly on Box2D, in the same run: a chain ground of 821 points, a
 // vehicle (a 3 x 1 box on two wheels on sprung wheel joints, the wheels' horizontal speed
-// written to 11 before every step), 200 loose boxes and 30 circle triggers counting
-// enters. Prints milliseconds per step of both, their ratio (the goal is <= 1.15) and the
-// trigger-enter counts, which must agree: both worlds are given the same bodies, shapes,
-// masses and joints in the same order, so Box2D computes the same steps bit for bit.
+// written to 11 before every step), loose boxes (200, 800 and 3,200: one row of 200 along the
+// hills, then stacked on it, so the bigger worlds are mostly asleep) and 30 circle triggers
+// counting enters. Prints milliseconds per step of both (medians of interleaved rounds),
+// their ratio (the goal is <= 1.10 at every size) and the trigger-enter counts, which must
+// agree: both worlds are given the same bodies, shapes, masses and joints in the same order,
+// so Box2D computes the same steps bit for bit.
 //
 // Timings mean something only in an optimised build (the release preset).
 #include <box2d/box2d.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/EngineTypes.h"
@@ -30,7 +33,7 @@ namespace {
 constexpr int kSteps = 3000;
 constexpr float kDt = 0.02f;
 constexpr int kGroundPoints = 821;
-constexpr int kBoxes = 200;
+constexpr int kRow = 200;  // boxes along the hills; more are stacked on them
 constexpr int kTriggers = 30;
 constexpr float kWheelSpeed = 11;
 constexpr float kFriction = 0.4f;  // the colliders' default, given to the raw shapes too
@@ -52,9 +55,9 @@ lh::Vec2 WheelAnchor(int side) { return {side == 0 ? -kWheelOffsetX : kWheelOffs
 
 // A box rests where its footprint's highest ground point carries it.
 lh::Vec2 BoxPosition(int i) {
-    float x = 10 + 4.0f * i;
+    float x = 10 + 4.0f * static_cast<float>(i % kRow);
     float top = std::max({GroundY(x - 0.25f), GroundY(x), GroundY(x + 0.25f)});
-    return {x, top + 0.25f};
+    return {x, top + 0.25f + 0.5f * static_cast<float>(i / kRow)};
 }
 
 lh::Vec2 TriggerPosition(int k) {
@@ -80,7 +83,7 @@ public:
     }
 };
 
-Figures RunRaw() {
+Figures RunRaw(int boxCount) {
     b2World world(b2Vec2(0.0f, -9.81f));
     world.SetContinuousPhysics(false);  // the engine's bodies are discrete unless marked continuous
     EnterCounter counter;
@@ -100,7 +103,7 @@ Figures RunRaw() {
     for (int side = 0; side < 2; ++side)
         wheels[side] = dynamicBody(Lh(vehicle->GetWorldPoint(B2(WheelAnchor(side)))));
     std::vector<b2Body*> boxes;
-    for (int i = 0; i < kBoxes; ++i) boxes.push_back(dynamicBody(BoxPosition(i)));
+    for (int i = 0; i < boxCount; ++i) boxes.push_back(dynamicBody(BoxPosition(i)));
 
     auto fixture = [](b2Body* body, const b2Shape& shape, float density, float friction, bool sensor) {
         b2FixtureDef def;
@@ -168,7 +171,7 @@ public:
     void OnTriggerEnter2D(lh::Collider2D*) override { ++*enters; }
 };
 
-Figures RunEngine() {
+Figures RunEngine(int boxCount) {
     lh::World::Reset();
     lh::World& world = lh::World::Get();
     lh::PhysicsSystem* physics = world.GetSystem<lh::PhysicsSystem>();
@@ -195,7 +198,7 @@ Figures RunEngine() {
         tyre->SetRadius(0.5f);
         tyre->SetFriction(0.9f);
     }
-    for (int i = 0; i < kBoxes; ++i) {
+    for (int i = 0; i < boxCount; ++i) {
         lh::SceneObject* b = object("Box", BoxPosition(i));
         body(b);
         auto* crate = b->AddComponent<lh::BoxCollider2D>();
@@ -231,31 +234,45 @@ Figures RunEngine() {
 
 }  // namespace
 
-int main() {
+// bench_physics [BOXES...]: the sizes to run (200, 800 and 3200 unless given).
+int main(int argc, char** argv) {
     lh::Log::SetQuiet(true);
     lh::RegisterEngineTypes();
 #ifndef NDEBUG
     std::printf("note: an unoptimised build; the timings below do not mean much (use the release preset)\n");
 #endif
-    // Alternating rounds, best of each, so a busy machine penalises neither side alone.
+    // Interleaved rounds, medians of each side, so a busy machine penalises neither side alone.
     constexpr int kRounds = 5;
-    Figures raw, ours;
-    raw.msPerStep = ours.msPerStep = 1e30;
-    bool agree = true;
-    for (int r = 0; r < kRounds; ++r) {
-        Figures a = RunRaw(), b = RunEngine();
-        if (r > 0) agree = agree && a.triggerEnters == raw.triggerEnters && b.triggerEnters == ours.triggerEnters;
-        raw = {std::min(raw.msPerStep, a.msPerStep), a.triggerEnters, a.vehicleX};
-        ours = {std::min(ours.msPerStep, b.msPerStep), b.triggerEnters, b.vehicleX};
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("hills: %d steps of %.2f s, %d ground points, %d triggers, medians of %d interleaved rounds\n", kSteps,
+                kDt, kGroundPoints, kTriggers, kRounds);
+    std::printf("  %6s %12s %12s %8s   %s\n", "boxes", "raw ms/step", "ours ms/step", "ratio", "trigger enters");
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (int n = std::atoi(argv[i]); n > 0) sizes.push_back(n);
+    if (sizes.empty()) sizes = {200, 800, 3200};
+    for (int boxes : sizes) {
+        std::vector<double> rawMs, oursMs;
+        Figures raw, ours;
+        bool agree = true;
+        for (int r = 0; r < kRounds; ++r) {
+            Figures a = (r % 2 == 0) ? RunRaw(boxes) : RunEngine(boxes);
+            Figures b = (r % 2 == 0) ? RunEngine(boxes) : RunRaw(boxes);
+            if (r % 2 != 0) std::swap(a, b);
+            if (r > 0) agree = agree && a.triggerEnters == raw.triggerEnters && b.triggerEnters == ours.triggerEnters;
+            raw = a;
+            ours = b;
+            rawMs.push_back(a.msPerStep);
+            oursMs.push_back(b.msPerStep);
+        }
+        double rawMedian = median(rawMs), oursMedian = median(oursMs);
+        std::printf("  %6d %12.4f %12.4f %8.3f   %d / %d (%s%s)   (goal ratio <= 1.10)\n", boxes, rawMedian, oursMedian,
+                    oursMedian / rawMedian, raw.triggerEnters, ours.triggerEnters,
+                    raw.triggerEnters == ours.triggerEnters ? "agree" : "DIFFER",
+                    agree ? "" : "; rounds differ");
     }
-    std::printf("hills: %d steps of %.2f s, %d ground points, %d boxes, %d triggers, best of %d rounds\n", kSteps, kDt,
-                kGroundPoints, kBoxes, kTriggers, kRounds);
-    std::printf("  raw Box2D      %8.4f ms/step   trigger enters %4d   vehicle x %.6f\n", raw.msPerStep, raw.triggerEnters,
-                raw.vehicleX);
-    std::printf("  engine layer   %8.4f ms/step   trigger enters %4d   vehicle x %.6f\n", ours.msPerStep,
-                ours.triggerEnters, ours.vehicleX);
-    std::printf("  ratio          %8.3f (goal <= 1.15)\n", ours.msPerStep / raw.msPerStep);
-    std::printf("  trigger enters %s; the same in every round: %s\n",
-                raw.triggerEnters == ours.triggerEnters ? "agree" : "DIFFER", agree ? "yes" : "no");
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "input/Input.h"
 #include "input/InputSystem.h"
 #include "io/Host.h"
 #include "io/Device.h"
@@ -120,6 +121,11 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
         Script::Play(World::Get(), std::move(*script));
     }
     Screenshot::Schedule(World::Get(), m_Options.screenshotTimes, m_Options.shots, m_Options.headless);
+    if (!m_Options.clearColour.empty()) {
+        const unsigned long rgb = std::stoul(m_Options.clearColour, nullptr, 16);
+        const Color probe{((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1};
+        RenderSystem::SetClearColourOverride(&probe);
+    }
 
     if (!m_Options.headless) {
         // With the software renderer, hand the finished frame to the window as a plain
@@ -127,8 +133,10 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
         // is itself software and costs more than drawing the frame.
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         if (driver && std::string(driver) == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (m_Options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         m_Window = SDL_CreateWindow("Little Hauler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.windowWidth,
-                                    m_Options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                    m_Options.windowHeight, windowFlags);
         if (!m_Window) {
             std::fprintf(stderr, "little-hauler: no window could be opened: %s\n", SDL_GetError());
             return false;
@@ -156,6 +164,7 @@ void Engine::PumpEvents() {
         if (onEvent) onEvent(&e);
         InputSystem::FeedPlatformEvent(&e);
         if (e.type == SDL_QUIT) m_Quit = true;
+        if (e.type == SDL_MOUSEMOTION) m_LastMouseMove = SDL_GetTicks();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = e.window.data1, h = e.window.data2;
             if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &w, &h);
@@ -168,10 +177,40 @@ void Engine::Frame(float dt) {
     auto begin = std::chrono::steady_clock::now();
     PumpEvents();
     World::Get().RunFrame(dt);
+    if (m_Window) {
+        if (Input::GetKeyDown(SDLK_F11)) SetFullscreen(!IsFullscreen());
+        UpdateCursor();
+    }
     if (m_Renderer && !m_Options.headless) SDL_RenderPresent(m_Renderer);
     if (onFrameEnd) onFrameEnd();
     auto end = std::chrono::steady_clock::now();
     m_Report.AddFrameTime(std::chrono::duration<double, std::milli>(end - begin).count());
+}
+
+bool Engine::IsFullscreen() const {
+    return m_Window && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool Engine::SetFullscreen(bool on) {
+    if (!m_Window) return false;
+    if (SDL_SetWindowFullscreen(m_Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Full screen could not be switched ") + (on ? "on" : "off") + ": " + SDL_GetError());
+        return false;
+    }
+    // The size-changed event brings the new screen size; the pointer shows until it rests.
+    m_LastMouseMove = SDL_GetTicks();
+    return true;
+}
+
+void Engine::UpdateCursor() {
+    // Over a full-screen game the pointer hides once it has rested for a moment, and shows
+    // again when the mouse moves; in a window it always shows.
+    constexpr Uint32 kRestMs = 1500;
+    const bool hide = IsFullscreen() && SDL_GetTicks() - m_LastMouseMove > kRestMs;
+    if (hide != m_CursorHidden) {
+        SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+        m_CursorHidden = hide;
+    }
 }
 
 bool Engine::ShouldStop() const {

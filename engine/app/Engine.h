@@ -3,6 +3,7 @@
 // machine allows), until the player quits or --seconds/--frames run out.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,10 @@ public:
     const RunOptions& options() const { return m_Options; }
     SDL_Window* window() const { return m_Window; }
     SDL_Renderer* renderer() const { return m_Renderer; }
+    // Desktop full screen at the display's size (--fullscreen starts so; F11 toggles it).
+    // False, with a warning, where the platform refuses; always false without a window.
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const;
     RunReport& report() { return m_Report; }
     const std::string& dataPath() const { return m_DataPath; }
 
@@ -62,6 +67,10 @@ private:
     SDL_Renderer* m_Renderer = nullptr;
     bool m_Initialized = false;
     bool m_Quit = false;
+    bool m_CursorHidden = false;
+    uint32_t m_LastMouseMove = 0;  // SDL ticks of the last mouse motion
+
+    void UpdateCursor();
 };
 
 }  // namespace lh

@@ -66,6 +66,15 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o, const
     app.add_option("--frame-time", o.headlessFrameTime, "Frame time of headless runs in seconds")
         ->check(Seconds(0.0001, 1, /*allowZero=*/false));
     CLI::Option* prefs = app.add_option("--prefs", o.prefsFolder, "Folder of the preference store");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles it)");
+    app.add_option("--clear-colour", o.clearColour,
+                   "Clear every camera to this colour (RRGGBB); screenshots count it at the screen's edges")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const bool hex = text.size() == 6 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+                return hex ? std::string() : "\"" + text + "\" is not a colour RRGGBB";
+            },
+            "RRGGBB"));
     std::map<std::string, std::pair<std::string, CLI::Option*>> extra;
     for (const ExtraOption& e : extraOptions) {
         auto& slot = extra[e.name];

@@ -32,6 +32,8 @@ struct RunOptions {
     bool console = false;          // show the debug console
     float headlessFrameTime = 1.0f / 60.0f;
     std::string prefsFolder;       // override of the user pref folder (tests)
+    bool fullscreen = false;       // start in desktop full screen (F11 toggles it)
+    std::string clearColour;       // "RRGGBB": every camera clears to it (finding uncovered screen)
     // Values of the program's own options (see ExtraOption) that were given, by name.
     std::map<std::string, std::string> extra;
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/Engine.h"
+#include "app/RunOptions.h"
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/World.h"
@@ -29,8 +30,18 @@ public:
         while (m_Next < m_Times.size() && m_Times[m_Next] <= now + 1e-6) {
             double t = m_Times[m_Next++];
             std::string path = (std::filesystem::path(m_Folder) / Screenshot::FileName(t)).string();
-            if (Screenshot::Save(Engine::Get().renderer(), path))
-                Engine::Get().report().AddEvent("screenshot", {{"path", path}, {"at", t}});
+            const std::string& probe = RunOptions::Current().clearColour;
+            if (probe.empty()) {
+                if (Screenshot::Save(Engine::Get().renderer(), path))
+                    Engine::Get().report().AddEvent("screenshot", {{"path", path}, {"at", t}});
+                continue;
+            }
+            Screenshot::EdgeBand band;
+            const uint32_t argb = 0xFF000000u | static_cast<uint32_t>(std::stoul(probe, nullptr, 16));
+            if (Screenshot::Save(Engine::Get().renderer(), path, argb, band))
+                Engine::Get().report().AddEvent(
+                    "screenshot", {{"path", path}, {"at", t},
+                                   {"edgeBand", {{"left", band.left}, {"right", band.right}, {"top", band.top}, {"height", band.height}}}});
         }
     }
 
@@ -48,6 +59,15 @@ std::string Screenshot::FileName(double t) {
 }
 
 bool Screenshot::Save(SDL_Renderer* renderer, const std::string& path) {
+    EdgeBand unused;
+    return SaveCounting(renderer, path, nullptr, unused);
+}
+
+bool Screenshot::Save(SDL_Renderer* renderer, const std::string& path, uint32_t argb, EdgeBand& band) {
+    return SaveCounting(renderer, path, &argb, band);
+}
+
+bool Screenshot::SaveCounting(SDL_Renderer* renderer, const std::string& path, const uint32_t* argb, EdgeBand& band) {
     if (!renderer) {
         Log::Warning("Screenshot: no window renderer; " + path + " not written");
         return false;
@@ -68,6 +88,16 @@ bool Screenshot::Save(SDL_Renderer* renderer, const std::string& path) {
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
         Log::Error(std::string("Screenshot: reading the frame failed: ") + SDL_GetError());
     } else {
+        if (argb) {
+            band = {0, 0, h};
+            const auto* top = static_cast<const uint32_t*>(s->pixels);
+            for (int x = 0; x < w; ++x) band.top += (top[x] | 0xFF000000u) == (*argb | 0xFF000000u);
+            for (int y = 0; y < h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+                band.left += (row[0] | 0xFF000000u) == (*argb | 0xFF000000u);
+                band.right += (row[w - 1] | 0xFF000000u) == (*argb | 0xFF000000u);
+            }
+        }
         std::error_code ec;
         auto parent = std::filesystem::path(path).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);

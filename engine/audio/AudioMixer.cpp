@@ -13,9 +13,12 @@ constexpr float kCeiling = 1.0f;
 constexpr double kReleaseSeconds = 0.15;  // how fast the limiter lets go after a peak
 }  // namespace
 
-AudioMixer::AudioMixer(int outputRate)
+AudioMixer::AudioMixer(int outputRate, double declickSeconds)
     : m_OutputRate(outputRate > 0 ? outputRate : 48000),
-      m_LimiterRelease(static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * m_OutputRate)))) {
+      m_LimiterRelease(static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * m_OutputRate)))),
+      m_EdgeStep(std::isfinite(declickSeconds) && declickSeconds * m_OutputRate >= 1
+                     ? static_cast<float>(1.0 / (declickSeconds * m_OutputRate))
+                     : 1.0f) {
     m_Voices.reserve(64);
 }
 
@@ -27,12 +30,14 @@ VoiceParams AudioMixer::Sanitize(const VoiceParams& p) {
 }
 
 AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
+    if (id == 0) return nullptr;  // stopping tails carry no id
     for (auto& v : m_Voices)
         if (v.id == id) return &v;
     return nullptr;
 }
 
 const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
+    if (id == 0) return nullptr;
     for (auto& v : m_Voices)
         if (v.id == id) return &v;
     return nullptr;
@@ -44,6 +49,7 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, con
     v.clip = std::move(clip);
     v.params = Sanitize(params);
     v.gain = v.params.volume;
+    v.edge = m_EdgeStep >= 1 ? 1.0f : 0.0f;
     const double frames = static_cast<double>(v.clip->frames());
     double pos = std::isfinite(startSeconds) ? std::max(0.0, startSeconds) * v.clip->sampleRate() : 0.0;
     if (pos >= frames) {
@@ -51,10 +57,24 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, con
         else { pos = frames; v.ended = true; }
     }
     v.position = pos;
+    std::vector<std::shared_ptr<const AudioClip>> released;
     std::lock_guard lock(m_Mutex);
+    Reap(released);
     v.id = m_NextId++;
     m_Voices.push_back(std::move(v));
     return m_Voices.back().id;
+}
+
+void AudioMixer::Reap(std::vector<std::shared_ptr<const AudioClip>>& released) {
+    for (size_t i = 0; i < m_Voices.size();) {
+        if (m_Voices[i].stopping && m_Voices[i].ended) {
+            released.push_back(std::move(m_Voices[i].clip));
+            m_Voices[i] = std::move(m_Voices.back());
+            m_Voices.pop_back();
+        } else {
+            ++i;
+        }
+    }
 }
 
 void AudioMixer::SetParams(VoiceId id, const VoiceParams& params) {
@@ -74,15 +94,16 @@ void AudioMixer::Seek(VoiceId id, double seconds) {
 }
 
 void AudioMixer::Stop(VoiceId id) {
-    std::shared_ptr<const AudioClip> release;  // dropped after the lock, on this thread
+    std::vector<std::shared_ptr<const AudioClip>> released;  // dropped after the lock, on this thread
     std::lock_guard lock(m_Mutex);
-    for (size_t i = 0; i < m_Voices.size(); ++i) {
-        if (m_Voices[i].id != id) continue;
-        release = std::move(m_Voices[i].clip);
-        m_Voices[i] = std::move(m_Voices.back());
-        m_Voices.pop_back();
-        return;
-    }
+    Reap(released);
+    Voice* v = Find(id);
+    if (!v) return;
+    v->id = 0;
+    v->stopping = true;
+    // Nothing left to fade: a voice that is silent already, or fades switched off.
+    if (v->ended || v->params.paused || v->edge <= 0 || m_EdgeStep >= 1) v->ended = true;
+    Reap(released);
 }
 
 VoiceStatus AudioMixer::Status(VoiceId id) const {
@@ -98,7 +119,7 @@ VoiceStatus AudioMixer::Status(VoiceId id) const {
 
 int AudioMixer::VoiceCount() const {
     std::lock_guard lock(m_Mutex);
-    return static_cast<int>(m_Voices.size());
+    return static_cast<int>(std::count_if(m_Voices.begin(), m_Voices.end(), [](const Voice& v) { return v.id != 0; }));
 }
 
 float AudioMixer::LimiterGain() const {
@@ -107,15 +128,31 @@ float AudioMixer::LimiterGain() const {
 }
 
 namespace {
+struct Edge {
+    float value;        // the envelope now
+    float target;       // 1 while playing, 0 for a stopping tail
+    float step;         // per output frame
+    double tailFrames;  // a one-shot fades over its last tailFrames clip frames (0: none)
+};
+
 // Adds one voice into out with linear interpolation between neighbouring frames; returns
-// false when a one-shot reached its end inside the block.
+// false when a one-shot reached its end inside the block or a stopping tail faded out.
 template <bool Stereo>
 bool MixFrames(const float* data, int channels, int64_t frames, bool loop, double& position, double step,
-               float& gain, float gainStep, float* out, int count) {
+               float& gain, float gainStep, Edge& edge, float* out, int count) {
     const double end = static_cast<double>(frames);
     double pos = position;
     float g = gain;
+    float e = edge.value;
     for (int i = 0; i < count; ++i) {
+        if (e < edge.target) e = std::min(edge.target, e + edge.step);
+        else if (e > edge.target) e = std::max(edge.target, e - edge.step);
+        if (e <= 0 && edge.target <= 0) {
+            position = pos;
+            gain = g;
+            edge.value = 0;
+            return false;
+        }
         const int64_t i0 = static_cast<int64_t>(pos);
         int64_t i1 = i0 + 1;
         if (i1 >= frames) i1 = loop ? 0 : frames - 1;
@@ -123,20 +160,24 @@ bool MixFrames(const float* data, int channels, int64_t frames, bool loop, doubl
         const float* a = data + i0 * channels;
         const float* b = data + i1 * channels;
         g += gainStep;
+        float k = g * e;
+        if (!loop && edge.tailFrames > 0 && end - pos < edge.tailFrames)
+            k *= static_cast<float>((end - pos) / edge.tailFrames);
         const float l = a[0] + (b[0] - a[0]) * frac;
         if constexpr (Stereo) {
             const float r = a[1] + (b[1] - a[1]) * frac;
-            out[2 * i] += l * g;
-            out[2 * i + 1] += r * g;
+            out[2 * i] += l * k;
+            out[2 * i + 1] += r * k;
         } else {
-            out[2 * i] += l * g;
-            out[2 * i + 1] += l * g;
+            out[2 * i] += l * k;
+            out[2 * i + 1] += l * k;
         }
         pos += step;
         if (pos >= end) {
             if (!loop) {
                 position = end;
                 gain = g;
+                edge.value = e;
                 return false;
             }
             pos = std::fmod(pos, end);
@@ -144,6 +185,7 @@ bool MixFrames(const float* data, int channels, int64_t frames, bool loop, doubl
     }
     position = pos;
     gain = g;
+    edge.value = e;
     return true;
 }
 }  // namespace
@@ -158,12 +200,15 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     // The gain moves to its new value across the block, so volume changes do not click.
     const float target = v.params.volume;
     const float gainStep = (target - v.gain) / static_cast<float>(frames);
+    const bool fades = m_EdgeStep < 1;
+    Edge edge{v.edge, v.stopping ? 0.0f : 1.0f, m_EdgeStep, fades ? step / m_EdgeStep : 0.0};
     bool more = clip.channels() >= 2
                     ? MixFrames<true>(clip.data(), clip.channels(), clip.frames(), v.params.loop, v.position, step,
-                                      v.gain, gainStep, out, frames)
+                                      v.gain, gainStep, edge, out, frames)
                     : MixFrames<false>(clip.data(), clip.channels(), clip.frames(), v.params.loop, v.position, step,
-                                       v.gain, gainStep, out, frames);
+                                       v.gain, gainStep, edge, out, frames);
     v.gain = target;
+    v.edge = edge.value;
     if (!more) v.ended = true;
 }
 
@@ -196,8 +241,10 @@ void AudioMixer::Render(float* out, int frames) {
 
 void AudioMixer::Advance(double seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    std::vector<std::shared_ptr<const AudioClip>> released;
     std::lock_guard lock(m_Mutex);
     for (auto& v : m_Voices) {
+        if (v.stopping) v.ended = true;  // no output: a tail has nothing to fade
         if (v.ended || v.params.paused) continue;
         const double frames = static_cast<double>(v.clip->frames());
         v.position += seconds * v.params.pitch * v.clip->sampleRate();
@@ -210,6 +257,7 @@ void AudioMixer::Advance(double seconds) {
             }
         }
     }
+    Reap(released);
 }
 
 }  // namespace lh

@@ -10,6 +10,12 @@
 // Without a device (headless runs, tests, no sound card) nothing calls Render; the owner
 // calls Advance with the frame time instead, so playheads move and one-shots end exactly
 // as they would with sound.
+//
+// Edges: a voice fades in over a few milliseconds when it starts, fades out over the same
+// time when it is stopped (the mixer keeps playing its tail after Stop), and a one-shot
+// fades over its last milliseconds. A sound that is cut or restarted mid-wave (an engine
+// loop played through and started again, a source stopped by its owner) therefore never
+// leaves a step in the output, which a speaker plays as a click.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +47,12 @@ public:
     using VoiceId = uint64_t;  // 0 is never a voice
     static constexpr int kChannels = 2;
 
-    // outputRate in frames per second (48000 for the device).
-    explicit AudioMixer(int outputRate = 48000);
+    static constexpr double kDeclickSeconds = 0.004;
+
+    // outputRate in frames per second (48000 for the device); declickSeconds is the length
+    // of the fades at a voice's edges (0 switches them off, for tests that read exact
+    // samples at the start or end of a clip).
+    explicit AudioMixer(int outputRate = 48000, double declickSeconds = kDeclickSeconds);
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
@@ -58,7 +68,9 @@ public:
     // Moves the playhead to seconds (clamped to [0, length]); a one-shot moved before its
     // end plays again.
     void Seek(VoiceId id, double seconds);
-    // Removes the voice at once and drops its clip. Unknown ids are ignored.
+    // Removes the voice at once (its id is unknown from now on); its sound fades out over the
+    // de-click time and the clip is dropped by a later call on this thread. Unknown ids are
+    // ignored.
     void Stop(VoiceId id);
     // A snapshot of the voice; the audio thread may move it on right after.
     VoiceStatus Status(VoiceId id) const;
@@ -82,12 +94,17 @@ private:
         VoiceParams params;
         double position = 0;  // in clip frames
         float gain = 0;       // the gain reached at the end of the last block
+        float edge = 0;       // the fade-in / fade-out envelope, 0 to 1
         bool ended = false;
+        bool stopping = false;  // stopped: id is 0, the tail fades out, then ended
     };
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
     static VoiceParams Sanitize(const VoiceParams& p);
     void MixVoice(Voice& v, float* out, int frames);
+    // Drops the voices whose tail has faded; their clips go into released, to be freed after
+    // the lock. Main thread only.
+    void Reap(std::vector<std::shared_ptr<const AudioClip>>& released);
     void Limit(float* out, int frames);
 
     const int m_OutputRate;
@@ -96,6 +113,7 @@ private:
     VoiceId m_NextId = 1;
     float m_LimiterGain = 1;
     float m_LimiterRelease;  // per-frame approach of the gain back to 1
+    float m_EdgeStep;        // per-frame change of the edge envelope (1 = no fades)
 };
 
 }  // namespace lh

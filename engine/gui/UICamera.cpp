@@ -48,9 +48,20 @@ struct DrawKey {
     }
 };
 
+// Hit tests look at every component of every candidate: whether a registered type is a
+// renderer is worked out once per type rather than by a dynamic_cast each time.
+Renderer* AsRenderer(Component* c) {
+    const ComponentType* type = c->Type();
+    if (!type) return dynamic_cast<Renderer*>(c);
+    static std::unordered_map<const ComponentType*, bool> isRenderer;
+    auto [it, fresh] = isRenderer.try_emplace(type, false);
+    if (fresh) it->second = dynamic_cast<Renderer*>(c) != nullptr;
+    return it->second ? static_cast<Renderer*>(c) : nullptr;
+}
+
 void Consider(const SceneObject* o, DrawKey& key) {
     for (auto& c : o->components()) {
-        auto* r = dynamic_cast<Renderer*>(c.get());
+        Renderer* r = AsRenderer(c.get());
         if (!r || !r->IsAlive() || !r->enabled()) continue;
         DrawKey k{true, r->sortingLayerIndex(), r->sortingOrder};
         if (key < k) key = k;

@@ -54,7 +54,8 @@ Camera* UIRoot::FindCamera() const {
 
 void UIRoot::UpdateScale() {
     Camera* cam = FindCamera();
-    float ortho = cam && cam->orthographicSize > 0 ? cam->orthographicSize : 1.0f;
+    // The view's real half height, which a minimum visible width can raise above orthographicSize.
+    float ortho = cam && cam->halfExtents().y > 0 ? cam->halfExtents().y : 1.0f;
     float s = 2.0f * ortho / static_cast<float>(ActiveHeight());
     Vec3 current = transform()->localScale();
     if (current.x != s || current.y != s || current.z != s) transform()->SetLocalScale({s, s, s});

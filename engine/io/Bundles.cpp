@@ -13,6 +13,66 @@
 
 namespace lh {
 
+// One archive entry read in pieces: each Step reads and inflates at most `budget` bytes,
+// so a large entry can be spread over frames. The entry's stated length decides whether
+// what came out is whole (a damaged deflate stream can end early without an error).
+class EntryReader {
+public:
+    EntryReader(PHYSFS_File* file, std::string where, std::string entry, int64_t length)
+        : m_File(file), m_Where(std::move(where)), m_Entry(std::move(entry)), m_Length(length) {
+        if (length > 0) m_Bytes.reserve(static_cast<size_t>(length));
+    }
+    ~EntryReader() {
+        if (m_File) PHYSFS_close(m_File);
+    }
+    EntryReader(const EntryReader&) = delete;
+    EntryReader& operator=(const EntryReader&) = delete;
+
+    enum class Status { More, Done, Failed };
+    // Reads up to `budget` bytes (at least one piece); subtracts what it read from it.
+    Status Step(size_t& budget) {
+        uint8_t chunk[16384];
+        do {
+            PHYSFS_sint64 got = PHYSFS_readBytes(m_File, chunk, sizeof chunk);
+            if (got < 0) return Fail();
+            m_Bytes.insert(m_Bytes.end(), chunk, chunk + got);
+            budget -= std::min(budget, static_cast<size_t>(got));
+            if (m_Bytes.size() > Bundle::kMaxEntryBytes) return Fail();
+            if (got < static_cast<PHYSFS_sint64>(sizeof chunk)) {
+                if (!PHYSFS_eof(m_File)) return Fail();
+                if (m_Length >= 0 && m_Bytes.size() != static_cast<size_t>(m_Length)) return Fail();
+                PHYSFS_close(m_File);
+                m_File = nullptr;
+                return Status::Done;
+            }
+        } while (budget > 0);
+        return Status::More;
+    }
+    std::vector<uint8_t>& bytes() { return m_Bytes; }
+    const std::string& entry() const { return m_Entry; }
+
+private:
+    Status Fail() {
+        Log::Error(m_Where + "\"" + m_Entry + "\" is damaged: " + PhysfsErrorText());
+        return Status::Failed;
+    }
+    static std::string PhysfsErrorText() {
+        const char* text = PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
+        return text ? text : "unknown error";
+    }
+
+    PHYSFS_File* m_File;
+    std::string m_Where, m_Entry;
+    int64_t m_Length;
+    std::vector<uint8_t> m_Bytes;
+};
+
+struct PendingLoad {
+    std::shared_ptr<Bundle> bundle;  // keeps a closing bundle alive until its loads end
+    std::shared_ptr<BundleLoadOperation> op;
+    std::unique_ptr<EntryReader> reader;  // once the load has started reading its entry
+};
+
 namespace {
 
 // Every bundle is mounted below this folder of the virtual file system, one numbered
@@ -20,11 +80,6 @@ namespace {
 constexpr const char* kMountRoot = "__bundles__";
 // Deeper folders than this in an archive are not listed (a guard for hostile archives).
 constexpr int kMaxDepth = 32;
-
-struct PendingLoad {
-    std::shared_ptr<Bundle> bundle;  // keeps a closing bundle alive until its loads end
-    std::shared_ptr<BundleLoadOperation> op;
-};
 
 struct TableState {
     std::map<std::string, std::shared_ptr<Bundle>> open;
@@ -180,50 +235,41 @@ std::optional<std::vector<uint8_t>> Bundle::ReadBytes(const std::string& entry) 
     return ReadEntry(entry);
 }
 
-std::optional<std::vector<uint8_t>> Bundle::ReadEntry(const std::string& entry) const {
+std::unique_ptr<EntryReader> Bundle::OpenEntry(const std::string& entry) const {
     const std::string where = "bundle \"" + m_Name + "\": ";
     if (m_State == State::Closed) {
         Log::Error(where + "cannot read \"" + entry + "\": the bundle is unloaded");
-        return std::nullopt;
+        return nullptr;
     }
     if (!Contains(entry)) {
         Log::Error(where + "has no entry \"" + entry + "\"");
-        return std::nullopt;
+        return nullptr;
     }
     PHYSFS_File* file = PHYSFS_openRead((m_MountPoint + "/" + entry).c_str());
     if (!file) {
         Log::Error(where + "cannot open \"" + entry + "\": " + PhysfsError());
-        return std::nullopt;
+        return nullptr;
     }
-    std::vector<uint8_t> bytes;
     PHYSFS_sint64 length = PHYSFS_fileLength(file);
     if (length > static_cast<PHYSFS_sint64>(kMaxEntryBytes)) {
         PHYSFS_close(file);
         Log::Error(where + "\"" + entry + "\" is larger than " + std::to_string(kMaxEntryBytes) + " bytes");
-        return std::nullopt;
+        return nullptr;
     }
-    if (length > 0) bytes.reserve(static_cast<size_t>(length));
-    uint8_t chunk[16384];
-    bool failed = false;
+    return std::make_unique<EntryReader>(file, where, entry, static_cast<int64_t>(length));
+}
+
+std::optional<std::vector<uint8_t>> Bundle::ReadEntry(const std::string& entry) const {
+    auto reader = OpenEntry(entry);
+    if (!reader) return std::nullopt;
     for (;;) {
-        PHYSFS_sint64 got = PHYSFS_readBytes(file, chunk, sizeof chunk);
-        if (got < 0) { failed = true; break; }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (bytes.size() > kMaxEntryBytes) { failed = true; break; }
-        if (got < static_cast<PHYSFS_sint64>(sizeof chunk)) {
-            failed = !PHYSFS_eof(file);
-            break;
+        size_t unlimited = kMaxEntryBytes + 1;
+        switch (reader->Step(unlimited)) {
+            case EntryReader::Status::Done: return std::move(reader->bytes());
+            case EntryReader::Status::Failed: return std::nullopt;
+            case EntryReader::Status::More: break;
         }
     }
-    // A damaged deflate stream can end early without an error: the length decides.
-    if (!failed && length >= 0 && bytes.size() != static_cast<size_t>(length)) failed = true;
-    std::string error = failed ? PhysfsError() : std::string();
-    PHYSFS_close(file);
-    if (failed) {
-        Log::Error(where + "\"" + entry + "\" is damaged: " + error);
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 std::optional<std::string> Bundle::ReadText(const std::string& entry) const {
@@ -282,11 +328,46 @@ void Bundle::StartAsync(std::shared_ptr<BundleLoadOperation> op, std::type_index
         return;
     }
     ++m_InFlight;
-    Table().pending.push_back({shared_from_this(), std::move(op)});
+    Table().pending.push_back({shared_from_this(), std::move(op), nullptr});
 }
 
-void Bundle::FinishAsync(BundleLoadOperation& op) {
-    op.m_Asset = LoadErased(op.m_Type, op.m_AssetName, true);
+bool Bundle::StepAsync(PendingLoad& load, size_t& budget) {
+    BundleLoadOperation& op = *load.op;
+    if (!load.reader) {
+        // First turn: an asset someone still holds is handed out again, anything that
+        // cannot be read ends the load now; otherwise the entry opens for reading.
+        const Bundles::AssetType* def = Bundles::FindType(op.m_Type);
+        std::string entry = def ? FindEntry(op.m_Type, op.m_AssetName) : std::string();
+        bool taken = false;
+        for (const auto& t : m_Taken) taken = taken || (t.type == op.m_Type && t.entry == entry && !t.asset.expired());
+        if (!def || entry.empty() || taken || m_State == State::Closed) {
+            FinishAsync(op, LoadErased(op.m_Type, op.m_AssetName, true));
+            return true;
+        }
+        load.reader = OpenEntry(entry);
+        if (!load.reader) {
+            FinishAsync(op, nullptr);
+            return true;
+        }
+    }
+    switch (load.reader->Step(budget)) {
+        case EntryReader::Status::More: return false;
+        case EntryReader::Status::Failed: FinishAsync(op, nullptr); return true;
+        case EntryReader::Status::Done: break;
+    }
+    const std::string entry = load.reader->entry();
+    auto asset = Bundles::DecodeErased(op.m_Type, load.reader->bytes(), op.m_AssetName, "bundle " + m_Name + ": " + entry);
+    load.reader.reset();
+    if (asset) {
+        std::erase_if(m_Taken, [](const Taken& t) { return t.asset.expired(); });
+        m_Taken.push_back({op.m_Type, entry, asset});
+    }
+    FinishAsync(op, std::move(asset));
+    return true;
+}
+
+void Bundle::FinishAsync(BundleLoadOperation& op, std::shared_ptr<void> asset) {
+    op.m_Asset = std::move(asset);
     op.m_Done = true;
     --m_InFlight;
     if (m_State == State::Closing && m_InFlight == 0) Close();
@@ -477,16 +558,23 @@ void Bundles::Poll() {
     auto& table = Table();
     int64_t frame = Time::frameCount();
     // Loads finishing here may start new ones (a routine does not run here, but a decoder
-    // could); those wait for the next frame, like every load.
+    // could); those wait for the next frame, like every load. The loads due share one
+    // frame's reading budget in the order they were asked for; what does not fit goes on
+    // in the next frame.
     std::vector<PendingLoad> due;
     std::erase_if(table.pending, [&](PendingLoad& p) {
         if (p.op->m_RequestFrame >= frame) return false;
         due.push_back(std::move(p));
         return true;
     });
+    size_t budget = Bundle::kAsyncBytesPerFrame;
+    std::vector<PendingLoad> later;
     for (auto& p : due) {
-        if (!p.op->m_Done) p.bundle->FinishAsync(*p.op);
+        if (p.op->m_Done) continue;  // ended by a destroying unload
+        if (budget == 0 || !p.bundle->StepAsync(p, budget)) later.push_back(std::move(p));
     }
+    // Keep the ones still reading ahead of loads asked for during this poll.
+    table.pending.insert(table.pending.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
 }
 
 size_t Bundles::PendingCount() { return Table().pending.size(); }

@@ -31,6 +31,8 @@
 namespace lh {
 
 class Bundle;
+class EntryReader;       // reads one archive entry in pieces (Bundles.cpp)
+struct PendingLoad;      // an asynchronous load in flight (Bundles.cpp)
 
 // Any entry's bytes as they are: the one asset type every bundle can always give.
 struct RawAsset {
@@ -110,8 +112,10 @@ public:
         return std::static_pointer_cast<T>(LoadErased(typeid(T), assetName));
     }
 
-    // The same, finishing at the start of the next frame (co_await the result). On an
-    // unloaded bundle the operation is done at once without an asset.
+    // The same, finishing at the start of the next frame (co_await the result); an entry
+    // larger than what is read per frame (kAsyncBytesPerFrame over every load in flight)
+    // is read and inflated across as many frames as it needs, so no frame stalls on it.
+    // On an unloaded bundle the operation is done at once without an asset.
     template <class T>
     std::shared_ptr<BundleLoad<T>> LoadAsync(const std::string& assetName) {
         auto op = std::make_shared<BundleLoad<T>>();
@@ -129,6 +133,8 @@ public:
 
     // Entries larger than this are refused rather than read into memory (bytes).
     static constexpr size_t kMaxEntryBytes = 256u * 1024u * 1024u;
+    // What the asynchronous loads of one frame read and inflate at most, together (bytes).
+    static constexpr size_t kAsyncBytesPerFrame = 2u * 1024u * 1024u;
 
 private:
     friend class Bundles;
@@ -144,8 +150,13 @@ private:
     // Loads that started before Unload(false) still read while the bundle is closing.
     std::shared_ptr<void> LoadErased(std::type_index type, const std::string& assetName, bool closingToo = false);
     std::optional<std::vector<uint8_t>> ReadEntry(const std::string& entry) const;
+    // Opens an entry for reading in pieces (see EntryReader in Bundles.cpp); null, with a
+    // log line, when it cannot be read.
+    std::unique_ptr<EntryReader> OpenEntry(const std::string& entry) const;
     void StartAsync(std::shared_ptr<BundleLoadOperation> op, std::type_index type, const std::string& assetName);
-    void FinishAsync(BundleLoadOperation& op);
+    // One frame's share of an asynchronous load: true when it is done (asset or not).
+    bool StepAsync(PendingLoad& load, size_t& budget);
+    void FinishAsync(BundleLoadOperation& op, std::shared_ptr<void> asset);
     void Close();
     void DestroyTaken();
 

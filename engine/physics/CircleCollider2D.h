@@ -11,6 +11,7 @@ public:
     // Local units, before scale; zero, negative or non-finite radii are refused.
     float radius() const { return m_Radius; }
     void SetRadius(float radius);
+    bool TurnsWithObject() const override { return offset() != Vec2{}; }
 
 protected:
     bool BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out, std::string& error) const override;

@@ -46,6 +46,9 @@ public:
     void SetIsTrigger(bool trigger);
     // Shift of the shape in the object's local space, before scale.
     Vec2 offset() const { return m_Offset; }
+    // False when turning the object about its own position leaves the shape where it was
+    // (a circle on its centre): such a turn moves nothing in the physics world.
+    virtual bool TurnsWithObject() const { return true; }
     void SetOffset(Vec2 offset);
     // A simple material: friction (>= 0, mixed as the geometric mean), bounciness (>= 0,
     // the larger of two wins) and density (>= 0, mass per square unit; ignored for
@@ -113,6 +116,13 @@ private:
     uint64_t m_ReceiverStamp = ~0ull;
     uint64_t m_ReceiverEdit = ~0ull;  // SceneObject::EditCount when last checked
     std::vector<Behaviour*> m_Receivers;
+    // The last point query that reported this collider: one hit per collider, found in
+    // constant time however many fixtures it has.
+    uint64_t m_QueryStamp = 0;
+    // The body found for it above its object, valid while nothing was edited, no body was
+    // made or removed and its chain of parents is the same.
+    Rigidbody2D* m_FoundBody = nullptr;
+    uint64_t m_FoundEdit = ~0ull, m_FoundBodies = ~0ull, m_FoundChain = 0;
 };
 
 }  // namespace lh

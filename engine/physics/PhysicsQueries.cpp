@@ -28,14 +28,18 @@ std::vector<Collider2D*> PhysicsSystem::OverlapPointAll(Vec2 point, uint32_t lay
     struct Query final : b2QueryCallback {
         b2Vec2 p;
         uint32_t mask;
+        uint64_t stamp;
         std::vector<Collider2D*>* out;
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* c = ContactTracker::ColliderOf(f);
-            if (!c || !(mask & (1u << c->gameObject()->layer())) || !f->TestPoint(p)) return true;
-            if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+            if (!c || c->m_QueryStamp == stamp || !(mask & (1u << c->gameObject()->layer())) || !f->TestPoint(p))
+                return true;
+            c->m_QueryStamp = stamp;
+            out->push_back(c);
             return true;
         }
     } query;
+    query.stamp = ++m_QueryStamp;
     query.p = ToB2(point);
     query.mask = layerMask;
     query.out = &found;

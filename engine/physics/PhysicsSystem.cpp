@@ -47,6 +47,12 @@ bool SameFrame(const ShapeFrame& a, const ShapeFrame& b) {
     return Near(a.position, b.position) && Near(a.angle, b.angle) && Near(a.scale, b.scale);
 }
 
+// A turn of a shape that does not turn with its object is no change.
+bool SameShapeFrame(const Collider2D* c, const ShapeFrame& a, const ShapeFrame& b) {
+    if (c->TurnsWithObject()) return SameFrame(a, b);
+    return Near(a.position, b.position) && Near(a.scale, b.scale);
+}
+
 void PoseOf(const Transform* t, b2Vec2& position, float& angle) {
     Vec3 p = t->position();
     position.Set(p.x, p.y);
@@ -127,6 +133,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
 
 void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
     m_NestedDirty = true;
+    ++m_BodyChanges;
     std::erase(m_PendingBodies, rb);
     std::erase(m_InputBodies, rb);
     std::erase(m_MovedBodies, rb);
@@ -167,6 +174,7 @@ void PhysicsSystem::CreateBody(Rigidbody2D* rb) {
     def.allowSleep = rb->m_SleepingAllowed;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->m_Body = m_World->CreateBody(&def);
+    ++m_BodyChanges;
     rb->m_SyncedVersion = t->WorldVersion();
     if (rb->m_Continuous) ++m_ContinuousCount;
     if (def.type == b2_kinematicBody) ++m_KinematicCount;
@@ -412,11 +420,24 @@ void PhysicsSystem::DetachCollider(Collider2D* c) {
 }
 
 Rigidbody2D* PhysicsSystem::FindBodyFor(const Collider2D* c) const {
-    for (const SceneObject* o = c->gameObject(); o; o = o->parent())
+    // The answer changes only with a component added or removed, a body made or removed,
+    // or a new parent somewhere above; otherwise the last one holds.
+    uint64_t chain = 0;
+    for (const SceneObject* o = c->gameObject()->parent(); o; o = o->parent())
+        chain = (chain ^ reinterpret_cast<uintptr_t>(o)) * 1099511628211ull;
+    auto* link = const_cast<Collider2D*>(c);
+    if (link->m_FoundEdit == SceneObject::EditCount() && link->m_FoundBodies == m_BodyChanges && link->m_FoundChain == chain)
+        return link->m_FoundBody;
+    Rigidbody2D* found = nullptr;
+    for (const SceneObject* o = c->gameObject(); o && !found; o = o->parent())
         for (auto& comp : o->components())
             if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
-                if (rb->IsAlive() && rb->m_Body && rb->m_System == this) return rb;
-    return nullptr;
+                if (rb->IsAlive() && rb->m_Body && rb->m_System == this) { found = rb; break; }
+    link->m_FoundBody = found;
+    link->m_FoundEdit = SceneObject::EditCount();
+    link->m_FoundBodies = m_BodyChanges;
+    link->m_FoundChain = chain;
+    return found;
 }
 
 ShapeFrame PhysicsSystem::FrameFor(const Collider2D* c, const Rigidbody2D* rb) const {
@@ -505,7 +526,7 @@ void PhysicsSystem::SyncOwnBody(Collider2D* c) {
     b2Vec2 p;
     float angle;
     PoseOf(c->transform(), p, angle);
-    if (p == c->m_OwnBody->GetPosition() && angle == c->m_OwnBody->GetAngle()) return;
+    if (p == c->m_OwnBody->GetPosition() && (angle == c->m_OwnBody->GetAngle() || !c->TurnsWithObject())) return;
     c->m_OwnBody->SetTransform(p, angle);
     WakeOverlapping(c);
 }
@@ -586,7 +607,7 @@ void PhysicsSystem::SyncTransforms() {
         if (v == c->m_SyncedVersion) continue;
         c->m_SyncedVersion = v;
         Rigidbody2D* rb = FindBodyFor(c);
-        if (rb != c->m_Rigidbody || !c->m_Body || !SameFrame(FrameFor(c, rb), c->m_Frame)) RebuildCollider(c);
+        if (rb != c->m_Rigidbody || !c->m_Body || !SameShapeFrame(c, FrameFor(c, rb), c->m_Frame)) RebuildCollider(c);
         else if (c->m_OwnBody) SyncOwnBody(c);
     }
     m_SeenMoves = Transform::AnyChangeCount();

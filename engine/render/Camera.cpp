@@ -1,5 +1,6 @@
 #include "render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Transform.h"
@@ -42,7 +43,12 @@ float Camera::aspect() const {
     return (p.w > 0 && p.h > 0) ? p.w / p.h : 1.0f;
 }
 
-Vec2 Camera::halfExtents() const { return {orthographicSize * aspect(), orthographicSize}; }
+Vec2 Camera::halfExtents() const {
+    const float a = aspect();
+    float h = orthographicSize;
+    if (minVisibleWidth > 0 && a > 0) h = std::max(h, minVisibleWidth / (2 * a));
+    return {h * a, h};
+}
 
 Rect Camera::ViewBounds() const {
     Vec2 c = transform()->position().xy();

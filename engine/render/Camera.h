@@ -1,6 +1,8 @@
 // Camera: an orthographic view of the world. It shows orthographicSize world units from
 // its centre to the top edge of its viewport; the width follows from the viewport's
-// aspect on the current screen. Screen points are pixels with the origin at the
+// aspect on the current screen. A camera with a minimum visible width shows at least that
+// many world units across: on a screen too narrow for it (a 4:3 tablet) the view grows
+// taller instead of cutting the sides. Screen points are pixels with the origin at the
 // bottom-left of the screen (z: world distance in front of the camera).
 #pragma once
 
@@ -19,6 +21,7 @@ class RenderSystem;
 class Camera : public Behaviour {
 public:
     float orthographicSize = 5;   // half the view height, world units
+    float minVisibleWidth = 0;    // world units the view is at least wide (0: no minimum)
     float depth = 0;              // cameras draw in increasing depth
     int cullingMask = -1;         // bit i: draws objects of layer i
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -35,7 +38,8 @@ public:
     // The viewport in screen pixels (bottom-left origin).
     Rect pixelRect() const;
     float aspect() const;
-    // Half the view's extent in world units (x: half width, y: orthographicSize).
+    // Half the view's extent in world units: y is orthographicSize, or more where the
+    // minimum visible width needs it; x = y * aspect.
     Vec2 halfExtents() const;
     // The world box the camera sees (around its rotated view).
     Rect ViewBounds() const;

@@ -1,5 +1,7 @@
 #include "render/MeshRenderer.h"
 
+#include <cstring>
+
 #include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -41,6 +43,12 @@ bool MeshRenderer::WorldBounds(Rect& out) const {
     return true;
 }
 
+bool MeshRenderer::EmitKey::operator==(const EmitKey& o) const {
+    return mesh == o.mesh && revision == o.revision && vertices == o.vertices && uv == o.uv && colors == o.colors &&
+           vertexCount == o.vertexCount && uvCount == o.uvCount && colorCount == o.colorCount && tint.r == o.tint.r &&
+           tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a;
+}
+
 bool MeshRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!m_Mesh || m_Mesh->triangles.empty()) return false;
     if (!m_Mesh->IsValid()) {
@@ -53,15 +61,30 @@ bool MeshRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     Color tint = color * (mat ? mat->color : Color::White());
     const Texture* tex = mat ? mat->texture.get() : nullptr;
     BlendMode blend = mat ? mat->blend() : BlendMode::Alpha;
-    Affine2 m = Compose(worldToPixels, LocalToWorld());
     const Mesh& mesh = *m_Mesh;
-    m_Scratch.resize(mesh.vertices.size());
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-        Vec2 uvi = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
-        Color ci = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
-        // Mesh uvs grow upwards; SDL's grow downwards.
-        m_Scratch[i] = {m.Apply(mesh.vertices[i].xy()), ci * tint, {uvi.x, 1.0f - uvi.y}};
+    const int vertexCount = static_cast<int>(mesh.vertices.size());
+    if (!batch.wantsVertices()) {
+        batch.Add(tex, blend, nullptr, vertexCount, nullptr, static_cast<int>(mesh.triangles.size()));
+        return true;
     }
+    Affine2 m = Compose(worldToPixels, LocalToWorld());
+    EmitKey key{&mesh,           mesh.revision,         mesh.vertices.data(), mesh.uv.data(), mesh.colors.data(),
+                mesh.vertices.size(), mesh.uv.size(), mesh.colors.size(), tint};
+    const bool reuse = geometryReuse() && m_HasEmitted && key == m_EmitKey;
+    if (!reuse) {
+        m_Scratch.resize(mesh.vertices.size());
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            Vec2 uvi = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
+            Color ci = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+            // Mesh uvs grow upwards; SDL's grow downwards.
+            m_Scratch[i] = {m.Apply(mesh.vertices[i].xy()), ci * tint, {uvi.x, 1.0f - uvi.y}};
+        }
+    } else if (std::memcmp(&m, &m_EmitMapping, sizeof m) != 0) {
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) m_Scratch[i].position = m.Apply(mesh.vertices[i].xy());
+    }
+    m_EmitKey = key;
+    m_EmitMapping = m;
+    m_HasEmitted = true;
     batch.Add(tex, blend, m_Scratch.data(), static_cast<int>(m_Scratch.size()), mesh.triangles.data(),
               static_cast<int>(mesh.triangles.size()));
     return true;

@@ -36,8 +36,23 @@ public:
     void Awake() override;
 
 private:
+    // What the last Emit produced, and what it was made from: colours and uvs hold while the
+    // mesh and tint stay, positions while the mapping to pixels stays too.
+    struct EmitKey {
+        const Mesh* mesh = nullptr;
+        uint64_t revision = 0;
+        const void* vertices = nullptr;
+        const void* uv = nullptr;
+        const void* colors = nullptr;
+        size_t vertexCount = 0, uvCount = 0, colorCount = 0;
+        Color tint;
+        bool operator==(const EmitKey& o) const;
+    };
     std::shared_ptr<Mesh> m_Mesh;
     std::vector<RenderVertex> m_Scratch;
+    EmitKey m_EmitKey;
+    bool m_HasEmitted = false;
+    Affine2 m_EmitMapping;
     bool m_WarnedInvalid = false;
     // Local bounds of the mesh as of its revision; recomputed only when it changes.
     mutable const Mesh* m_BoundsMesh = nullptr;

@@ -18,6 +18,7 @@ public:
         triangles += indexCount / 3;
     }
     void EndFrame() override {}
+    bool WantsVertices() const override { return false; }
 
     // Totals since the backend was made.
     int64_t frames = 0, cameras = 0, clears = 0, drawCalls = 0, triangles = 0;

@@ -39,12 +39,16 @@ public:
     virtual void BeginFrame(int width, int height) = 0;
     // Restricts drawing to the viewport and clears it as the flags say.
     virtual void BeginCamera(const PixelRect& viewport, CameraClearFlags clear, Color background) = 0;
-    // Draws one batch. texture may be null (colour only). The arrays are valid during the call.
+    // Draws one batch. texture may be null (colour only). The arrays are valid during the
+    // call (null, with their counts, when WantsVertices is false).
     virtual void DrawTriangles(const Texture* texture, BlendMode blend, const RenderVertex* vertices, int vertexCount,
                                const int* indices, int indexCount) = 0;
     virtual void EndFrame() = 0;
     // True for backends that put pixels on a screen (screenshots make sense).
     virtual bool HasPixels() const { return false; }
+    // False for backends that only look at the counts of DrawTriangles: they are then
+    // handed null vertex and index arrays.
+    virtual bool WantsVertices() const { return true; }
 };
 
 }  // namespace lh

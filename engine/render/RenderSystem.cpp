@@ -22,7 +22,19 @@ SDL_Renderer*& PlatformRendererSlot() {
     static SDL_Renderer* renderer = nullptr;
     return renderer;
 }
+struct ClearOverride {
+    bool set = false;
+    Color colour;
+};
+ClearOverride& ClearOverrideSlot() {
+    static ClearOverride slot;
+    return slot;
+}
 }  // namespace
+
+void RenderSystem::SetClearColourOverride(const Color* colour) {
+    ClearOverrideSlot() = colour ? ClearOverride{true, *colour} : ClearOverride{};
+}
 
 void RenderSystem::SetPlatformRenderer(SDL_Renderer* renderer) { PlatformRendererSlot() = renderer; }
 SDL_Renderer* RenderSystem::PlatformRenderer() { return PlatformRendererSlot(); }
@@ -113,7 +125,8 @@ void RenderSystem::UpdateVisibility() {
 void RenderSystem::AfterLateUpdate() { UpdateVisibility(); }
 
 void RenderSystem::DrawCamera(Camera* camera, SpriteBatch& batch) {
-    m_Backend->BeginCamera(camera->TargetViewport(), camera->clearFlags, camera->backgroundColor);
+    const ClearOverride& clear = ClearOverrideSlot();
+    m_Backend->BeginCamera(camera->TargetViewport(), camera->clearFlags, clear.set ? clear.colour : camera->backgroundColor);
     ++m_Stats.camerasDrawn;
     Rect view = camera->ViewBounds();
     m_Items.clear();
@@ -139,10 +152,11 @@ void RenderSystem::Draw() {
     m_Stats = {};
     Vec2 screen = Camera::ScreenSize();
     m_Backend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    SpriteBatch batch(m_Backend.get());
-    for (Camera* c : DrawOrder()) DrawCamera(c, batch);
-    m_Stats.drawCalls = batch.drawCalls();
-    m_Stats.trianglesDrawn = batch.triangles();
+    m_Batch.SetBackend(m_Backend.get());
+    m_Batch.ResetCounts();
+    for (Camera* c : DrawOrder()) DrawCamera(c, m_Batch);
+    m_Stats.drawCalls = m_Batch.drawCalls();
+    m_Stats.trianglesDrawn = m_Batch.triangles();
     if (m_OverlayHook) m_OverlayHook();
     else World::Get().DispatchOnGUI();
     m_Backend->EndFrame();

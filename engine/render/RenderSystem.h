@@ -39,6 +39,9 @@ public:
     // again when it closes it); headless runs and tests never set one.
     static void SetPlatformRenderer(SDL_Renderer* renderer);
     static SDL_Renderer* PlatformRenderer();
+    // A colour every camera that clears to a solid colour uses instead of its own, for the
+    // run (null: each camera's own). Screen a frame does not cover then shows it plainly.
+    static void SetClearColourOverride(const Color* colour);
 
     // Replaces the backend; the system owns it. Until this is called the system picks one
     // itself each frame: SDL on the platform renderer, else the null backend.
@@ -89,6 +92,7 @@ private:
         uint64_t seq;
     };
     std::vector<Item> m_Items;
+    SpriteBatch m_Batch{nullptr};  // kept, with its storage, from frame to frame
 };
 
 }  // namespace lh

@@ -75,6 +75,7 @@ void RegisterRenderTypes() {
     Registry::Register<Camera>("Camera")
         .Base<Behaviour>()
         .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("minVisibleWidth", &Camera::minVisibleWidth)
         .Field("depth", &Camera::depth)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("backgroundColor", &Camera::backgroundColor)

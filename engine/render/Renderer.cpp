@@ -23,12 +23,22 @@ int Renderer::sortingLayerIndex() const {
     return i < 0 ? 0 : i;
 }
 
+namespace {
+bool g_GeometryReuse = true;
+}
+
+void Renderer::SetGeometryReuse(bool on) { g_GeometryReuse = on; }
+bool Renderer::geometryReuse() { return g_GeometryReuse; }
+
 Affine2 Renderer::LocalToWorld() const {
     Transform* t = transform();
+    if (g_GeometryReuse && t->WorldVersion() == m_LocalToWorldVersion) return m_LocalToWorld;
     Vec3 p = t->position();
     Vec3 s = t->lossyScale();
     float r = t->rotation() * kDeg2Rad, c = std::cos(r), sn = std::sin(r);
-    return {c * s.x, -sn * s.y, p.x, sn * s.x, c * s.y, p.y};
+    m_LocalToWorld = {c * s.x, -sn * s.y, p.x, sn * s.x, c * s.y, p.y};
+    m_LocalToWorldVersion = t->WorldVersion();
+    return m_LocalToWorld;
 }
 
 void Renderer::Awake() {

@@ -34,8 +34,14 @@ public:
     // Appends this frame's geometry for one camera; false when it drew nothing.
     virtual bool Emit(SpriteBatch& batch, const Affine2& worldToPixels) = 0;
 
-    // The object's own space to world space (position, rotation, lossy scale).
+    // The object's own space to world space (position, rotation, lossy scale); kept until
+    // the transform's world pose changes.
     Affine2 LocalToWorld() const;
+
+    // Off: renderers recompute their geometry every frame instead of reusing what did not
+    // change (for comparing the two). Process-wide, on by default.
+    static void SetGeometryReuse(bool on);
+    static bool geometryReuse();
 
     void Awake() override;
     void OnDestroy() override;
@@ -47,6 +53,8 @@ private:
     bool m_HasBounds = false;
     Rect m_Bounds;
     uint64_t m_Order = 0;
+    mutable uint64_t m_LocalToWorldVersion = ~0ull;
+    mutable Affine2 m_LocalToWorld;
 };
 
 // a ∘ b: applies b first.

@@ -33,6 +33,10 @@ bool SpriteRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
         sprite->warnedNoTexture = true;
         return false;
     }
+    if (!batch.wantsVertices()) {
+        batch.AddQuad(sprite->texture.get(), BlendMode::Alpha, nullptr, {}, color);
+        return true;
+    }
     Affine2 m = Compose(worldToPixels, LocalToWorld());
     Rect r = sprite->LocalBounds();
     float l = r.x, rt = r.x + r.w, b = r.y, t = r.y + r.h;

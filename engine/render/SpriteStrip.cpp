@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/SceneObject.h"
 #include "render/SpriteBatch.h"
@@ -14,7 +15,9 @@ const std::vector<SpriteStrip::Piece>& SpriteStrip::Pieces() const {
     m_BuiltSprite = s;
     m_BuiltTile = tileWidth;
     m_BuiltPoints = points;
+    ++m_Builds;
     m_Pieces.clear();
+    m_LocalBounds = {};
     if (!s) return m_Pieces;
     Rect r = s->LocalBounds();  // pivot at the origin: r.y is below the line, r.y + r.h above
     float tile = tileWidth > 0 ? tileWidth : r.w;
@@ -42,19 +45,21 @@ const std::vector<SpriteStrip::Piece>& SpriteStrip::Pieces() const {
             x = end;
         }
     }
+    if (!m_Pieces.empty()) {
+        Vec2 lo = m_Pieces.front().corners[0], hi = lo;
+        for (const Piece& p : m_Pieces)
+            for (const Vec2& c : p.corners) {
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+            }
+        m_LocalBounds = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
     return m_Pieces;
 }
 
 bool SpriteStrip::WorldBounds(Rect& out) const {
-    const auto& pieces = Pieces();
-    if (pieces.empty()) return false;
-    Vec2 lo = pieces.front().corners[0], hi = lo;
-    for (const Piece& p : pieces)
-        for (const Vec2& c : p.corners) {
-            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-        }
-    out = TransformRect(LocalToWorld(), {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    if (Pieces().empty()) return false;
+    out = TransformRect(LocalToWorld(), m_LocalBounds);
     return true;
 }
 
@@ -62,20 +67,38 @@ bool SpriteStrip::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!sprite || !sprite->texture) return false;
     const auto& pieces = Pieces();
     if (pieces.empty()) return false;
+    const int quads = static_cast<int>(pieces.size());
+    if (!batch.wantsVertices()) {
+        batch.Add(sprite->texture.get(), BlendMode::Alpha, nullptr, 4 * quads, nullptr, 6 * quads);
+        return true;
+    }
     Affine2 m = Compose(worldToPixels, LocalToWorld());
     Rect uv = sprite->UvRect();  // v downwards: uv.y is the sprite's top row
-    m_Scratch.clear();
-    m_Indices.clear();
-    for (const Piece& p : pieces) {
-        int base = static_cast<int>(m_Scratch.size());
-        float u0 = uv.x + uv.w * p.u0, u1 = uv.x + uv.w * p.u1;
-        float top = uv.y, bottom = uv.y + uv.h;
-        m_Scratch.push_back({m.Apply(p.corners[0]), color, {u0, bottom}});
-        m_Scratch.push_back({m.Apply(p.corners[1]), color, {u1, bottom}});
-        m_Scratch.push_back({m.Apply(p.corners[2]), color, {u1, top}});
-        m_Scratch.push_back({m.Apply(p.corners[3]), color, {u0, top}});
-        for (int k : {0, 1, 2, 0, 2, 3}) m_Indices.push_back(base + k);
+    const bool same = geometryReuse() && m_EmittedBuild == m_Builds && uv.x == m_EmittedUv.x && uv.y == m_EmittedUv.y &&
+                      uv.w == m_EmittedUv.w && uv.h == m_EmittedUv.h && color.r == m_EmittedColor.r &&
+                      color.g == m_EmittedColor.g && color.b == m_EmittedColor.b && color.a == m_EmittedColor.a;
+    if (!same) {
+        m_Scratch.clear();
+        m_Indices.clear();
+        for (const Piece& p : pieces) {
+            int base = static_cast<int>(m_Scratch.size());
+            float u0 = uv.x + uv.w * p.u0, u1 = uv.x + uv.w * p.u1;
+            float top = uv.y, bottom = uv.y + uv.h;
+            m_Scratch.push_back({m.Apply(p.corners[0]), color, {u0, bottom}});
+            m_Scratch.push_back({m.Apply(p.corners[1]), color, {u1, bottom}});
+            m_Scratch.push_back({m.Apply(p.corners[2]), color, {u1, top}});
+            m_Scratch.push_back({m.Apply(p.corners[3]), color, {u0, top}});
+            for (int k : {0, 1, 2, 0, 2, 3}) m_Indices.push_back(base + k);
+        }
+    } else if (std::memcmp(&m, &m_EmittedMapping, sizeof m) != 0) {
+        // Only the mapping to pixels moved (the camera, or the strip's object).
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (int k = 0; k < 4; ++k) m_Scratch[4 * i + static_cast<size_t>(k)].position = m.Apply(pieces[i].corners[k]);
     }
+    m_EmittedBuild = m_Builds;
+    m_EmittedUv = uv;
+    m_EmittedColor = color;
+    m_EmittedMapping = m;
     batch.Add(sprite->texture.get(), BlendMode::Alpha, m_Scratch.data(), static_cast<int>(m_Scratch.size()),
               m_Indices.data(), static_cast<int>(m_Indices.size()));
     return true;

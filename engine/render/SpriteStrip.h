@@ -9,6 +9,7 @@
 // texture region; a sprite without a texture draws nothing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/Math.h"
@@ -42,8 +43,15 @@ private:
     mutable std::vector<Vec2> m_BuiltPoints;
     mutable float m_BuiltTile = -1;
     mutable const Sprite* m_BuiltSprite = nullptr;
+    mutable uint64_t m_Builds = 0;    // counts rebuilds of the pieces
+    mutable Rect m_LocalBounds;       // of the pieces, as of the last build
+    // The last Emit's vertices and what they were made from.
     std::vector<RenderVertex> m_Scratch;
     std::vector<int> m_Indices;
+    uint64_t m_EmittedBuild = ~0ull;
+    Rect m_EmittedUv;
+    Color m_EmittedColor;
+    Affine2 m_EmittedMapping;
 };
 
 }  // namespace lh

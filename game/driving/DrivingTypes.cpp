@@ -4,6 +4,7 @@
 #include "game/driving/BrakeHandDetection.h"
 #include "game/driving/CameraFollowTrack.h"
 #include "game/driving/ChangeTruckSpeed.h"
+#include "game/driving/DriveHint.h"
 #include "game/driving/GameOver.h"
 #include "game/driving/InitTruck.h"
 #include "game/driving/StarEvent.h"
@@ -73,6 +74,11 @@ void RegisterDrivingTypes() {
         .Method("StartPlay", &SuccessfulStarEvent::StartPlay)
         .Method("IE_InitStar", &SuccessfulStarEvent::IE_InitStar)
         .Method("HeHeng", &SuccessfulStarEvent::HeHeng);
+    Registry::Register<DriveHint>("DriveHint")
+        .Base<Behaviour>()
+        .Field("_IdleSeconds", &DriveHint::_IdleSeconds)
+        .Field("_Hand", &DriveHint::_Hand)
+        .Field("_Ring", &DriveHint::_Ring);
 }
 
 }  // namespace lh::game

@@ -10,6 +10,7 @@
 #include "game/goods/InitFruit.h"
 #include "game/goods/InitToy.h"
 #include "game/goods/LoadFoodFinish.h"
+#include "game/goods/LoadHint.h"
 #include "game/goods/LoadingFoodsEvent.h"
 #include "game/goods/LoadingFruitEvent.h"
 #include "game/goods/LoadingToyEvent.h"
@@ -146,6 +147,14 @@ void RegisterGoodsTypes() {
         .Field("_ToyPrefabs", &InitToy::_ToyPrefabs)
         .Field("_Animator", &InitToy::_Animator);
     Registry::Register<HideProp>("HideProp").Base<Behaviour>();
+    Registry::Register<LoadHint>("LoadHint")
+        .Base<Behaviour>()
+        .Field("_IdleSeconds", &LoadHint::_IdleSeconds)
+        .Field("_Hand", &LoadHint::_Hand)
+        .Field("_Ring", &LoadHint::_Ring)
+        .Field("_From", &LoadHint::_From)
+        .Field("_FromLayers", &LoadHint::_FromLayers)
+        .Field("_To", &LoadHint::_To);
 }
 
 }  // namespace lh::game

@@ -1,10 +1,12 @@
 # Runs the fruit level headless on a script and checks the run report: a clean run into
 # "fruitfactory" to the stop line with as many reward stars as the collected count gives
 # (three for the careful drive, fewer for the held finger); both wheels caked with mud in
-# the soil and washed in the pond; splashes in both ponds; and at least one crate or fruit
-# still afloat in the floating pond when the level ends.
+# the soil and washed in the pond; splashes in both ponds; at least one crate or fruit
+# still afloat in the floating pond when the level ends; every bird by the road flying off
+# as the truck comes, and a bubble bursting on the truck.
 #   cmake -DGAME=... -DDATA=... -DSCRIPT=... -DREPORT=... -DMODE=hasty|careful -DSECONDS=... -P fruit_check.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+cmake_policy(SET CMP0054 NEW)  # quoted strings in if() are strings, never variable names
 foreach(var GAME DATA SCRIPT REPORT MODE SECONDS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "fruit_check: -D${var}=... is required")
@@ -26,6 +28,8 @@ set(washed "")
 set(splash_ponds "")
 set(afloat "")
 set(load_scene "")
+set(birds "")
+set(truck_bubbles "")
 string(JSON count LENGTH "${report}" events)
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
@@ -47,6 +51,16 @@ foreach(i RANGE ${last})
   elseif(kind STREQUAL "water-splash")
     string(JSON pond GET "${report}" events ${i} data water)
     list(APPEND splash_ponds "${pond}")
+  elseif(kind STREQUAL "bird-fly")
+    string(JSON bird GET "${report}" events ${i} data object)
+    list(APPEND birds "${bird}")
+  elseif(kind STREQUAL "prop-burst")
+    string(JSON prop GET "${report}" events ${i} data prop)
+    string(JSON by GET "${report}" events ${i} data by)
+    if(prop STREQUAL "bubble" AND by STREQUAL "truck")
+      string(JSON burst GET "${report}" events ${i} data object)
+      list(APPEND truck_bubbles "${burst}")
+    endif()
   elseif(kind STREQUAL "water-afloat")
     string(JSON pond GET "${report}" events ${i} data water)
     if(pond STREQUAL "FloatPond")
@@ -90,6 +104,14 @@ endforeach()
 if(afloat STREQUAL "" OR afloat LESS 1)
   message(FATAL_ERROR "no crate or fruit was afloat in the floating pond at the end (${afloat})")
 endif()
+foreach(n 1 2 3)
+  if(NOT "Props/Bird${n}" IN_LIST birds)
+    message(FATAL_ERROR "Bird${n} never flew off (flew: ${birds})")
+  endif()
+endforeach()
+if(truck_bubbles STREQUAL "")
+  message(FATAL_ERROR "no bubble burst on the truck")
+endif()
 
 if(MODE STREQUAL "careful" AND NOT expected EQUAL 3)
   message(FATAL_ERROR "a careful drive collected only ${stars} stars")
@@ -97,4 +119,6 @@ elseif(MODE STREQUAL "hasty" AND expected EQUAL 3)
   message(FATAL_ERROR "a held finger collected ${stars} stars and earned three reward stars")
 endif()
 list(LENGTH splash_ponds splashes)
-message(STATUS "fruitfactory (${MODE}): ${stars} stars, ${rewards} reward stars, ${splashes} splashes, ${afloat} afloat")
+list(LENGTH truck_bubbles bubbles)
+message(STATUS "fruitfactory (${MODE}): ${stars} stars, ${rewards} reward stars, ${splashes} splashes, ${afloat} afloat, "
+               "${bubbles} bubbles burst on the truck")

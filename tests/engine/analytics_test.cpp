@@ -71,7 +71,7 @@ TEST_F(AnalyticsTest, UploadsOnlyToHttpsOrALoopbackAddress) {
 
 TEST_F(AnalyticsTest, BatchesGoUpAndAFailedOneIsRetriedAfterAPause) {
     HttpServer server;
-    server.Serve("/events", HttpResponse{503, "busy"});
+    server.Serve("/events", HttpResponse{.status = 503, .body = "busy"});
     AnalyticsConfig config;
     config.uploadUrl = server.Url("/events");
     config.batchSize = 3;
@@ -93,7 +93,7 @@ TEST_F(AnalyticsTest, BatchesGoUpAndAFailedOneIsRetriedAfterAPause) {
     EXPECT_EQ(sink->queued(), 5u);
     EXPECT_EQ(sink->dropped(), 2u) << "the queue is bounded";
 
-    server.Serve("/events", HttpResponse{204, ""});
+    server.Serve("/events", HttpResponse{.status = 204, .body = ""});
     ASSERT_TRUE(RunUntil([&] { return sink->queued() < 5 && !sink->uploading(); }));
     ASSERT_TRUE(RunUntil([&] { return sink->queued() == 2 && !sink->uploading(); }));
     std::vector<std::string> bodies = server.Bodies();

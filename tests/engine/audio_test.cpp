@@ -172,7 +172,7 @@ TEST(AudioMixerTest, StartOffsetAndPitchMoveThePlayhead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AudioMixer m(48000);
+        AudioMixer m(48000, 0);  // no edge fades: exact samples at the clip's ends
         const int frames = 4800;
         auto id = m.Start(Ramp(frames, c.clipRate), {.volume = 1, .pitch = c.pitch}, c.start);
         auto out = Render(m, 256);
@@ -186,7 +186,7 @@ TEST(AudioMixerTest, StartOffsetAndPitchMoveThePlayhead) {
 }
 
 TEST(AudioMixerTest, OneShotEndsAndLoopWraps) {
-    AudioMixer m(48000);
+    AudioMixer m(48000, 0);  // no edge fades: exact samples at the clip's ends
     auto clip = Ramp(100);
     // Quiet enough that the sum stays below the limiter's ceiling.
     auto once = m.Start(clip, {.volume = 0.5f, .loop = false});
@@ -221,7 +221,7 @@ TEST(AudioMixerTest, VolumeIsClampedAndBadPitchIsIgnored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AudioMixer m(48000);
+        AudioMixer m(48000, 0);  // no edge fades: exact samples at the clip's ends
         auto id = m.Start(Constant(4800, 0.5f), c.params);
         auto out = Render(m, 64);
         EXPECT_FLOAT_EQ(out[2 * 63], c.expected);
@@ -271,6 +271,81 @@ TEST(AudioMixerTest, NullOutputAdvancesWithTime) {
     EXPECT_TRUE(m.Status(fast).ended);
     EXPECT_NEAR(m.Status(looped).seconds, 0.1, 1e-9);
     EXPECT_FALSE(m.Status(looped).ended);
+}
+
+// Largest difference between neighbouring output frames (left channel), from frame `from`.
+float LargestStep(const std::vector<float>& out, size_t from = 1) {
+    float step = 0;
+    for (size_t i = std::max<size_t>(from, 1); i < out.size() / 2; ++i) step = std::max(step, std::fabs(out[2 * i] - out[2 * i - 2]));
+    return step;
+}
+
+// A seamless loop of a slow cosine on an offset: it starts and ends far from zero, so any cut
+// or restart without a fade leaves a step far larger than the wave's own.
+std::shared_ptr<AudioClip> OffsetWave(int frames, int rate = 48000) {
+    std::vector<float> s(frames);
+    for (int i = 0; i < frames; ++i) s[i] = 0.3f + 0.2f * std::cos(2 * kPi * 5.0f * i / frames);
+    return AudioClip::FromSamples(std::move(s), 1, rate, "wave");
+}
+
+float ClipLargestStep(const AudioClip& c) {
+    float step = std::fabs(c.data()[0] - c.data()[c.frames() - 1]);  // the wrap, as a loop plays it
+    for (int64_t i = 1; i < c.frames(); ++i) step = std::max(step, std::fabs(c.data()[i] - c.data()[i - 1]));
+    return step;
+}
+
+TEST(AudioMixerTest, LoopWrapsWithoutAStep) {
+    struct Case { const char* name; int clipRate; float pitch; };
+    const Case cases[] = {{"same rate", 48000, 1}, {"resampled", 44100, 1}, {"pitched", 48000, 1.37f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioMixer m(48000);
+        auto clip = OffsetWave(3000, c.clipRate);
+        m.Start(clip, {.volume = 1, .pitch = c.pitch, .loop = true});
+        std::vector<float> out;
+        for (int block = 0; block < 12; ++block) {  // several wraps, across block edges
+            auto b = Render(m, 1000);
+            out.insert(out.end(), b.begin(), b.end());
+        }
+        const float speed = std::max(1.0f, c.pitch * c.clipRate / 48000.0f);
+        EXPECT_LE(LargestStep(out, 400), ClipLargestStep(*clip) * speed * 1.01f) << "after the fade-in";
+    }
+}
+
+TEST(AudioMixerTest, StartsStopsAndEndsAreFaded) {
+    // A loud one-shot that is started, stopped mid-wave, restarted (what a source's Play does
+    // when it sounds again) and finally plays to its end must never step further than the
+    // wave itself: a bare cut is a click.
+    AudioMixer m(48000);
+    auto clip = OffsetWave(4800);
+    std::vector<float> out;
+    auto render = [&](int frames) {
+        auto b = Render(m, frames);
+        out.insert(out.end(), b.begin(), b.end());
+    };
+    auto first = m.Start(clip, {.volume = 1});
+    render(700);
+    m.Stop(first);
+    EXPECT_EQ(m.VoiceCount(), 0) << "a stopped voice is gone for its owner at once";
+    EXPECT_FALSE(m.Status(first).exists);
+    auto second = m.Start(clip, {.volume = 1});  // restart on top of the fading tail
+    render(6000);                                // to the end of the one-shot and past it
+    EXPECT_TRUE(m.Status(second).ended);
+    // The fades (4 ms = 192 frames from 0.5) step about 0.0026 a frame; the wave's own steps are
+    // smaller still, so the bound is the fade's, far below the 0.5 of a bare cut.
+    const float fadeStep = 0.5f / (AudioMixer::kDeclickSeconds * 48000);
+    EXPECT_LE(LargestStep(out), std::max(ClipLargestStep(*clip), fadeStep) * 1.05f);
+    EXPECT_NEAR(out[0], 0.0f, 0.01f) << "fades in from silence";
+    EXPECT_GT(out[2 * 699], 0.09f) << "the first voice sounded until its stop (the wave never goes below 0.1)";
+    EXPECT_EQ(out[2 * 6699], 0.0f) << "silence after the one-shot's end";
+
+    // The tail is dropped once faded; with fades off, Stop cuts at once (the old behaviour).
+    render(10);
+    AudioMixer hard(48000, 0);
+    auto h = hard.Start(clip, {.volume = 1});
+    Render(hard, 100);
+    hard.Stop(h);
+    EXPECT_EQ(Render(hard, 1)[0], 0.0f);
 }
 
 // --- AudioSource in a headless world -----------------------------------------------------

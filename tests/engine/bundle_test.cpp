@@ -258,6 +258,41 @@ TEST_F(BundleTest, AsyncLoadsOfOneFrameShareTheOpenBundle) {
     EXPECT_TRUE(star->asset()->root) << "kept: unloaded without destroyTaken";
 }
 
+TEST_F(BundleTest, LargeEntriesLoadAcrossFramesWithinTheFrameBudget) {
+    std::string big(5 * 1024 * 1024 + 123, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + (i * 7919 % 26));
+    auto bundle = Bundles::Open("Big", MakeZip({{"big.txt", big}, {"notes.txt", "twinkle"}}));
+    ASSERT_NE(bundle, nullptr);
+    auto bigLoad = bundle->LoadAsync<RawAsset>("big.txt");
+    auto small = bundle->LoadAsync<RawAsset>("notes.txt");
+    int frames = 0;
+    while (!bigLoad->IsDone() && frames < 20) {
+        RunFrames(1);
+        ++frames;
+    }
+    // 5 MB at 2 MB a frame: three frames, never all of it in the first.
+    EXPECT_EQ(frames, 3);
+    ASSERT_NE(bigLoad->asset(), nullptr);
+    EXPECT_TRUE(bigLoad->asset()->bytes == std::vector<uint8_t>(big.begin(), big.end()));
+    RunFrames(1);
+    ASSERT_TRUE(small->IsDone());
+    ASSERT_NE(small->asset(), nullptr);
+    EXPECT_EQ(small->asset()->text(), "twinkle");
+    EXPECT_EQ(bundle->inFlight(), 0);
+    EXPECT_EQ(Bundles::PendingCount(), 0u);
+
+    // Unloading with destroyTaken ends a load that is half read, and the archive closes.
+    auto again = Bundles::Open("Big2", MakeZip({{"big.txt", big}}));
+    auto half = again->LoadAsync<RawAsset>("big.txt");
+    RunFrames(1);
+    ASSERT_FALSE(half->IsDone());
+    again->Unload(true);
+    EXPECT_TRUE(half->IsDone());
+    EXPECT_EQ(half->asset(), nullptr);
+    EXPECT_EQ(Bundles::PendingCount(), 0u);
+    EXPECT_EQ(CountLogged(LogKind::Error), 0);
+}
+
 TEST_F(BundleTest, DestroyingUnloadEndsLoadsInFlight) {
     auto bundle = Bundles::Open("Prefabs/Star", StarBundle());
     auto star = bundle->LoadAsync<Template>("Prefabs/Star");
@@ -407,7 +442,7 @@ TEST_F(BundleTest, DamagedCacheEntriesAreEvictedAndDownloadedAgain) {
 
 TEST_F(BundleTest, CacheStoresNothingOnFailure) {
     HttpServer server;
-    server.Serve("/big.bundle", HttpResponse{200, std::string(3000, 'b')});
+    server.Serve("/big.bundle", HttpResponse{.status = 200, .body = std::string(3000, 'b')});
     auto missing = BundleCache::Get(server.Url("/missing.bundle"), 0);
     auto tooBig = BundleCache::Get(server.Url("/big.bundle"), 0, {.maxBytes = 100});
     auto noName = BundleCache::Get(server.Url("/"), 0);

@@ -423,6 +423,50 @@ TEST_F(PhysicsTest, ConcaveAndLongOutlinesAreSplitIntoConvexPieces) {
     EXPECT_FALSE(circle->OverlapPoint({10.8f, 0.8f}));
 }
 
+// A star's wobble turns its circle trigger every frame: that must not wake what rests under
+// it, while a circle off its object's centre does swing round with the turn.
+TEST_F(PhysicsTest, ACircleTurnedOnItsCentreMovesNothingAndAnOffsetOneSwingsRound) {
+    Box(Object("Floor", {0, -0.5f}), {20, 1});
+    SceneObject* crate = Object("Crate", {0, 0.5f});
+    Rigidbody2D* crateBody = Body(crate);
+    Box(crate, {1, 1});
+    SceneObject* star = Object("Star", {0, 0.5f});
+    Circle(star, 1.5f, true);
+    Record(star);
+    SceneObject* arm = Object("Arm", {6, 0.5f});
+    CircleCollider2D* knob = Circle(arm, 0.4f, true);
+    knob->SetOffset({2, 0});
+    Step(150);
+    ASSERT_TRUE(crateBody->IsSleeping());
+    const int staysBefore = Count("Star", "T=", "Crate");
+    for (int i = 1; i <= 30; ++i) {
+        star->transform()->SetRotation(static_cast<float>(i * 7 % 40) - 20);
+        Step();
+    }
+    EXPECT_TRUE(crateBody->IsSleeping()) << "the turn woke the crate";
+    EXPECT_EQ(Count("Star", "T=", "Crate"), staysBefore + 30) << "the trigger still reports every step";
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 1.9f}), star->GetComponent<CircleCollider2D>());
+
+    EXPECT_TRUE(knob->OverlapPoint({8, 0.5f}));
+    arm->transform()->SetRotation(180);
+    Step();
+    EXPECT_FALSE(knob->OverlapPoint({8, 0.5f}));
+    EXPECT_TRUE(knob->OverlapPoint({4, 0.5f})) << "the offset circle swung to the other side";
+}
+
+// A shape split into convex pieces is one collider: a point on the corner the pieces share
+// (inside each of them) finds it once.
+TEST_F(PhysicsTest, APointOverSeveralPiecesOfOneColliderFindsItOnce) {
+    SceneObject* l = Object("L", {0, 0});
+    auto* shape = l->AddComponent<PolygonCollider2D>();
+    shape->SetPoints({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}});
+    SceneObject* under = Object("Under", {1, 1});
+    BoxCollider2D* box = Box(under, {1, 1});
+    Step();
+    for (int query = 0; query < 2; ++query)
+        EXPECT_EQ(Physics2D::OverlapPointAll({1, 1}), (std::vector<Collider2D*>{shape, box})) << "query " << query;
+}
+
 // Body A is a static anchor at the origin; B starts below it moving sideways.
 struct JointCase {
     const char* name;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "render/SdlRenderBackend.h"
 #include "render/SpriteBatch.h"
 #include "render/SpriteRenderer.h"
+#include "render/SpriteStrip.h"
 #include "scene/ProjectSettings.h"
 #include "scene/SceneManager.h"
 #include "support/Fixture.h"
@@ -217,6 +220,33 @@ TEST_F(RenderTest, ScreenAndWorldPointsMapBothWaysOnManyScreens) {
     }
 }
 
+TEST_F(RenderTest, MinimumVisibleWidthGrowsTheViewOnNarrowScreensOnly) {
+    // Height 10, at least 17.78 wide (a 16:9 view): 4:3 and 16:10 see more above and below,
+    // 16:9 and wider keep the height and see more at the sides.
+    struct Case { int w, h; float halfW, halfH; };
+    const float minWidth = 10 * 16.0f / 9.0f;
+    const Case cases[] = {
+        {1024, 768, minWidth / 2, minWidth / 2 * 768 / 1024},
+        {1920, 1200, minWidth / 2, minWidth / 2 * 1200 / 1920},
+        {1280, 720, minWidth / 2, 5},
+        {2340, 1080, 5 * 2340.0f / 1080, 5},
+        {2560, 1080, 5 * 2560.0f / 1080, 5},
+    };
+    Camera* cam = MakeCamera();
+    cam->orthographicSize = 5;
+    cam->minVisibleWidth = minWidth;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Device::SetScreenSize(c.w, c.h);
+        EXPECT_NEAR(cam->halfExtents().x, c.halfW, 1e-4);
+        EXPECT_NEAR(cam->halfExtents().y, c.halfH, 1e-4);
+        // The screen corner maps onto the grown view, so touches and drawing agree.
+        Vec3 corner = cam->ScreenToWorldPoint({float(c.w), float(c.h), 10});
+        EXPECT_NEAR(corner.x - cam->transform()->position().x, c.halfW, 1e-3);
+        EXPECT_NEAR(corner.y - cam->transform()->position().y, c.halfH, 1e-3);
+    }
+}
+
 TEST_F(RenderTest, RotatedCameraMapsThroughItsRotation) {
     Device::SetScreenSize(1000, 1000);
     Camera* cam = MakeCamera({0, 0, -10}, 5);
@@ -303,6 +333,115 @@ TEST_F(RenderTest, AMeshMovedInPlaceEveryStepIsDrawnWithTheSameStorageTextureAnd
     RunFrames(1);
     EXPECT_TRUE(recorder->draws.empty());
     EXPECT_FALSE(m->isVisible());
+}
+
+// Geometry kept from earlier frames must draw exactly what computing it afresh draws, after
+// each kind of change a frame can bring.
+TEST_F(RenderTest, ReusedGeometryDrawsTheSamePixelsAsFreshGeometry) {
+    constexpr int kW = 160, kH = 90;
+    Device::SetScreenSize(kW, kH);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    RenderSystem::Get()->SetBackend(std::make_unique<SdlRenderBackend>(sdl));
+
+    SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < 64; ++i)
+        static_cast<Uint32*>(texels->pixels)[i] = SDL_MapRGBA(texels->format, Uint8(i * 4), Uint8(255 - i * 3), 90, 255);
+    std::shared_ptr<Texture> texture = Texture::FromSurface(texels, "ground");
+
+    Camera* camera = MakeCamera({0, 0, -10}, 2);
+    // Ground: a strip of textured, vertex-coloured triangles, as terrain is.
+    auto* ground = world().CreateObject("Ground")->AddComponent<MeshRenderer>();
+    auto groundMesh = std::make_shared<Mesh>();
+    for (int i = 0; i <= 40; ++i) {
+        float x = -4 + 0.2f * static_cast<float>(i), top = -0.5f + 0.3f * std::sin(static_cast<float>(i));
+        groundMesh->vertices.push_back({x, top, 0});
+        groundMesh->vertices.push_back({x, -2, 0});
+        groundMesh->uv.push_back({static_cast<float>(i) / 40, 1});
+        groundMesh->uv.push_back({static_cast<float>(i) / 40, 0});
+        groundMesh->colors.push_back({1, 1, 1, 1});
+        groundMesh->colors.push_back({0.6f, 0.5f, 0.4f, 1});
+        if (i < 40) {
+            int a = 2 * i;
+            groundMesh->triangles.insert(groundMesh->triangles.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+        }
+    }
+    ground->SetMesh(groundMesh);
+    auto groundMaterial = std::make_shared<Material>();
+    groundMaterial->texture = texture;
+    ground->SetMaterial(groundMaterial);
+    // Water: untextured, its vertices moved in place.
+    auto* water = world().CreateObject("Water")->AddComponent<MeshRenderer>();
+    auto waterMesh = std::make_shared<Mesh>();
+    waterMesh->vertices = {{-1, 0, 0}, {-1, 0.6f, 0}, {1, 0, 0}, {1, 0.6f, 0}};
+    waterMesh->triangles = {0, 1, 2, 2, 1, 3};
+    water->SetMesh(waterMesh);
+    water->color = {0.2f, 0.4f, 1, 0.5f};
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->rect = {0, 0, 8, 8};
+    sprite->pixelsPerUnit = 10;
+    SpriteRenderer* star = MakeSprite("Star", sprite, {0.5f, 0.8f, 0});
+    star->transform()->SetRotation(20);
+    SpriteRenderer* box = MakeSprite("Box", sprite, {-1.2f, 1, 0});
+    // Grass: a sprite repeated along the ground's top line.
+    auto* grass = world().CreateObject("Grass")->AddComponent<SpriteStrip>();
+    grass->sprite.asset = sprite;
+    grass->tileWidth = 0.5f;
+    for (int i = 0; i <= 12; ++i) grass->points.push_back({-3 + 0.5f * static_cast<float>(i), 0.2f * std::cos(static_cast<float>(i))});
+
+    auto pixels = [&] {
+        SDL_RenderFlush(sdl);
+        auto* px = static_cast<const Uint32*>(target->pixels);
+        return std::vector<Uint32>(px, px + kW * kH);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}},
+        {"nothing changes", [] {}},
+        {"the camera pans", [&] { camera->transform()->Translate({0.3f, 0.1f, 0}); }},
+        {"the ground's tint changes", [&] { ground->color = {1, 0.7f, 0.7f, 1}; }},
+        {"the material's colour changes", [&] { groundMaterial->color = {0.8f, 1, 0.8f, 1}; }},
+        {"the water moves in place",
+         [&] {
+             const Vec3 raised[] = {{-1, 0.9f, 0}, {1, 0, 0}, {1, 0.2f, 0}};
+             waterMesh->UpdateVertices(1, raised, 3);
+         }},
+        {"the ground is moved and a sprite turns",
+         [&] {
+             ground->transform()->Translate({-0.4f, 0.2f, 0});
+             star->transform()->SetRotation(65);
+         }},
+        {"the grass line is raised", [&] { for (Vec2& p : grass->points) p.y += 0.3f; }},
+        {"the grass is tinted", [&] { grass->color = {0.7f, 1, 0.3f, 1}; }},
+        {"a sprite is mirrored and tinted",
+         [&] {
+             box->flipX = true;
+             box->color = {1, 1, 1, 0.4f};
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        Renderer::SetGeometryReuse(true);
+        RunFrames(1);
+        std::vector<Uint32> reused = pixels();
+        Renderer::SetGeometryReuse(false);
+        RenderSystem::Get()->Draw();
+        std::vector<Uint32> fresh = pixels();
+        Renderer::SetGeometryReuse(true);
+        int differing = 0;
+        for (size_t i = 0; i < reused.size(); ++i) differing += reused[i] != fresh[i];
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(std::set<Uint32>(reused.begin(), reused.end()).size(), 20u) << "the frame shows the scene";
+    }
+    RenderSystem::Get()->SetBackend(nullptr);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
 }
 
 TEST(TextureTest, AOneColourTextureHoldsThatColourWhenPixelsAreWanted) {

@@ -40,15 +40,15 @@ TEST_F(WebTest, OutcomesOverHttp) {
         std::string body;       // for successes
     };
     std::vector<Case> cases = {
-        {"ok", "/hello", {200, "hello world"}, {}, true, 200, "", "hello world"},
-        {"not found", "/missing", {404, "no such page"}, {}, false, 404, "HTTP 404", ""},
-        {"server error with a body", "/broken", {500, "stack trace"}, {}, false, 500, "HTTP 500", ""},
+        {"ok", "/hello", {.status = 200, .body = "hello world"}, {}, true, 200, "", "hello world"},
+        {"not found", "/missing", {.status = 404, .body = "no such page"}, {}, false, 404, "HTTP 404", ""},
+        {"server error with a body", "/broken", {.status = 500, .body = "stack trace"}, {}, false, 500, "HTTP 500", ""},
         {"time-out", "/slow", {.body = "late", .delaySeconds = 5}, {.timeoutSeconds = 0.3f}, false, 0, "timed out", ""},
-        {"announced body over the limit", "/big", {200, big}, {.maxBytes = 1000}, false, 200, "larger than the limit", ""},
+        {"announced body over the limit", "/big", {.status = 200, .body = big}, {.maxBytes = 1000}, false, 200, "larger than the limit", ""},
         {"unannounced body over the limit", "/stream",
          {.body = big, .announceLength = false, .dripBytes = 600, .dripIntervalSeconds = 0.01},
          {.maxBytes = 1000}, false, 200, "larger than the limit", ""},
-        {"body exactly at the limit", "/exact", {200, std::string(1000, 'y')}, {.maxBytes = 1000}, true, 200, "",
+        {"body exactly at the limit", "/exact", {.status = 200, .body = std::string(1000, 'y')}, {.maxBytes = 1000}, true, 200, "",
          std::string(1000, 'y')},
         {"slow body within the time-out", "/drip", {.body = "0123456789", .dripBytes = 3, .dripIntervalSeconds = 0.02},
          {.timeoutSeconds = 5}, true, 200, "", "0123456789"},
@@ -86,7 +86,7 @@ TEST_F(WebTest, OutcomesOverHttp) {
 }
 
 TEST_F(WebTest, RefusesOtherAddressesAtOnce) {
-    server.Serve("/hello", HttpResponse{200, "hello"});
+    server.Serve("/hello", HttpResponse{.status = 200, .body = "hello"});
     const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
     for (const std::string& url : std::vector<std::string>{"ftp://" + hostPort + "/hello", "gopher://" + hostPort + "/hello",
                             "dict://" + hostPort + "/hello", "javascript:alert(1)", "data:text/plain,hello",
@@ -227,7 +227,7 @@ TEST_F(WebTest, EscapingAndSchemes) {
 TEST_F(WebTest, AbortRunningAndQueued) {
     Web::SetMaxConcurrent(1);
     server.Serve("/slow", HttpResponse{.body = "late", .delaySeconds = 5});
-    server.Serve("/fast", HttpResponse{200, "fast"});
+    server.Serve("/fast", HttpResponse{.status = 200, .body = "fast"});
     auto running = Web::Get(server.Url("/slow"));
     auto queued = Web::Get(server.Url("/fast"));
     ASSERT_TRUE(RunUntil([&] { return server.RequestCount("/slow") == 1; }));
@@ -256,8 +256,8 @@ TEST_F(WebTest, AbortRunningAndQueued) {
 TEST_F(WebTest, HighPriorityGoesAheadOfQueuedOnes) {
     Web::SetMaxConcurrent(1);
     server.Serve("/first", HttpResponse{.body = "1", .delaySeconds = 0.1});
-    server.Serve("/normal", HttpResponse{200, "n"});
-    server.Serve("/urgent", HttpResponse{200, "u"});
+    server.Serve("/normal", HttpResponse{.status = 200, .body = "n"});
+    server.Serve("/urgent", HttpResponse{.status = 200, .body = "u"});
     auto first = Web::Get(server.Url("/first"));
     RunFrames(1);  // /first takes the only slot
     auto normal = Web::Get(server.Url("/normal"));
@@ -283,7 +283,7 @@ TEST_F(WebTest, ProgressRisesWhileTheBodyArrives) {
 
 TEST_F(WebTest, PicturesFromDownloads) {
     server.Serve("/icon.png", kTinyPng);
-    server.Serve("/notes.txt", HttpResponse{200, "not a picture"});
+    server.Serve("/notes.txt", HttpResponse{.status = 200, .body = "not a picture"});
     auto icon = Web::Get(server.Url("/icon.png"));
     auto notes = Web::Get(server.Url("/notes.txt"));
     auto missing = Web::Get(server.Url("/missing.png"));
@@ -310,7 +310,7 @@ public:
 };
 
 TEST_F(WebTest, RoutineResumesWhenTheDownloadEnds) {
-    server.Serve("/hello", HttpResponse{200, "hello"});
+    server.Serve("/hello", HttpResponse{.status = 200, .body = "hello"});
     auto* host = world().CreateObject("Host")->AddComponent<Downloader>();
     auto ok = Web::Get(server.Url("/hello"));
     host->StartRoutine(host->Fetch(ok));

@@ -433,7 +433,7 @@ TEST_F(CarFactoryTest, LostCarComesHomeAfterTenSeconds) {
 
 class CarrierSetUpTest : public CarFactoryTest {
 protected:
-    CarFactory_InitTruck* SetUp(CarFactory_InitTruck::Modle mode, TrackSaveInfo parts, const std::string& car) {
+    CarFactory_InitTruck* SetUpCarrier(CarFactory_InitTruck::Modle mode, TrackSaveInfo parts, const std::string& car) {
         App::MgrData()->_TrackInfo = parts;
         App::MgrData()->_LoadUpCarName = car;
         App::MgrData()->_StarCount = 7;
@@ -450,7 +450,7 @@ protected:
 // In the level the recorded car rides on the loading point at a fifth of its size, with
 // its collider on; the loading behaviour is off; the truck is the player's.
 TEST_F(CarrierSetUpTest, LevelShowsTheRecordedCar) {
-    CarFactory_InitTruck* init = SetUp(CarFactory_InitTruck::Modle::Experience, {"车身1", "轮胎1", "灯1", "排气管1"}, "Car_04(Clone)");
+    CarFactory_InitTruck* init = SetUpCarrier(CarFactory_InitTruck::Modle::Experience, {"车身1", "轮胎1", "灯1", "排气管1"}, "Car_04(Clone)");
     SceneObject* lp = init->m_CarInitTransform.Get();
     ASSERT_NE(lp, nullptr);
     ASSERT_EQ(lp->children().size(), 4u);  // arrival, tap, lever and the car
@@ -474,7 +474,7 @@ TEST_F(CarrierSetUpTest, LevelShowsTheRecordedCar) {
 TEST_F(CarrierSetUpTest, LevelWithoutACarDrivesEmpty) {
     for (const char* name : {"", "Car_06(Clone)", "Car_01"}) {
         SCOPED_TRACE(name);
-        CarFactory_InitTruck* init = SetUp(CarFactory_InitTruck::Modle::Experience, {}, name);
+        CarFactory_InitTruck* init = SetUpCarrier(CarFactory_InitTruck::Modle::Experience, {}, name);
         EXPECT_EQ(init->m_CarInitTransform->children().size(), 3u);
         EXPECT_NE(init->m_Truck.Get(), nullptr);
     }
@@ -483,7 +483,7 @@ TEST_F(CarrierSetUpTest, LevelWithoutACarDrivesEmpty) {
 // The factory's set-up clears the recorded car and the stars. Unknown parts give the
 // first carrier and no light state; with no saved exhaust or wheel no sprite is asked for.
 TEST_F(CarrierSetUpTest, FactoryClearsTheRecordAndSkipsEmptyParts) {
-    CarFactory_InitTruck* init = SetUp(CarFactory_InitTruck::Modle::Loading, {"车身9", "", "灯7", ""}, "Car_02(Clone)");
+    CarFactory_InitTruck* init = SetUpCarrier(CarFactory_InitTruck::Modle::Loading, {"车身9", "", "灯7", ""}, "Car_02(Clone)");
     EXPECT_EQ(LoadedName(), "");
     EXPECT_EQ(App::MgrData()->_StarCount, 0);
     ASSERT_NE(init->m_Truck.Get(), nullptr);

@@ -31,10 +31,12 @@
 #include "game/frame/MgrLevel.h"
 #include "gui/UICamera.h"
 #include "input/Input.h"
+#include "io/Device.h"
 #include "io/ResourceStore.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/Collision2D.h"
 #include "physics/Rigidbody2D.h"
+#include "render/Camera.h"
 #include "render/SpriteRenderer.h"
 #include "scene/SceneManager.h"
 #include "scene/Template.h"
@@ -477,6 +479,35 @@ TEST_F(DrivingTest, CameraFollowsTheCabOnlyStrictlyInsideItsStretch) {
         } else {
             EXPECT_FLOAT_EQ(at.x, -7) << "cab at " << c.cabX;
         }
+    }
+}
+
+TEST_F(DrivingTest, LevelCameraKeepsTheLongestTruckInViewOnEveryScreenShape) {
+    // The car carrier with a car on its bed reaches about 4.5 units behind the cab and 1.5 ahead,
+    // 1.5 below its centre and 2.2 above. Without the minimum width a 4:3 screen shows 6.67 units
+    // either side of the cab; the rule keeps 8.9.
+    truck = MakeTruck();
+    SceneObject* camObj = world().CreateObject("Cam");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    auto* follow = camObj->AddComponent<CameraFollowTrack>();
+    follow->_StartX = 0;
+    follow->_EndX = 500;
+    RunFrames(1);
+    EXPECT_NEAR(cam->minVisibleWidth, 10 * 16.0f / 9.0f, 1e-4);
+    const int shapes[][2] = {{1024, 768}, {1280, 720}, {1920, 1200}, {2340, 1080}, {2560, 1080}};
+    for (auto& s : shapes) {
+        SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]));
+        Device::SetScreenSize(s[0], s[1]);
+        truck->_TruckBody->transform()->SetPosition({120, 4, 0});
+        follow->LateUpdate();
+        Rect view = cam->ViewBounds();
+        Rect truckBox{120 - 4.5f, 4 - 1.5f, 6, 3.7f};
+        EXPECT_LE(view.x, truckBox.x - 2) << "room behind the truck";
+        EXPECT_GE(view.x + view.w, truckBox.x + truckBox.w + 5) << "the road ahead";
+        EXPECT_LE(view.y, truckBox.y);
+        EXPECT_GE(view.y + view.h, truckBox.y + truckBox.h);
+        EXPECT_NEAR(view.h, std::max(10.0f, 10 * 16.0f / 9.0f * s[1] / s[0]), 1e-3);
     }
 }
 

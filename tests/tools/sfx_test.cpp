@@ -215,6 +215,35 @@ TEST(SfxLoops, TailsPastTheEndWrapToTheStart) {
     EXPECT_LT(WindowRmsDb(s, 1.0, 3.8), -100.0);
 }
 
+TEST(SfxStereo, WidthWritesACentredStereoClipThatStaysSeamless) {
+    // Pink noise through a band: with width 0.4 the channels differ, still average back to the
+    // mono mix at the mono loudness, each stays under the ceiling, and each wraps seamlessly.
+    const std::string body = R"("class": "loop", "length": 4,
+        "voices": [{"source": "pink", "continuous": true, "filters": [{"type": "bandpass", "cutoff": 1500}]}]})";
+    const Recipe mono = Parse(R"({"description": "d", )" + body);
+    const Recipe wide = Parse(R"({"description": "d", "width": 0.4, )" + body);
+    const std::vector<unsigned char> bytes = BuildOgg(wide);
+    EXPECT_LE(EncodedPeakDb(bytes), kPeakCeilingDb);
+    // The stereo frames straight from the encoder's input, to look at each channel.
+    std::vector<float> m = Render(wide);
+    const std::vector<float> lr = Widen(m, 0.4, true);
+    ASSERT_EQ(lr.size(), 2 * m.size());
+    std::vector<float> left(m.size()), right(m.size());
+    double diff = 0.0, energy = 0.0;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        left[i] = lr[2 * i];
+        right[i] = lr[2 * i + 1];
+        EXPECT_NEAR((left[i] + right[i]) / 2, m[i], 1e-6);
+        diff += std::pow(left[i] - right[i], 2);
+        energy += std::pow(m[i], 2);
+    }
+    EXPECT_GT(diff / energy, 0.1) << "the channels differ: the clip is wide, not dead mono";
+    for (const auto& channel : {left, right}) EXPECT_LE(MeasureSeam(channel).wrapStep, MeasureSeam(channel).typicalStep);
+    // The decoded mix has the loudness of the mono clip.
+    EXPECT_NEAR(Measure(DecodeAudio(bytes)).loudnessDb, Measure(Built(mono)).loudnessDb, 0.5);
+    EXPECT_THROW(Parse(R"({"description": "d", "width": 1.5, )" + body), RecipeError);
+}
+
 // --- Synthesis behaviour -----------------------------------------------------------------------
 
 TEST(SfxSynth, PitchNotesAndSweeps) {

@@ -153,6 +153,19 @@ std::vector<std::string> KeyPoses(const nlohmann::json& clip) {
     return out;
 }
 
+// What a clip without sprite keys animates, one "path: property" line per track ("own
+// object" for the animator's own object), so such a state shows its motion instead of an
+// empty cell.
+std::vector<std::string> Motions(const nlohmann::json& clip) {
+    std::vector<std::string> out;
+    for (const auto& track : clip.value("tracks", nlohmann::json::array())) {
+        const std::string path = track.value("path", "");
+        out.push_back((path.empty() ? std::string("own object") : path) + ": " + track.value("property", "?"));
+    }
+    if (out.empty()) out.push_back("holds still");
+    return out;
+}
+
 int PoseSheets(const fs::path& atlasDir, const fs::path& animDir, const fs::path& outDir, TTF_Font* font,
                 TTF_Font* headingFont) {
     std::vector<Atlas> atlases;
@@ -176,20 +189,23 @@ int PoseSheets(const fs::path& atlasDir, const fs::path& animDir, const fs::path
         const std::string file = e.path().filename().string();
         if (!file.ends_with(".controller.json")) continue;
         const std::string controller = file.substr(0, file.size() - std::string(".controller.json").size());
-        struct Row { std::string state; std::vector<std::string> poses; };
+        struct Row { std::string state; std::vector<std::string> poses; std::vector<std::string> motions; };
         std::vector<Row> rows;
         try {
             nlohmann::json doc = ReadJson(e.path());
             nlohmann::json layers = doc.contains("layers") ? doc["layers"] : nlohmann::json::array({doc});
             for (const auto& layer : layers)
                 for (const auto& st : layer.value("states", nlohmann::json::array())) {
-                    Row row{st.value("name", "?"), {}};
-                    if (st.contains("clip") && st["clip"].is_object()) row.poses = KeyPoses(st["clip"]);
+                    Row row{st.value("name", "?"), {}, {}};
+                    nlohmann::json clipJson;
+                    if (st.contains("clip") && st["clip"].is_object()) clipJson = st["clip"];
                     else if (st.contains("clip") && st["clip"].is_string()) {
                         std::string clip = st["clip"].get<std::string>();
                         fs::path path = animDir / (fs::path(clip).filename().string() + ".clip.json");
-                        if (fs::exists(path)) row.poses = KeyPoses(ReadJson(path));
+                        if (fs::exists(path)) clipJson = ReadJson(path);
                     }
+                    if (clipJson.is_object()) row.poses = KeyPoses(clipJson);
+                    if (row.poses.empty()) row.motions = clipJson.is_object() ? Motions(clipJson) : std::vector<std::string>{"no clip"};
                     rows.push_back(std::move(row));
                 }
         } catch (const std::exception& ex) {
@@ -207,6 +223,11 @@ int PoseSheets(const fs::path& atlasDir, const fs::path& animDir, const fs::path
         for (size_t r = 0; r < rows.size(); ++r) {
             const int y = kGap + kHeading + int(r) * rowH;
             Text(sheet, font, rows[r].state, kGap + kName / 2, y + kCell / 2 - 8, ink, kName - 8);
+            // A state that changes no sprite: what it moves, in the first cell.
+            const int lines = std::min<int>(static_cast<int>(rows[r].motions.size()), 8);
+            for (int i = 0; i < lines; ++i)
+                Text(sheet, font, rows[r].motions[i], kGap + kName + kCell / 2, y + kCell / 2 - lines * 10 + i * 20,
+                     SDL_Color{110, 90, 70, 255}, kCell - 8);
             for (size_t c = 0; c < rows[r].poses.size(); ++c) {
                 SDL_Surface* page = nullptr;
                 SDL_Rect rect{};

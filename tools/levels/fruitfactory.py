@@ -4,7 +4,7 @@
 The ground is described below as a list of features along x; the script samples it into
 the ground's edge collider and its two mesh strips (earth and grass, mud where a pond's bed
 is), and places the soil patches, the rain area, the two ponds, the floating crates and
-fruit, the stars and the finish. Run it after changing the layout:
+fruit, the stars, the bubbles and birds, and the finish. Run it after changing the layout:
 
     python3 tools/levels/fruitfactory.py
 """
@@ -257,6 +257,21 @@ def floater_objects():
     return out
 
 
+# Bubbles (x, height over the ground): low ones drift into the truck's way, high ones are for
+# a finger. They and the birds keep to the open road, clear of the mud, the rain and the ponds.
+BUBBLES = [(15.0, 1.6), (18.5, 3.6), (264.0, 1.6), (266.5, 3.5), (268.5, 1.7)]
+BIRDS = [179.0, 268.0, 354.0]  # each flies off when a wheel comes within 3 units
+
+
+def prop_objects():
+    out = []
+    for i, (x, dy) in enumerate(BUBBLES, 1):
+        out.append({"template": "Prefabs/Bubble", "name": "Bubble%d" % i, "position": [x, r3(ground(x) + dy)]})
+    for i, x in enumerate(BIRDS, 1):
+        out.append({"template": "Prefabs/Bird", "name": "Bird%d" % i, "position": [x, r3(ground(x))]})
+    return out
+
+
 def star_positions():
     stars = []
     def at(x, above=1.25):
@@ -308,17 +323,25 @@ def camera():
     def bg(name, spr, pos, order):
         return sprite(name, spr, pos, order, layer="Background")
     # Wide enough for 21:9 screens.
-    children = [{"name": "Sky", "position": [0, 0, 80], "scale": [19, 2.1],
+    children = [{"name": "Sky", "position": [0, 0, 80], "scale": [20, 2.8],
                  "components": [{"type": "SpriteRenderer", "sprite": "sky", "sortingLayerName": "Background",
                                  "sortingOrder": -100}]}]
-    for i, x in enumerate((-11.24, -1.0, 9.24)):
+    for i, x in enumerate((-12.74, -2.5, 7.74)):
         children.append(bg("HillsFar%d" % i, "hills_far", [x, -3.0, 60], -60))
     for i, x in enumerate((-14.24, -4.0, 6.24)):
         children.append(bg("HillsNear%d" % i, "hills_near", [x, -3.9, 50], -40))
     children.append({"name": "HillsBase", "position": [0, 0, 50], "components": [{
         "type": "MeshRenderer", "sortingLayerName": "Background", "sortingOrder": -41,
-        "vertices": [[-14, -6.5], [14, -6.5], [14, -3.6], [-14, -3.6]],
+        "vertices": [[-14, -7.5], [14, -7.5], [14, -3.6], [-14, -3.6]],
         "colors": ["#6BB84C", "#6BB84C", "#86CF62", "#86CF62"], "triangles": [0, 1, 2, 0, 2, 3]}]})
+    # The pointing hand that shows where to hold a finger after a while without a touch.
+    children.append({"name": "DriveHint", "position": [0, 0, 10],
+             "components": [{"type": "DriveHint", "_Hand": "Main Camera/DriveHint/Hand", "_Ring": "Main Camera/DriveHint/Ring"}],
+             "children": [
+                 {"name": "Ring", "active": False, "scale": [1.4, 1.4],
+                  "components": [{"type": "SpriteRenderer", "sprite": "hint_ring", "sortingLayerName": "Foreground", "sortingOrder": 300}]},
+                 {"name": "Hand", "active": False, "scale": [1.4, 1.4],
+                  "components": [{"type": "SpriteRenderer", "sprite": "hint_hand", "sortingLayerName": "Foreground", "sortingOrder": 301}]}]})
     return {
         "name": "Main Camera",
         "tag": "MainCamera",
@@ -353,12 +376,17 @@ def scene():
         {"name": "StopLineArt", "position": [371.0, 0.02], "scale": [0.6, 0.6],
          "components": [{"type": "SpriteRenderer", "sprite": "stop_line", "sortingOrder": 3}]},
     ]
-    return {"objects": [
+    # The back key (a confirmation before leaving the level), the home button and the analytics
+    # of every driving level.
+    shared = [{"template": "Prefabs/QuitApp_EXP"}, {"template": "Prefabs/Home"},
+              {"template": "Prefabs/SceneAnalyticLog"}]
+    return {"objects": shared + [
         camera(),
         {"name": "TruckHolder", "position": [0.0, 1.07],
          "components": [{"type": "InitTruck", "_model": "Experience", "G_Truck": trucks}]},
         {"name": "Level", "children": level},
         {"name": "Stars", "children": stars},
+        {"name": "Props", "children": prop_objects()},
         {"name": "Finish", "children": finish},
         {"name": "Scenery", "children": scenery()},
     ]}
@@ -403,7 +431,8 @@ HEADER = """// The fruit delivery level ("fruitfactory"), written by tools/level
 // patches that cake its wheels, a rain area with its clouds and sound, a pond it drives
 // through (no reversing in it) where the mud washes off, a third patch of mud, a wider pond
 // of floating crates and fruit it can push, hills whose crests throw a fast truck over the
-// stars behind them, and the finish gate and stop line.
+// stars behind them, bubbles to pop and birds that fly off on the open road, and the finish
+// gate and stop line.
 """
 
 if __name__ == "__main__":

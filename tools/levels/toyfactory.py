@@ -107,9 +107,9 @@ camera = {
         {"type": "UICamera", "eventReceiverMask": 32},
         {"type": "CameraFollowTrack", "_StartX": 2.0, "_EndX": STOP_X + 1, "disZ": -22.5}],
     "children": [
-        {"name": "Sky", "position": [0, 0, 80], "scale": [20, 2.1],
+        {"name": "Sky", "position": [0, 0, 80], "scale": [20, 2.8],
          "components": [{"type": "SpriteRenderer", "sprite": "sky", "sortingLayerName": "Background", "sortingOrder": -100}]}]
-    + [{"name": f"HillsFar{i}", "position": [-11.24 + 10.24 * i, -3.0, 60],
+    + [{"name": f"HillsFar{i}", "position": [-12.74 + 10.24 * i, -3.0, 60],
         "components": [{"type": "SpriteRenderer", "sprite": "hills_far", "sortingLayerName": "Background", "sortingOrder": -60}]}
        for i in range(3)]
     + [{"name": f"HillsNear{i}", "position": [-14.24 + 10.24 * i, -3.9, 50],
@@ -117,8 +117,16 @@ camera = {
        for i in range(3)]
     + [{"name": "HillsBase", "position": [0, 0, 50], "components": [{
         "type": "MeshRenderer", "sortingLayerName": "Background", "sortingOrder": -41,
-        "vertices": [[-12, -6.5], [12, -6.5], [12, -3.6], [-12, -3.6]],
-        "colors": ["#6BB84C", "#6BB84C", "#86CF62", "#86CF62"], "triangles": [0, 1, 2, 0, 2, 3]}]}]}
+        "vertices": [[-13, -7.5], [13, -7.5], [13, -3.6], [-13, -3.6]],
+        "colors": ["#6BB84C", "#6BB84C", "#86CF62", "#86CF62"], "triangles": [0, 1, 2, 0, 2, 3]}]},
+       # The pointing hand that shows where to hold a finger after a while without a touch.
+       {"name": "DriveHint", "position": [0, 0, 10],
+         "components": [{"type": "DriveHint", "_Hand": "Main Camera/DriveHint/Hand", "_Ring": "Main Camera/DriveHint/Ring"}],
+         "children": [
+             {"name": "Ring", "active": False, "scale": [1.4, 1.4],
+              "components": [{"type": "SpriteRenderer", "sprite": "hint_ring", "sortingLayerName": "Foreground", "sortingOrder": 300}]},
+             {"name": "Hand", "active": False, "scale": [1.4, 1.4],
+              "components": [{"type": "SpriteRenderer", "sprite": "hint_hand", "sortingLayerName": "Foreground", "sortingOrder": 301}]}]}]}
 
 level = {"name": "Level", "children": ground_objects(road) + [
     {"name": "BackWall", "tag": "Floor", "position": [-13.5, 3], "components": [{"type": "BoxCollider2D", "size": [1, 12]}]},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -115,19 +116,19 @@ std::vector<float> DecodeOpen(SNDFILE* raw, const SF_INFO& info, const std::stri
 
 }  // namespace
 
-std::vector<unsigned char> EncodeOgg(const std::vector<float>& samples, int sampleRate) {
+std::vector<unsigned char> EncodeOgg(const std::vector<float>& samples, int sampleRate, int channels) {
     Memory mem;
     SF_VIRTUAL_IO io = MemoryIo();
     SF_INFO info{};
     info.samplerate = sampleRate;
-    info.channels = 1;
+    info.channels = channels;
     info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     {
         SndfilePtr file(sf_open_virtual(&io, SFM_WRITE, &info, &mem));
         if (!file) throw std::runtime_error(std::string("cannot start the Ogg Vorbis encoder: ") + sf_strerror(nullptr));
         double quality = 0.6;  // 0..1; clean enough for soft tones and noise beds at small sizes
         sf_command(file.get(), SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-        const auto frames = static_cast<sf_count_t>(samples.size());
+        const auto frames = static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels));
         if (sf_writef_float(file.get(), samples.data(), frames) != frames)
             throw std::runtime_error(std::string("Ogg Vorbis encoding failed: ") + sf_strerror(file.get()));
     }
@@ -141,6 +142,35 @@ std::vector<float> DecodeAudio(const std::vector<unsigned char>& bytes, int* sam
     SF_INFO info{};
     SNDFILE* raw = sf_open_virtual(&io, SFM_READ, &info, &mem);
     return DecodeOpen(raw, info, "audio data", sampleRate);
+}
+
+std::vector<float> Widen(const std::vector<float>& mono, double width, bool loop) {
+    constexpr double kDelaySeconds = 0.011;
+    const std::size_t n = mono.size();
+    const auto delay = static_cast<std::size_t>(kDelaySeconds * kSampleRate);
+    std::vector<float> out(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        float side = 0.0f;
+        if (i >= delay) side = mono[i - delay];
+        else if (loop && n > delay) side = mono[n - delay + i];
+        const auto w = static_cast<float>(width);
+        out[2 * i] = mono[i] + w * side;
+        out[2 * i + 1] = mono[i] - w * side;
+    }
+    return out;
+}
+
+double EncodedPeakDb(const std::vector<unsigned char>& bytes) {
+    Memory mem{bytes, 0};
+    SF_VIRTUAL_IO io = MemoryIo();
+    SF_INFO info{};
+    SndfilePtr file(sf_open_virtual(&io, SFM_READ, &info, &mem));
+    if (!file || info.channels < 1) throw std::runtime_error("audio data: cannot decode");
+    std::vector<float> frames(static_cast<std::size_t>(info.frames) * info.channels);
+    sf_readf_float(file.get(), frames.data(), info.frames);
+    float peak = 0.0f;
+    for (float x : frames) peak = std::max(peak, std::fabs(x));
+    return peak > 0.0f ? 20.0 * std::log10(peak) : -200.0;
 }
 
 std::vector<float> ReadAudioFile(const std::string& path, int* sampleRate) {

@@ -105,9 +105,20 @@ std::vector<unsigned char> BuildOgg(const Recipe& recipe) {
     // Lossy coding moves peaks a little, so aim below the ceiling and check the decoded result.
     double ceiling = kPeakCeilingDb - 0.5;
     Normalise(samples, TargetLoudnessDb(recipe), ceiling);
+    // A wide clip keeps the mono mix's loudness (its channels average back to it); each
+    // channel's peak is held under the ceiling.
+    const int channels = recipe.width > 0.0 ? 2 : 1;
+    if (channels == 2) {
+        samples = Widen(samples, recipe.width, recipe.clipClass == ClipClass::Loop);
+        float peak = 0.0f;
+        for (float x : samples) peak = std::max(peak, std::fabs(x));
+        const auto limit = static_cast<float>(std::pow(10.0, ceiling / 20.0));
+        if (peak > limit)
+            for (float& x : samples) x *= limit / peak;
+    }
     for (int attempt = 0; attempt < 6; ++attempt) {
-        std::vector<unsigned char> bytes = EncodeOgg(samples);
-        const double over = Measure(DecodeAudio(bytes)).peakDb - (kPeakCeilingDb - 0.05);
+        std::vector<unsigned char> bytes = EncodeOgg(samples, kSampleRate, channels);
+        const double over = EncodedPeakDb(bytes) - (kPeakCeilingDb - 0.05);
         if (over <= 0.0) return bytes;
         const auto gain = static_cast<float>(std::pow(10.0, -(over + 0.1) / 20.0));
         for (float& x : samples) x *= gain;

@@ -452,7 +452,7 @@ double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0
 Recipe ParseRecipe(const json& doc, const std::string& file) {
     const At root{file, ""};
     RequireObject(doc, root);
-    CheckKeys(doc, root, {"description", "class", "length", "level_db", "seed", "voices", "sequence", "master"});
+    CheckKeys(doc, root, {"description", "class", "length", "level_db", "seed", "voices", "sequence", "master", "width"});
     Recipe r;
     r.file = file;
     r.description = String(Require(doc, "description", root), root / "description");
@@ -466,6 +466,7 @@ Recipe ParseRecipe(const json& doc, const std::string& file) {
                         : Number(*len, root / "length", 0.0, kOneShotMaxSeconds);
     }
     OptNumber(doc, "level_db", root, -12.0, 3.0, r.levelDb);
+    OptNumber(doc, "width", root, 0.0, 1.0, r.width);
     if (const json* s = Find(doc, "seed")) r.seed = static_cast<std::uint32_t>(Integer(*s, root / "seed", 0, 2147483647));
 
     Seeds seeds{r.seed};

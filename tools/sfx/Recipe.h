@@ -152,6 +152,7 @@ struct Recipe {
     std::vector<Voice> voices;
     std::optional<Sequence> sequence;
     std::vector<Filter> master;
+    double width = 0.0;  // stereo width 0..1: 0 writes mono; above 0 a stereo clip, centred
 };
 
 // Parses a recipe document. `file` is only used in messages. Throws RecipeError.

@@ -53,9 +53,17 @@ std::vector<unsigned char> BuildOgg(const Recipe& recipe);
 // Loads `recipePath` and writes the clip to `outPath` (replacing it only once complete).
 void BuildFile(const std::string& recipePath, const std::string& outPath);
 
-// Ogg Vorbis, mono, at `sampleRate`. The Ogg stream serial number is fixed so that the bytes are
-// reproducible. Throws std::runtime_error on encoder failure.
-std::vector<unsigned char> EncodeOgg(const std::vector<float>& samples, int sampleRate = kSampleRate);
+// Ogg Vorbis at `sampleRate`, mono or (channels 2) interleaved stereo. The Ogg stream serial
+// number is fixed so that the bytes are reproducible. Throws std::runtime_error on encoder failure.
+std::vector<unsigned char> EncodeOgg(const std::vector<float>& samples, int sampleRate = kSampleRate, int channels = 1);
+
+// A centred stereo image from a mono clip: left = m + width * s, right = m - width * s, where s is
+// m delayed by a few milliseconds (round the loop for a loop, so the seam stays seamless). The
+// two channels average back to m. Returns interleaved frames.
+std::vector<float> Widen(const std::vector<float>& mono, double width, bool loop);
+
+// The largest absolute sample of any channel of encoded audio, in dBFS.
+double EncodedPeakDb(const std::vector<unsigned char>& bytes);
 
 // Decodes any format libsndfile reads (channels are averaged). Throws std::runtime_error.
 std::vector<float> DecodeAudio(const std::vector<unsigned char>& bytes, int* sampleRate = nullptr);
