@@ -19,6 +19,8 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+from program import command, timeout as scaled
+
 GAME, DATA, DRIVE, DRIVE_SECONDS = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 TRUCK = "车身1,轮胎1,灯1,排气管1"
 PROBE = "FF00FF"
@@ -34,8 +36,8 @@ def run(args, env_extra=None, timeout=240):
     work = tempfile.mkdtemp(prefix="lh-framing-")
     report = os.path.join(work, "report.json")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", **(env_extra or {}))
-    cmd = [GAME, "--data", DATA, "--prefs", work, "--report", report, "--truck", TRUCK, "--seed", "7", *args]
-    proc = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=timeout)
+    cmd = command(GAME, "--data", DATA, "--prefs", work, "--report", report, "--truck", TRUCK, "--seed", "7", *args)
+    proc = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=scaled(timeout))
     try:
         if proc.returncode != 0 or not os.path.exists(report):
             return None, f"{' '.join(args)}: exit {proc.returncode}\n{proc.stderr[-2000:]}"
