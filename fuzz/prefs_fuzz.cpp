@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.Open(folder.string());
         if (again.Keys() != store.Keys()) std::abort();
         for (const std::string& key : store.Keys())
-            if (again.GetInt(key, -1) != store.GetInt(key, -1) || again.GetString(key, "\x01") != store.GetString(key, "\x01"))
+            if (again.GetInt(key, -1) != store.GetInt(key, -1) ||
+                again.GetString(key, "\x01") != store.GetString(key, "\x01"))
                 std::abort();
     }
     return 0;

@@ -20,12 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int c : record.BGColor)
         if (c < 0 || c > 255) std::abort();
-    if (record.ADItemMessages.size() > AdMessage::kMaxItems || record.GoogleList.size() > AdMessage::kMaxList) std::abort();
+    if (record.ADItemMessages.size() > AdMessage::kMaxItems || record.GoogleList.size() > AdMessage::kMaxList)
+        std::abort();
     for (const auto& item : record.ADItemMessages) {
         if (item.BigAdTexHeightEn < 0 || item.BigAdTexHeightEn > AdMessage::kMaxPictureSide) std::abort();
         if (item.BigAdTexHeightCn < 0 || item.BigAdTexHeightCn > AdMessage::kMaxPictureSide) std::abort();
     }
-    for (auto store : {AdMessage::Store::Google, AdMessage::Store::Amazon, AdMessage::Store::HuaWei, AdMessage::Store::Apple})
+    for (auto store :
+         {AdMessage::Store::Google, AdMessage::Store::Amazon, AdMessage::Store::HuaWei, AdMessage::Store::Apple})
         for (int id : record.ListOf(store)) (void)record.Promotable(id, store);
     return 0;
 }

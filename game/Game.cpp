@@ -5,7 +5,6 @@
 
 #include "app/ContentChecker.h"
 #include "app/Engine.h"
-#include "game/sandbox/SandboxDriver.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "game/assembly/AssemblyTypes.h"
@@ -21,6 +20,7 @@
 #include "game/goods/GoodsTypes.h"
 #include "game/obstacles/MudRainTypes.h"
 #include "game/obstacles/ObstaclesTypes.h"
+#include "game/sandbox/SandboxDriver.h"
 #include "game/water/WaterTypes.h"
 #include "io/Analytics.h"
 #include "io/Device.h"
@@ -44,8 +44,9 @@ void RegisterGameTypes() {
 }
 
 std::vector<RunOptions::ExtraOption> GameRunOptions() {
-    return {{kTruckOption, "Development runs: start with this truck built, BODY,WHEEL,LIGHT,EXHAUST "
-                           "(for example 车身3,轮胎2,灯4,排气管5)"}};
+    return {{kTruckOption,
+             "Development runs: start with this truck built, BODY,WHEEL,LIGHT,EXHAUST "
+             "(for example 车身3,轮胎2,灯4,排气管5)"}};
 }
 
 int Main(const RunOptions& runOptions, const char* argv0) {
@@ -72,8 +73,10 @@ int Main(const RunOptions& runOptions, const char* argv0) {
         MgrData* data = App::ExistingMgrData();
         if (!data) return j;
         j["_StarCount"] = data->_StarCount;
-        j["_TrackInfo"] = {{"Track_Body", data->_TrackInfo.Track_Body}, {"Track_Wheel", data->_TrackInfo.Track_Wheel},
-                           {"Track_Light", data->_TrackInfo.Track_Light}, {"Track_Exhaust", data->_TrackInfo.Track_Exhaust}};
+        j["_TrackInfo"] = {{"Track_Body", data->_TrackInfo.Track_Body},
+                           {"Track_Wheel", data->_TrackInfo.Track_Wheel},
+                           {"Track_Light", data->_TrackInfo.Track_Light},
+                           {"Track_Exhaust", data->_TrackInfo.Track_Exhaust}};
         j["_LoadUpCarName"] = data->_LoadUpCarName;
         j["_TruckLoadingDataLeft"] = data->_TruckLoadingDataLeft;
         j["_TruckLoadingDataCenter"] = data->_TruckLoadingDataCenter;
@@ -97,7 +100,9 @@ int Main(const RunOptions& runOptions, const char* argv0) {
     Device::SetUrlObserver([](const std::string& url, bool opened) {
         Engine::Get().report().AddEvent("open-url", {{"url", url}, {"opened", opened}});
     });
-    Analytics::SetObserver([](const std::string& name) { Engine::Get().report().AddEvent("analytics", {{"event", name}}); });
+    Analytics::SetObserver([](const std::string& name) {
+        Engine::Get().report().AddEvent("analytics", {{"event", name}});
+    });
     if (options.checkContent) {
         int code = ContentChecker::RunAndReport("manifest.json", MgrBundle::BundleFolder());
         if (!engine.Shutdown() && code == Engine::kExitOk) code = Engine::kExitFailure;

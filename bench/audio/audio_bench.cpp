@@ -24,8 +24,8 @@ std::shared_ptr<lh::AudioClip> MakeClip(int channels, int rate, float freq) {
     std::vector<float> s(static_cast<size_t>(frames) * channels);
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            s[static_cast<size_t>(i) * channels + c] =
-                0.4f * std::sin(6.2831853f * freq * (c + 1) * i / rate) + 0.2f * std::sin(6.2831853f * freq * 1.5f * i / rate);
+            s[static_cast<size_t>(i) * channels + c] = 0.4f * std::sin(6.2831853f * freq * (c + 1) * i / rate) +
+                0.2f * std::sin(6.2831853f * freq * 1.5f * i / rate);
     return lh::AudioClip::FromSamples(std::move(s), channels, rate, "bench");
 }
 

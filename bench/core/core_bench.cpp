@@ -41,8 +41,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
     for (int i = 0; i < n; ++i) lh::World::Get().CreateObject("S")->AddComponent<Spinner>();
     lh::World::Get().RunFrame(1.0f / 60);  // runs every Start
     for (auto _ : state) lh::World::Get().RunFrame(1.0f / 60);
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        static_cast<double>(n) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     lh::World::Reset();
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -58,7 +58,7 @@ std::string ObjectTree(int count, bool asScene) {
         for (int k = 0; k < 9 && made < count; ++k, ++made) {
             if (k) group += ",";
             group += "{\"name\": \"O" + std::to_string(k) + "\", \"position\": [" + std::to_string(k) +
-                     ", 1], \"components\": [{\"type\": \"Spinner\", \"speed\": 2}]}";
+                ", 1], \"components\": [{\"type\": \"Spinner\", \"speed\": 2}]}";
         }
         group += "]}";
         if (!children.empty()) children += ",";

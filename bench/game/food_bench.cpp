@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) {
         auto frameBegin = std::chrono::steady_clock::now();
         engine.Frame(dt);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameBegin).count());
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameBegin).count());
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::sort(frameMs.begin(), frameMs.end());
@@ -68,12 +69,14 @@ int main(int argc, char** argv) {
         std::printf("foodfactory windowed 1280x720, software renderer: %.2f ms per drawn frame (goal 5 or less)\n",
                     seconds * 1000.0 / frames);
     } else {
-        std::printf("foodfactory headless, finger held, %d frames (60 s of game time): %.0f frames per second "
-                    "(goal 20000 or more), %.3f ms per frame\n",
-                    frames, frames / seconds, seconds * 1000.0 / frames);
+        std::printf(
+            "foodfactory headless, finger held, %d frames (60 s of game time): %.0f frames per second "
+            "(goal 20000 or more), %.3f ms per frame\n",
+            frames, frames / seconds, seconds * 1000.0 / frames);
     }
     std::printf("frame time p50 %.3f ms, p95 %.3f ms, p95/p50 %.2f (goal 1.5 or less)\n", p50, p95, p95 / p50);
-    std::printf("peak resident memory: %.1f MB (goal %s or less)\n", usage.ru_maxrss / 1024.0, windowed ? "100" : "150");
+    std::printf("peak resident memory: %.1f MB (goal %s or less)\n", usage.ru_maxrss / 1024.0,
+                windowed ? "100" : "150");
     engine.Shutdown();
     return 0;
 }

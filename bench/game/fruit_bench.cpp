@@ -58,9 +58,10 @@ int main(int argc, char** argv) {
         std::printf("fruitfactory windowed 1280x720, software renderer: %.2f ms per drawn frame (goal 8 or less)\n",
                     seconds * 1000.0 / frames);
     } else {
-        std::printf("fruitfactory headless, finger held, %d frames (36 s of game time): %.0f frames per second "
-                    "(goal 2000 or more), %.3f ms per frame\n",
-                    frames, frames / seconds, seconds * 1000.0 / frames);
+        std::printf(
+            "fruitfactory headless, finger held, %d frames (36 s of game time): %.0f frames per second "
+            "(goal 2000 or more), %.3f ms per frame\n",
+            frames, frames / seconds, seconds * 1000.0 / frames);
         std::printf("peak resident memory: %.1f MB (goal 150 or less)\n", usage.ru_maxrss / 1024.0);
     }
     engine.Shutdown();

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         if (i % 6 == 0) {
-            std::erase_if(goods, [](const lh::Ref<lh::game::FoodEvent>& g) { return !g || !g->gameObject()->activeSelf(); });
+            std::erase_if(goods,
+                          [](const lh::Ref<lh::game::FoodEvent>& g) { return !g || !g->gameObject()->activeSelf(); });
             for (auto& g : goods)
                 if (!g->m_Flying && g->m_Truck) {
                     g->RangdomSelectLoadPoint();
@@ -70,9 +71,10 @@ int main(int argc, char** argv) {
         engine.Frame(dt);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    std::printf("foodloading headless, 40 goods on the conveyor and in flight, %d flights, %d frames (60 s of game "
-                "time): %.0f frames per second (goal 2000 or more), %.3f ms per frame\n",
-                flights, frames, frames / seconds, seconds * 1000.0 / frames);
+    std::printf(
+        "foodloading headless, 40 goods on the conveyor and in flight, %d flights, %d frames (60 s of game "
+        "time): %.0f frames per second (goal 2000 or more), %.3f ms per frame\n",
+        flights, frames, frames / seconds, seconds * 1000.0 / frames);
     engine.Shutdown();
     return 0;
 }

@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
     };
     std::vector<Change> changes;
     std::vector<double> ms;
-    lh::SceneManager::sceneLoaded().Add([&](lh::Scene*) { changes.push_back({lh::SceneManager::ActiveSceneName(), ms.size()}); });
+    lh::SceneManager::sceneLoaded().Add([&](lh::Scene*) {
+        changes.push_back({lh::SceneManager::ActiveSceneName(), ms.size()});
+    });
     if (!lh::SceneManager::LoadSceneNow(options.scene)) {
         std::printf("bench_play: no \"%s\" scene\n", options.scene.c_str());
         engine.Shutdown();
@@ -67,8 +69,9 @@ int main(int argc, char** argv) {
     }
     engine.Shutdown();
 
-    std::printf("play-through windowed 1280x720, software renderer, %zu frames of %.4f s (the first row is the start)\n",
-                ms.size(), dt);
+    std::printf(
+        "play-through windowed 1280x720, software renderer, %zu frames of %.4f s (the first row is the start)\n",
+        ms.size(), dt);
     std::printf("  %-16s %12s %18s\n", "scene", "longest ms", "first drawn ms");
     for (size_t c = 0; c < changes.size(); ++c) {
         size_t k = changes[c].frame;

@@ -71,9 +71,10 @@ int main(int argc, char** argv) {
             if (i == 100) after100 = ResidentMegabytes();
         }
         const double atEnd = ResidentMegabytes();
-        std::printf("%s: resident memory %.1f MB after 100 scene changes, %.1f MB after %d: %+.2f MB "
-                    "(goal: less than 2 MB apart)\n",
-                    type, after100, atEnd, changes, atEnd - after100);
+        std::printf(
+            "%s: resident memory %.1f MB after 100 scene changes, %.1f MB after %d: %+.2f MB "
+            "(goal: less than 2 MB apart)\n",
+            type, after100, atEnd, changes, atEnd - after100);
         engine.Shutdown();
         lh::game::App::ResetStatics();
     }

@@ -43,9 +43,10 @@ int main(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("toyfactory headless, finger held, %d frames (60 s of game time): %.0f frames per second "
-                "(goal 2000 or more), %.3f ms per frame\n",
-                frames, frames / seconds, seconds * 1000.0 / frames);
+    std::printf(
+        "toyfactory headless, finger held, %d frames (60 s of game time): %.0f frames per second "
+        "(goal 2000 or more), %.3f ms per frame\n",
+        frames, frames / seconds, seconds * 1000.0 / frames);
     std::printf("peak resident memory: %.1f MB (goal 150 or less)\n", usage.ru_maxrss / 1024.0);
     engine.Shutdown();
     return 0;

@@ -30,8 +30,17 @@ struct PlainWater {
     float unit = 0, counter = 0;
     int lastColumn = -1, from = 0, to = 0;
 
-    PlainWater() : xs(kNodes), ys(kNodes, 1), vs(kNodes), as(kNodes), tops(kNodes, 1), bottoms(kNodes, -1),
-                   idle(kNodes), left(kNodes), right(kNodes), verts(6 * kNodes) {
+    PlainWater()
+        : xs(kNodes),
+          ys(kNodes, 1),
+          vs(kNodes),
+          as(kNodes),
+          tops(kNodes, 1),
+          bottoms(kNodes, -1),
+          idle(kNodes),
+          left(kNodes),
+          right(kNodes),
+          verts(6 * kNodes) {
         for (int i = 0; i < kNodes; ++i) xs[i] = -kWidth / 2 + kWidth * i / kEdges;
         unit = xs[1] - xs[0];
     }
@@ -59,11 +68,13 @@ struct PlainWater {
             for (int i = from; i < to; ++i) {
                 if (i > 0) {
                     left[i] = 0.05f * (ys[i] - ys[i - 1]);
-                    if (i == from) vs[i - 1] = 0; else vs[i - 1] += left[i];
+                    if (i == from) vs[i - 1] = 0;
+                    else vs[i - 1] += left[i];
                 }
                 if (i < kNodes - 1) {
                     right[i] = 0.05f * (ys[i] - ys[i + 1]);
-                    if (i == to - 1) vs[i + 1] = 0; else vs[i + 1] += right[i];
+                    if (i == to - 1) vs[i + 1] = 0;
+                    else vs[i + 1] += right[i];
                 }
             }
             for (int i = from; i < to; ++i) {
@@ -73,8 +84,12 @@ struct PlainWater {
         }
         for (int i = from; i < to; ++i) {
             float* v = &verts[6 * i];
-            v[0] = xs[i]; v[1] = bottoms[i]; v[2] = 0;
-            v[3] = xs[i]; v[4] = ys[i]; v[5] = 0;
+            v[0] = xs[i];
+            v[1] = bottoms[i];
+            v[2] = 0;
+            v[3] = xs[i];
+            v[4] = ys[i];
+            v[5] = 0;
         }
         for (int k = 0; k < 6; ++k) {
             ys[k] = tops[k];
@@ -129,15 +144,17 @@ int main(int argc, char** argv) {
     PlainWater plain;
     for (int round = 0; round < 5; ++round) {
         best = std::min(best, MicrosPerStep(steps, [&](int i) {
-            cam->transform()->SetPosition({cameraAt(i), 0, -10});
-            water->FixedUpdate();
-        }));
+                            cam->transform()->SetPosition({cameraAt(i), 0, -10});
+                            water->FixedUpdate();
+                        }));
         plainBest = std::min(plainBest, MicrosPerStep(steps, [&](int i) { plain.Step(cameraAt(i), 0.02f); }));
     }
     std::printf("water of %d nodes, %d-node window, %d idle waves: %.2f us per physics step (goal 10 or less)\n",
                 kNodes, kWindow, kWaves, best);
-    std::printf("the same stages as a plain loop over arrays: %.2f us per step; the water takes %.2fx of it "
-                "(goal 1.2x or less)\n", plainBest, best / plainBest);
+    std::printf(
+        "the same stages as a plain loop over arrays: %.2f us per step; the water takes %.2fx of it "
+        "(goal 1.2x or less)\n",
+        plainBest, best / plainBest);
     engine.Shutdown();
     return 0;
 }

@@ -79,7 +79,10 @@ public:
     int enters = 0;
     void BeginContact(b2Contact* c) override {
         for (b2Fixture* t : triggers)
-            if (c->GetFixtureA() == t || c->GetFixtureB() == t) { ++enters; return; }
+            if (c->GetFixtureA() == t || c->GetFixtureB() == t) {
+                ++enters;
+                return;
+            }
     }
 };
 
@@ -100,8 +103,7 @@ Figures RunRaw(int boxCount) {
     };
     b2Body* vehicle = dynamicBody(VehiclePosition());
     b2Body* wheels[2];
-    for (int side = 0; side < 2; ++side)
-        wheels[side] = dynamicBody(Lh(vehicle->GetWorldPoint(B2(WheelAnchor(side)))));
+    for (int side = 0; side < 2; ++side) wheels[side] = dynamicBody(Lh(vehicle->GetWorldPoint(B2(WheelAnchor(side)))));
     std::vector<b2Body*> boxes;
     for (int i = 0; i < boxCount; ++i) boxes.push_back(dynamicBody(BoxPosition(i)));
 
@@ -271,8 +273,7 @@ int main(int argc, char** argv) {
         double rawMedian = median(rawMs), oursMedian = median(oursMs);
         std::printf("  %6d %12.4f %12.4f %8.3f   %d / %d (%s%s)   (goal ratio <= 1.10)\n", boxes, rawMedian, oursMedian,
                     oursMedian / rawMedian, raw.triggerEnters, ours.triggerEnters,
-                    raw.triggerEnters == ours.triggerEnters ? "agree" : "DIFFER",
-                    agree ? "" : "; rounds differ");
+                    raw.triggerEnters == ours.triggerEnters ? "agree" : "DIFFER", agree ? "" : "; rounds differ");
     }
     return 0;
 }

@@ -94,8 +94,7 @@ BENCHMARK(BM_Frame2000Sprites_FourPagesInterleaved)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
-        !(g_Window = SDL_CreateWindow("bench_render", 0, 0, kWidth, kHeight, 0)) ||
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !(g_Window = SDL_CreateWindow("bench_render", 0, 0, kWidth, kHeight, 0)) ||
         !(g_Renderer = SDL_CreateRenderer(g_Window, -1, SDL_RENDERER_SOFTWARE))) {
         std::printf("bench_render: skipped, no display available (%s); run it under xvfb-run\n", SDL_GetError());
         return 0;

@@ -38,7 +38,8 @@ void AnimSystem::AfterLateUpdate() {
     // Copies: an event may switch animators on or off, or destroy them.
     auto animators = m_Animators;
     for (auto& r : animators)
-        if (Animator* a = r.Get()) a->Evaluate(a->updateMode() == Animator::UpdateMode::UnscaledTime ? unscaled : scaled);
+        if (Animator* a = r.Get())
+            a->Evaluate(a->updateMode() == Animator::UpdateMode::UnscaledTime ? unscaled : scaled);
     auto skeletons = m_Skeletons;
     for (auto& r : skeletons)
         if (SkeletonAnimation* s = r.Get()) s->Evaluate(scaled);

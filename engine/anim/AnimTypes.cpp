@@ -1,11 +1,11 @@
 // Registration of the anim module's component types, loaders and systems.
+#include "anim/AnimTypes.h"
 #include "anim/AnimSystem.h"
 #include "anim/AnimationClip.h"
 #include "anim/Animator.h"
 #include "anim/AnimatorController.h"
 #include "anim/ParticleSystem.h"
 #include "anim/SkeletonAnimation.h"
-#include "anim/AnimTypes.h"
 #include "io/ResourceStore.h"
 #include "scene/Registry.h"
 

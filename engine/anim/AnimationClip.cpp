@@ -24,7 +24,8 @@ int AnimTrack::Sample(float t, float out[4]) const {
     }
     const AnimKey& a = *(after - 1);
     int index = static_cast<int>(after - keys.begin()) - 1;
-    bool hold = a.stepped || after == keys.end() || property == AnimProperty::Sprite || property == AnimProperty::Active;
+    bool hold =
+        a.stepped || after == keys.end() || property == AnimProperty::Sprite || property == AnimProperty::Active;
     if (hold) {
         std::copy(a.value, a.value + 4, out);
         return index;
@@ -96,7 +97,8 @@ void ReadValue(AnimProperty p, const json& v, AnimKey& key, const std::string& w
             Vec2 xy;
             float s;
             if (p == AnimProperty::Scale && Finite(v, s)) xy = {s, s};
-            else if (!codec::ReadVec2(v, xy)) Fail(where, p == AnimProperty::Scale ? "expected [x, y] or a number" : "expected [x, y]");
+            else if (!codec::ReadVec2(v, xy))
+                Fail(where, p == AnimProperty::Scale ? "expected [x, y] or a number" : "expected [x, y]");
             key.value[0] = xy.x;
             key.value[1] = xy.y;
             break;
@@ -165,7 +167,8 @@ AnimTrack ReadTrack(const json& t, float frameRate, const std::string& where) {
         }
         track.keys.push_back(std::move(key));
     }
-    std::stable_sort(track.keys.begin(), track.keys.end(), [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
+    std::stable_sort(track.keys.begin(), track.keys.end(),
+                     [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
     return track;
 }
 
@@ -208,7 +211,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const json& j, std::string n
         std::shared_ptr<AnimationClip> clip(new AnimationClip());
         clip->m_Name = std::move(name);
         if (j.contains("frameRate")) {
-            if (!Finite(j["frameRate"], clip->m_FrameRate) || clip->m_FrameRate <= 0) Fail("frameRate", "must be positive");
+            if (!Finite(j["frameRate"], clip->m_FrameRate) || clip->m_FrameRate <= 0)
+                Fail("frameRate", "must be positive");
         }
         if (j.contains("loop")) {
             if (!j["loop"].is_boolean()) Fail("loop", "expected true or false");
@@ -218,20 +222,23 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const json& j, std::string n
         if (j.contains("tracks")) {
             if (!j["tracks"].is_array()) Fail("tracks", "expected an array");
             for (size_t i = 0; i < j["tracks"].size(); ++i) {
-                clip->m_Tracks.push_back(ReadTrack(j["tracks"][i], clip->m_FrameRate, "tracks[" + std::to_string(i) + "]"));
+                clip->m_Tracks.push_back(
+                    ReadTrack(j["tracks"][i], clip->m_FrameRate, "tracks[" + std::to_string(i) + "]"));
                 last = std::max(last, clip->m_Tracks.back().keys.back().time);
             }
         }
         if (j.contains("events")) {
             if (!j["events"].is_array()) Fail("events", "expected an array");
             for (size_t i = 0; i < j["events"].size(); ++i) {
-                clip->m_Events.push_back(ReadEvent(j["events"][i], clip->m_FrameRate, "events[" + std::to_string(i) + "]"));
+                clip->m_Events.push_back(
+                    ReadEvent(j["events"][i], clip->m_FrameRate, "events[" + std::to_string(i) + "]"));
                 last = std::max(last, clip->m_Events.back().time);
             }
         }
         clip->m_Length = last;
         if (j.contains("length")) {
-            if (!Finite(j["length"], clip->m_Length) || clip->m_Length < 0) Fail("length", "must be a number of seconds >= 0");
+            if (!Finite(j["length"], clip->m_Length) || clip->m_Length < 0)
+                Fail("length", "must be a number of seconds >= 0");
         }
         // An event past the end could never be reached; it is held to the end instead.
         for (auto& e : clip->m_Events) e.time = std::min(e.time, clip->m_Length);

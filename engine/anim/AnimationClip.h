@@ -37,10 +37,10 @@ class Sprite;
 enum class AnimProperty { Position, Rotation, Scale, Color, Alpha, Sprite, Active };
 
 struct AnimKey {
-    float time = 0;          // seconds
-    float value[4] = {};     // x, y | degrees | r, g, b, a | alpha | 0 or 1 for active
-    std::string sprite;      // sprite tracks
-    bool stepped = false;    // holds its value until the next key
+    float time = 0;  // seconds
+    float value[4] = {};  // x, y | degrees | r, g, b, a | alpha | 0 or 1 for active
+    std::string sprite;  // sprite tracks
+    bool stepped = false;  // holds its value until the next key
 };
 
 struct AnimTrack {
@@ -77,8 +77,10 @@ public:
     // Builds a clip from its JSON. Null, with *error set to the first problem and where it
     // is ("tracks[1].keys[0]: expected [x, y]"), when anything in it is malformed; nothing
     // partial is returned. name is kept for log lines.
-    static std::shared_ptr<AnimationClip> Parse(const nlohmann::json& json, std::string name, std::string* error = nullptr);
-    static std::shared_ptr<AnimationClip> FromText(const std::string& text, std::string name, std::string* error = nullptr);
+    static std::shared_ptr<AnimationClip> Parse(const nlohmann::json& json, std::string name,
+                                                std::string* error = nullptr);
+    static std::shared_ptr<AnimationClip> FromText(const std::string& text, std::string name,
+                                                   std::string* error = nullptr);
     // Reads "<gamePath>.clip.json" from the resource store: null if there is no such file;
     // throws std::runtime_error with the file and reason if it is malformed (the resource
     // store logs that as one line). The loader of AnimationClip.

@@ -64,7 +64,8 @@ void Animator::Play(const std::string& stateName, int layer) {
     if (m_LayersFor != m_Controller.get()) ResetLayers();
     const AnimatorLayer* l = ControllerLayer(layer);
     if (!l) {
-        Warn("layer" + std::to_string(layer), m_Controller ? "no layer " + std::to_string(layer) : "no controller to play \"" + stateName + "\"");
+        Warn("layer" + std::to_string(layer),
+             m_Controller ? "no layer " + std::to_string(layer) : "no controller to play \"" + stateName + "\"");
         return;
     }
     int state = l->Find(stateName);
@@ -130,8 +131,8 @@ void Animator::AdvanceLayer(int layer, double dt) {
         double clipDt = l.entered ? 0.0 : dt * s.speed;
         l.entered = false;
         const uint64_t serial = l.serial;
-        ClipPlayer::Result r =
-            l.player.Advance(clipDt, [this, layer, serial](const AnimationEvent& e) { return FireEvent(e, layer, serial); });
+        ClipPlayer::Result r = l.player.Advance(
+            clipDt, [this, layer, serial](const AnimationEvent& e) { return FireEvent(e, layer, serial); });
         if (r.interrupted || !r.reachedEnd || s.next < 0) return;
         double rest = s.speed > 0 ? r.overshoot / s.speed : 0.0;
         Enter(layer, s.next, 0);

@@ -87,7 +87,7 @@ private:
         ClipPlayer player;
         ClipPose pose;
         bool entered = false;  // entered since the last Evaluate: show it before moving it
-        uint64_t serial = 0;   // new on every state change, so an event can tell it happened
+        uint64_t serial = 0;  // new on every state change, so an event can tell it happened
     };
     void Enter(int layer, int state, double time);
     void ResetLayers();

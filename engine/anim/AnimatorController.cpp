@@ -26,13 +26,15 @@ struct ParseError : std::runtime_error {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ParseError(where + ": " + what); }
 
-AnimatorLayer ReadLayer(const json& j, const std::string& controller, const std::string& folder, const std::string& where) {
+AnimatorLayer ReadLayer(const json& j, const std::string& controller, const std::string& folder,
+                        const std::string& where) {
     AnimatorLayer layer;
     if (j.contains("name")) {
         if (!j["name"].is_string()) Fail(where, "name must be a string");
         layer.name = j["name"].get<std::string>();
     }
-    if (!j.contains("states") || !j["states"].is_array() || j["states"].empty()) Fail(where, "needs a non-empty states array");
+    if (!j.contains("states") || !j["states"].is_array() || j["states"].empty())
+        Fail(where, "needs a non-empty states array");
     const json& states = j["states"];
     std::vector<std::string> nexts;
     for (size_t i = 0; i < states.size(); ++i) {
@@ -40,7 +42,8 @@ AnimatorLayer ReadLayer(const json& j, const std::string& controller, const std:
         const json& s = states[i];
         if (!s.is_object()) Fail(at, "expected an object");
         AnimatorState state;
-        if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) Fail(at, "needs a name");
+        if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
+            Fail(at, "needs a name");
         state.name = s["name"].get<std::string>();
         if (layer.Find(state.name) >= 0) Fail(at, "a second state named \"" + state.name + "\"");
         at += " (\"" + state.name + "\")";
@@ -80,15 +83,16 @@ AnimatorLayer ReadLayer(const json& j, const std::string& controller, const std:
     if (j.contains("defaultState")) {
         if (!j["defaultState"].is_string()) Fail(where, "defaultState must be a state name");
         layer.defaultState = layer.Find(j["defaultState"].get<std::string>());
-        if (layer.defaultState < 0) Fail(where, "default state \"" + j["defaultState"].get<std::string>() + "\" does not exist");
+        if (layer.defaultState < 0)
+            Fail(where, "default state \"" + j["defaultState"].get<std::string>() + "\" does not exist");
     }
     return layer;
 }
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const json& j, std::string name, const std::string& folder,
-                                                              std::string* error) {
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const json& j, std::string name,
+                                                              const std::string& folder, std::string* error) {
     try {
         if (!j.is_object()) Fail("controller", "expected an object");
         std::shared_ptr<AnimatorController> c(new AnimatorController());

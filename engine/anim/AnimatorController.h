@@ -33,8 +33,8 @@ struct AnimatorState {
     // Null when the clip could not be loaded (the resource store logged why): the state
     // then lasts no time at all, so its `next` still follows.
     std::shared_ptr<const AnimationClip> clip;
-    float speed = 1;   // >= 0
-    int next = -1;     // index of the state that follows the clip's end in the same layer; -1: none
+    float speed = 1;  // >= 0
+    int next = -1;  // index of the state that follows the clip's end in the same layer; -1: none
 };
 
 struct AnimatorLayer {

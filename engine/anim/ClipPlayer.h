@@ -28,9 +28,9 @@ public:
 
     struct Result {
         bool interrupted = false;  // an event callback returned false
-        bool reachedEnd = false;   // a one-shot got to its end in this Advance
-        int loopsCompleted = 0;    // passes of a looping clip completed in this Advance
-        double overshoot = 0;      // clip seconds beyond the end of a one-shot
+        bool reachedEnd = false;  // a one-shot got to its end in this Advance
+        int loopsCompleted = 0;  // passes of a looping clip completed in this Advance
+        double overshoot = 0;  // clip seconds beyond the end of a one-shot
     };
 
     // Starts clip (null: an empty clip, already at its end) at time seconds. loop repeats

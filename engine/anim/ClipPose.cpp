@@ -27,16 +27,19 @@ void ClipPose::Resolve(SceneObject* root, const AnimTrack& track, Binding& b, co
         Component* target = o->GetComponent<SpriteRenderer>();
         if (!target)
             for (auto& c : o->components())
-                if (c->IsAlive() && dynamic_cast<AnimationTarget*>(c.get())) { target = c.get(); break; }
+                if (c->IsAlive() && dynamic_cast<AnimationTarget*>(c.get())) {
+                    target = c.get();
+                    break;
+                }
         b.target = target;
         if (!target && m_Warned.insert("renderer:" + track.path).second)
-            Log::Warning(std::string(owner) + " on \"" + root->Path() + "\": clip \"" + m_Clip->name() + "\" animates the colour or sprite of \"" +
-                         o->Path() + "\", which has no SpriteRenderer");
+            Log::Warning(std::string(owner) + " on \"" + root->Path() + "\": clip \"" + m_Clip->name() +
+                         "\" animates the colour or sprite of \"" + o->Path() + "\", which has no SpriteRenderer");
     }
     if (o) b.everFound = true;
     else if (m_Warned.insert("path:" + track.path).second)
-        Log::Warning(std::string(owner) + " on \"" + root->Path() + "\": clip \"" + m_Clip->name() + "\" animates \"" + track.path +
-                     "\", which is not there");
+        Log::Warning(std::string(owner) + " on \"" + root->Path() + "\": clip \"" + m_Clip->name() + "\" animates \"" +
+                     track.path + "\", which is not there");
 }
 
 void ClipPose::Bind(SceneObject* root, const char* owner) {
@@ -44,7 +47,8 @@ void ClipPose::Bind(SceneObject* root, const char* owner) {
     for (size_t i = 0; i < m_Bindings.size(); ++i) Resolve(root, m_Clip->tracks()[i], m_Bindings[i], owner);
 }
 
-void ClipPose::Apply(SceneObject* root, const std::shared_ptr<const AnimationClip>& clip, float time, const char* owner) {
+void ClipPose::Apply(SceneObject* root, const std::shared_ptr<const AnimationClip>& clip, float time,
+                     const char* owner) {
     if (!root || !clip) return;
     if (clip != m_Clip) {
         m_Clip = clip;

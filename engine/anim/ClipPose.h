@@ -31,7 +31,7 @@ private:
         Ref<SceneObject> object;
         Ref<Component> target;  // SpriteRenderer or AnimationTarget for colour, alpha, sprite
         bool everFound = false;
-        int lastKey = -1;       // sprite tracks: the key shown
+        int lastKey = -1;  // sprite tracks: the key shown
     };
     void Bind(SceneObject* root, const char* owner);
     void Resolve(SceneObject* root, const AnimTrack& track, Binding& b, const char* owner);

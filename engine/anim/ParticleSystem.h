@@ -26,34 +26,34 @@ class AnimSystem;
 class ParticleSystem final : public Renderer {
 public:
     struct Particle {
-        Vec2 position;     // world units
-        Vec2 velocity;     // units per second
-        float age = 0;     // seconds
+        Vec2 position;  // world units
+        Vec2 velocity;  // units per second
+        float age = 0;  // seconds
         float lifetime = 1;
-        float size = 0.1f; // world units across
-        Color color;       // this step's colour, fade included
+        float size = 0.1f;  // world units across
+        Color color;  // this step's colour, fade included
     };
 
     // Content fields. Out-of-range values are held to their ranges when used.
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5;          // seconds per cycle, > 0
-    bool emission = true;        // the emission switch (bursts included)
-    float rateOverTime = 10;     // particles per second, >= 0
-    int burst = 0;               // particles at the start of each cycle, >= 0
-    float startSpeed = 1;        // units per second
-    float startLifetime = 1;     // seconds, > 0
+    float duration = 5;  // seconds per cycle, > 0
+    bool emission = true;  // the emission switch (bursts included)
+    float rateOverTime = 10;  // particles per second, >= 0
+    int burst = 0;  // particles at the start of each cycle, >= 0
+    float startSpeed = 1;  // units per second
+    float startLifetime = 1;  // seconds, > 0
     Color startColor = Color::White();
-    float startSize = 0.1f;      // world units across, >= 0
-    float endAlpha = 1;          // alpha at the end of life, as a fraction of startColor's
-    float direction = 90;        // degrees
-    float spread = 0;            // degrees, the whole width of the cone
-    Vec2 gravity;                // units per second squared
-    Vec2 shapeSize;              // particles leave from anywhere in this box about the object (world
-                                 // units, unrotated); zero: from the object's position (rain, spray)
-    int maxParticles = 100;      // emission pauses while this many live
-    AssetRef<Sprite> sprite;     // empty: plain squares of startColor
-    int randomSeed = 0;          // 0: a seed of its own per system
+    float startSize = 0.1f;  // world units across, >= 0
+    float endAlpha = 1;  // alpha at the end of life, as a fraction of startColor's
+    float direction = 90;  // degrees
+    float spread = 0;  // degrees, the whole width of the cone
+    Vec2 gravity;  // units per second squared
+    Vec2 shapeSize;  // particles leave from anywhere in this box about the object (world
+        // units, unrotated); zero: from the object's position (rain, spray)
+    int maxParticles = 100;  // emission pauses while this many live
+    AssetRef<Sprite> sprite;  // empty: plain squares of startColor
+    int randomSeed = 0;  // 0: a seed of its own per system
 
     // Starts emitting from the start of a cycle (a burst comes now); no effect while playing.
     void Play();

@@ -40,7 +40,8 @@ bool SkeletonAnimation::Lookup(const std::string& name, Entry& out) {
     const AnimatorController* c = m_Controller.get();
     int state = c ? c->layers().front().Find(name) : -1;
     if (state < 0) {
-        Warn("anim:" + name, c ? "no animation \"" + name + "\" in \"" + c->name() + "\"" : "no animations to play \"" + name + "\"");
+        Warn("anim:" + name,
+             c ? "no animation \"" + name + "\" in \"" + c->name() + "\"" : "no animations to play \"" + name + "\"");
         return false;
     }
     const AnimatorState& s = c->layers().front().states[state];

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -36,18 +36,19 @@ void ListRecursive(const std::string& dir, const std::string& suffix, std::vecto
         std::string path = dir.empty() ? entry : dir + "/" + entry;
         if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
             out.push_back(path);
-        else if (entry.find('.') == std::string::npos)
-            ListRecursive(path, suffix, out);
+        else if (entry.find('.') == std::string::npos) ListRecursive(path, suffix, out);
     }
 }
 
-void CheckTags(SceneObject* o, const std::set<std::string>& tags, const std::string& file, std::vector<std::string>& problems) {
+void CheckTags(SceneObject* o, const std::set<std::string>& tags, const std::string& file,
+               std::vector<std::string>& problems) {
     if (!tags.count(o->tag()))
         problems.push_back(file + ": " + o->Path() + ": tag \"" + o->tag() + "\" is not in the project's tag list");
     for (auto& c : o->children()) CheckTags(c.get(), tags, file, problems);
 }
 
-std::vector<std::string> Strings(const json& j, const char* key, const std::string& file, std::vector<std::string>& problems) {
+std::vector<std::string> Strings(const json& j, const char* key, const std::string& file,
+                                 std::vector<std::string>& problems) {
     std::vector<std::string> out;
     if (!j.contains(key)) return out;
     if (!j[key].is_array()) {
@@ -140,7 +141,10 @@ ContentChecker::Result ContentChecker::Run(const std::string& manifestPath, cons
     }
     for (const std::string& file : sceneFiles) {
         auto text = ResourceStore::ReadText(file);
-        if (!text) { problems.push_back(file + ": unreadable"); continue; }
+        if (!text) {
+            problems.push_back(file + ": unreadable");
+            continue;
+        }
         LoadContext ctx(file);
         bool ok = false;
         auto roots = SceneLoader::LoadScene(*text, ctx, &ok);
@@ -148,7 +152,8 @@ ContentChecker::Result ContentChecker::Run(const std::string& manifestPath, cons
         ++r.scenes;
     }
     for (const std::string& name : settings.scenes)
-        if (!SceneManager::Exists(name)) problems.push_back("settings/project.json: scene \"" + name + "\" in the scene list does not exist");
+        if (!SceneManager::Exists(name))
+            problems.push_back("settings/project.json: scene \"" + name + "\" in the scene list does not exist");
 
     // The manifest.
     auto text = ResourceStore::ReadText(manifestPath);
@@ -169,8 +174,8 @@ ContentChecker::Result ContentChecker::Run(const std::string& manifestPath, cons
             double len = clip->length();
             if (len < lo - 1e-6 || len > hi + 1e-6) {
                 char buf[160];
-                std::snprintf(buf, sizeof buf, "clip \"%s\" lasts %.2f s; %s clips last %.1f to %.1f s", name.c_str(), len,
-                              what, lo, hi);
+                std::snprintf(buf, sizeof buf, "clip \"%s\" lasts %.2f s; %s clips last %.1f to %.1f s", name.c_str(),
+                              len, what, lo, hi);
                 problems.push_back(buf);
             }
         };
@@ -193,7 +198,8 @@ ContentChecker::Result ContentChecker::Run(const std::string& manifestPath, cons
             if (!ResourceStore::Load<Sprite>(n)) problems.push_back("sprite \"" + n + "\" does not exist in any atlas");
         }
         for (auto& n : Strings(m, "templates", manifestPath, problems))
-            if (!Templates::Get(n)) problems.push_back("template \"" + n + "\" does not exist (Resources/" + n + ".template.json)");
+            if (!Templates::Get(n))
+                problems.push_back("template \"" + n + "\" does not exist (Resources/" + n + ".template.json)");
         for (auto& n : Strings(m, "scenes", manifestPath, problems))
             if (!SceneManager::Exists(n)) problems.push_back("scene \"" + n + "\" does not exist");
         for (auto& n : Strings(m, "tags", manifestPath, problems))
@@ -201,7 +207,8 @@ ContentChecker::Result ContentChecker::Run(const std::string& manifestPath, cons
         for (auto& n : Strings(m, "layers", manifestPath, problems))
             if (settings.LayerFromName(n) < 0) problems.push_back("layer \"" + n + "\" is not in the project's layers");
         for (auto& n : Strings(m, "sortingLayers", manifestPath, problems))
-            if (settings.SortingLayerIndex(n) < 0) problems.push_back("sorting layer \"" + n + "\" is not in the project's list");
+            if (settings.SortingLayerIndex(n) < 0)
+                problems.push_back("sorting layer \"" + n + "\" is not in the project's list");
         if (m.contains("animatorStates") && m["animatorStates"].is_object())
             for (auto it = m["animatorStates"].begin(); it != m["animatorStates"].end(); ++it) {
                 auto controller = ResourceStore::Load<AnimatorController>(it.key());

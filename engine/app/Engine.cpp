@@ -17,8 +17,8 @@
 #include "core/World.h"
 #include "input/Input.h"
 #include "input/InputSystem.h"
-#include "io/Host.h"
 #include "io/Device.h"
+#include "io/Host.h"
 #include "io/Prefs.h"
 #include "io/ResourceStore.h"
 #include "render/RenderSystem.h"
@@ -91,7 +91,8 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
         const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
         const std::string name = driver ? driver : "";
         if ((!chosen || !*chosen) && (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev")) {
-            std::fprintf(stderr, "little-hauler: no display to open a window on; run with --headless, or set DISPLAY\n");
+            std::fprintf(stderr,
+                         "little-hauler: no display to open a window on; run with --headless, or set DISPLAY\n");
             return false;
         }
     }
@@ -135,8 +136,8 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
         if (driver && std::string(driver) == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (m_Options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        m_Window = SDL_CreateWindow("Little Hauler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.windowWidth,
-                                    m_Options.windowHeight, windowFlags);
+        m_Window = SDL_CreateWindow("Little Hauler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    m_Options.windowWidth, m_Options.windowHeight, windowFlags);
         if (!m_Window) {
             std::fprintf(stderr, "little-hauler: no window could be opened: %s\n", SDL_GetError());
             return false;

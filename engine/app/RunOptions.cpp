@@ -24,9 +24,7 @@ CLI::Validator Seconds(double lo, double hi, bool allowZero) {
                 size_t used = 0;
                 v = std::stod(text, &used);
                 if (used != text.size()) return "\"" + text + "\" is not a number";
-            } catch (...) {
-                return "\"" + text + "\" is not a number";
-            }
+            } catch (...) { return "\"" + text + "\" is not a number"; }
             if (!std::isfinite(v)) return "must be a finite number of seconds";
             if (allowZero && v == 0) return {};
             if (v < lo || v > hi) {
@@ -40,7 +38,8 @@ CLI::Validator Seconds(double lo, double hi, bool allowZero) {
 }
 }  // namespace
 
-std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o, const std::vector<ExtraOption>& extraOptions) {
+std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o,
+                                     const std::vector<ExtraOption>& extraOptions) {
     CLI::App app{"Little Hauler"};
     app.add_flag("--headless", o.headless, "Run without a window or sound device, on a fixed clock");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
@@ -57,9 +56,11 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o, const
     app.add_option("--shots", o.shots, "Folder for screenshots");
     std::string window;
     app.add_option("--window", window, "Window size WxH");
-    app.add_option("--asset-type", o.assetType, "Where templates and scenes come from")->check(CLI::IsMember({"resource", "bundle"}));
+    app.add_option("--asset-type", o.assetType, "Where templates and scenes come from")
+        ->check(CLI::IsMember({"resource", "bundle"}));
     app.add_option("--edition", o.edition, "Store edition");
-    app.add_option("--promo-url", o.promoUrl, "Promotion server base address for a development run (https, or http to a loopback address)");
+    app.add_option("--promo-url", o.promoUrl,
+                   "Promotion server base address for a development run (https, or http to a loopback address)");
     app.add_flag("--check-content", o.checkContent, "Check every scene, template and manifest name, then exit");
     app.add_option("--contact-sheet", o.contactSheet, "Write a labelled sheet of every sprite to this PNG, then exit");
     app.add_flag("--console", o.console, "Show the debug console");
@@ -71,7 +72,8 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o, const
                    "Clear every camera to this colour (RRGGBB); screenshots count it at the screen's edges")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
-                const bool hex = text.size() == 6 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+                const bool hex =
+                    text.size() == 6 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
                 return hex ? std::string() : "\"" + text + "\" is not a colour RRGGBB";
             },
             "RRGGBB"));
@@ -82,9 +84,7 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o, const
     }
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    }
+    } catch (const CLI::ParseError& e) { return app.exit(e); }
     // An empty folder would quietly mean the user's own preference folder.
     if (prefs->count() > 0 && o.prefsFolder.empty()) {
         std::fprintf(stderr, "--prefs: the folder name is empty\n");

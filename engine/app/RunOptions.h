@@ -13,27 +13,27 @@ namespace lh {
 
 struct RunOptions {
     bool headless = false;
-    std::string scene;             // start scene; empty = the first of the scene list
-    double seconds = 0;            // stop after this much game (unscaled) time; 0 = no limit
-    int64_t frames = 0;            // stop after this many frames; 0 = no limit
-    std::string report;            // JSON run report path
+    std::string scene;  // start scene; empty = the first of the scene list
+    double seconds = 0;  // stop after this much game (unscaled) time; 0 = no limit
+    int64_t frames = 0;  // stop after this many frames; 0 = no limit
+    std::string report;  // JSON run report path
     std::optional<uint64_t> seed;  // seeds Random
-    std::string data;              // content folder or data.pak; empty = built-in default
-    std::string language;          // system language override ("en", "zh")
-    std::string script;            // scripted input file
+    std::string data;  // content folder or data.pak; empty = built-in default
+    std::string language;  // system language override ("en", "zh")
+    std::string script;  // scripted input file
     std::vector<double> screenshotTimes;
-    std::string shots = "shots";   // screenshot folder
+    std::string shots = "shots";  // screenshot folder
     int windowWidth = Device::kDefaultScreenWidth, windowHeight = Device::kDefaultScreenHeight;
-    std::string assetType;         // "resource" or "bundle"; empty = the App's setting
-    std::string edition;           // store edition override
-    std::string promoUrl;          // promotion server base address override (development runs)
+    std::string assetType;  // "resource" or "bundle"; empty = the App's setting
+    std::string edition;  // store edition override
+    std::string promoUrl;  // promotion server base address override (development runs)
     bool checkContent = false;
-    std::string contactSheet;      // write the contact sheet PNG here and exit
-    bool console = false;          // show the debug console
+    std::string contactSheet;  // write the contact sheet PNG here and exit
+    bool console = false;  // show the debug console
     float headlessFrameTime = 1.0f / 60.0f;
-    std::string prefsFolder;       // override of the user pref folder (tests)
-    bool fullscreen = false;       // start in desktop full screen (F11 toggles it)
-    std::string clearColour;       // "RRGGBB": every camera clears to it (finding uncovered screen)
+    std::string prefsFolder;  // override of the user pref folder (tests)
+    bool fullscreen = false;  // start in desktop full screen (F11 toggles it)
+    std::string clearColour;  // "RRGGBB": every camera clears to it (finding uncovered screen)
     // Values of the program's own options (see ExtraOption) that were given, by name.
     std::map<std::string, std::string> extra;
 

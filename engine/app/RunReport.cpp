@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "core/Log.h"
-#include "io/FileSync.h"
 #include "core/Time.h"
+#include "io/FileSync.h"
 #include "scene/SceneManager.h"
 
 namespace lh {
@@ -43,7 +43,8 @@ void RunReport::AddFrameTime(double ms) {
 }
 
 void RunReport::AddEvent(const std::string& kind, const nlohmann::json& data) {
-    m_Events.push_back({{"kind", kind}, {"time", Time::Current().realtime}, {"frame", Time::frameCount()}, {"data", data}});
+    m_Events.push_back(
+        {{"kind", kind}, {"time", Time::Current().realtime}, {"frame", Time::frameCount()}, {"data", data}});
 }
 
 nlohmann::json RunReport::ToJson() const {

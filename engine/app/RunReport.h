@@ -16,13 +16,13 @@ class RunReport {
 public:
     struct SceneEntry {
         std::string name;
-        double time;      // game time (unscaled seconds since start) when it loaded
+        double time;  // game time (unscaled seconds since start) when it loaded
         long long frame;
     };
 
-    void Begin();                        // subscribes to scene loads; the log counts are kept
-    void End();                          // unsubscribes
-    void AddFrameTime(double ms);        // wall-clock cost of one frame
+    void Begin();  // subscribes to scene loads; the log counts are kept
+    void End();  // unsubscribes
+    void AddFrameTime(double ms);  // wall-clock cost of one frame
     void AddEvent(const std::string& kind, const nlohmann::json& data);  // free-form entries
     const std::vector<SceneEntry>& scenes() const { return m_Scenes; }
 

@@ -22,7 +22,8 @@ constexpr int kScreenshotOrder = 100000;
 
 class ScreenshotScheduler final : public EngineSystem {
 public:
-    ScreenshotScheduler(std::vector<double> times, std::string folder) : m_Times(std::move(times)), m_Folder(std::move(folder)) {
+    ScreenshotScheduler(std::vector<double> times, std::string folder)
+        : m_Times(std::move(times)), m_Folder(std::move(folder)) {
         std::sort(m_Times.begin(), m_Times.end());
     }
     void EndFrame() override {
@@ -40,8 +41,11 @@ public:
             const uint32_t argb = 0xFF000000u | static_cast<uint32_t>(std::stoul(probe, nullptr, 16));
             if (Screenshot::Save(Engine::Get().renderer(), path, argb, band))
                 Engine::Get().report().AddEvent(
-                    "screenshot", {{"path", path}, {"at", t},
-                                   {"edgeBand", {{"left", band.left}, {"right", band.right}, {"top", band.top}, {"height", band.height}}}});
+                    "screenshot",
+                    {{"path", path},
+                     {"at", t},
+                     {"edgeBand",
+                      {{"left", band.left}, {"right", band.right}, {"top", band.top}, {"height", band.height}}}});
         }
     }
 
@@ -79,7 +83,8 @@ bool Screenshot::SaveCounting(SDL_Renderer* renderer, const std::string& path, c
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
-        Log::Error(std::string("Screenshot: no memory for a ") + std::to_string(w) + "x" + std::to_string(h) + " picture");
+        Log::Error(std::string("Screenshot: no memory for a ") + std::to_string(w) + "x" + std::to_string(h) +
+                   " picture");
         return false;
     }
     bool ok = false;
@@ -93,7 +98,8 @@ bool Screenshot::SaveCounting(SDL_Renderer* renderer, const std::string& path, c
             const auto* top = static_cast<const uint32_t*>(s->pixels);
             for (int x = 0; x < w; ++x) band.top += (top[x] | 0xFF000000u) == (*argb | 0xFF000000u);
             for (int y = 0; y < h; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+                const auto* row =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
                 band.left += (row[0] | 0xFF000000u) == (*argb | 0xFF000000u);
                 band.right += (row[w - 1] | 0xFF000000u) == (*argb | 0xFF000000u);
             }

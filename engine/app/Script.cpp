@@ -24,8 +24,8 @@ namespace lh {
 using nlohmann::json;
 
 namespace {
-constexpr double kTapLength = 0.1;   // seconds between a tap's down and up
-constexpr double kEarly = 1e-6;      // frame times accumulate rounding; this absorbs it
+constexpr double kTapLength = 0.1;  // seconds between a tap's down and up
+constexpr double kEarly = 1e-6;  // frame times accumulate rounding; this absorbs it
 
 bool ReadFraction(const json& j, Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
@@ -58,7 +58,8 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
         error = "expected {\"events\": [...]}";
         return std::nullopt;
     }
-    static const std::set<std::string> kActions = {"tap", "down", "up", "drag", "back", "key", "tapObject", "dragObject"};
+    static const std::set<std::string> kActions = {"tap",  "down", "up",        "drag",
+                                                   "back", "key",  "tapObject", "dragObject"};
     static const std::set<std::string> kExtras = {"t", "finger", "hold", "comment"};
     Script script;
     const json& events = root["events"];
@@ -75,7 +76,8 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
         std::string action;
         for (auto it = e.begin(); it != e.end(); ++it) {
             if (kActions.count(it.key())) {
-                if (!action.empty()) return fail("has both \"" + action + "\" and \"" + it.key() + "\"; one action per event");
+                if (!action.empty())
+                    return fail("has both \"" + action + "\" and \"" + it.key() + "\"; one action per event");
                 action = it.key();
             } else if (!kExtras.count(it.key())) {
                 return fail("unknown key \"" + it.key() + "\"");
@@ -163,7 +165,8 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
             s.duration = v["duration"].get<double>();
             script.Add(t, s);
         } else {  // tapObject
-            if (!v.is_string() || v.get<std::string>().empty()) return fail("\"tapObject\" needs an object name or path");
+            if (!v.is_string() || v.get<std::string>().empty())
+                return fail("\"tapObject\" needs an object name or path");
             s.kind = Kind::TapObject;
             s.object = v.get<std::string>();
             script.Add(t, s);
@@ -227,66 +230,62 @@ bool Script::ObjectFraction(const std::string& name, Vec2& out, std::string& pro
 
 void Script::Run(double t, const Step& s) {
     switch (s.kind) {
-    case Kind::Down:
-        m_LastPosition[s.finger] = s.at;
-        Input::TouchDown(s.finger, ToPixels(s.at));
-        break;
-    case Kind::Up: {
-        // Lifting a drag's finger ends the drag where it is.
-        std::erase_if(m_Drags, [&](const Drag& d) { return d.finger == s.finger; });
-        auto it = m_LastPosition.find(s.finger);
-        Vec2 at = s.hasPosition ? s.at : (it != m_LastPosition.end() ? it->second : Vec2{});
-        Input::TouchUp(s.finger, ToPixels(at));
-        m_LastPosition.erase(s.finger);
-        break;
-    }
-    case Kind::KeyDown:
-        Input::InjectKey(static_cast<SDL_Keycode>(s.key), true);
-        break;
-    case Kind::KeyUp:
-        Input::InjectKey(static_cast<SDL_Keycode>(s.key), false);
-        break;
-    case Kind::TapObject: {
-        Vec2 at;
-        std::string problem;
-        if (!ObjectFraction(s.object, at, problem)) {
-            Log::Warning("Script: tapObject at " + std::to_string(t) + " s: " + problem);
+        case Kind::Down:
+            m_LastPosition[s.finger] = s.at;
+            Input::TouchDown(s.finger, ToPixels(s.at));
+            break;
+        case Kind::Up: {
+            // Lifting a drag's finger ends the drag where it is.
+            std::erase_if(m_Drags, [&](const Drag& d) { return d.finger == s.finger; });
+            auto it = m_LastPosition.find(s.finger);
+            Vec2 at = s.hasPosition ? s.at : (it != m_LastPosition.end() ? it->second : Vec2{});
+            Input::TouchUp(s.finger, ToPixels(at));
+            m_LastPosition.erase(s.finger);
             break;
         }
-        Step down;
-        down.kind = Kind::Down;
-        down.finger = s.finger;
-        down.at = at;
-        down.hasPosition = true;
-        Run(t, down);
-        Step up = down;
-        up.kind = Kind::Up;
-        Add(t + kTapLength, up);
-        break;
-    }
-    case Kind::DragObjectStart: {
-        // Both ends are looked up when the drag starts, through the main camera.
-        Vec2 from, to;
-        std::string problem;
-        if (!ObjectFraction(s.object, from, problem) || !ObjectFraction(s.toObject, to, problem)) {
-            Log::Warning("Script: dragObject at " + std::to_string(t) + " s: " + problem);
+        case Kind::KeyDown: Input::InjectKey(static_cast<SDL_Keycode>(s.key), true); break;
+        case Kind::KeyUp: Input::InjectKey(static_cast<SDL_Keycode>(s.key), false); break;
+        case Kind::TapObject: {
+            Vec2 at;
+            std::string problem;
+            if (!ObjectFraction(s.object, at, problem)) {
+                Log::Warning("Script: tapObject at " + std::to_string(t) + " s: " + problem);
+                break;
+            }
+            Step down;
+            down.kind = Kind::Down;
+            down.finger = s.finger;
+            down.at = at;
+            down.hasPosition = true;
+            Run(t, down);
+            Step up = down;
+            up.kind = Kind::Up;
+            Add(t + kTapLength, up);
             break;
         }
-        Step drag = s;
-        drag.kind = Kind::DragStart;
-        drag.at = from;
-        drag.to = to;
-        drag.hasPosition = true;
-        Run(t, drag);
-        break;
-    }
-    case Kind::DragStart: {
-        Step down = s;
-        down.kind = Kind::Down;
-        Run(t, down);
-        m_Drags.push_back({s.finger, s.at, s.to, t, s.duration});
-        break;
-    }
+        case Kind::DragObjectStart: {
+            // Both ends are looked up when the drag starts, through the main camera.
+            Vec2 from, to;
+            std::string problem;
+            if (!ObjectFraction(s.object, from, problem) || !ObjectFraction(s.toObject, to, problem)) {
+                Log::Warning("Script: dragObject at " + std::to_string(t) + " s: " + problem);
+                break;
+            }
+            Step drag = s;
+            drag.kind = Kind::DragStart;
+            drag.at = from;
+            drag.to = to;
+            drag.hasPosition = true;
+            Run(t, drag);
+            break;
+        }
+        case Kind::DragStart: {
+            Step down = s;
+            down.kind = Kind::Down;
+            Run(t, down);
+            m_Drags.push_back({s.finger, s.at, s.to, t, s.duration});
+            break;
+        }
     }
 }
 
@@ -296,7 +295,10 @@ void Script::Advance(double now) {
         Run(node.key(), node.mapped());
     }
     for (auto it = m_Drags.begin(); it != m_Drags.end();) {
-        if (now + kEarly < it->start) { ++it; continue; }
+        if (now + kEarly < it->start) {
+            ++it;
+            continue;
+        }
         double f = it->duration > 0 ? (now - it->start) / it->duration : 1.0;
         bool done = f >= 1.0 - 1e-9;
         Vec2 at = Vec2::Lerp(it->from, it->to, static_cast<float>(std::min(1.0, std::max(0.0, f))));

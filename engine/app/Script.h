@@ -57,13 +57,13 @@ private:
     struct Step {
         Kind kind;
         int finger = 0;
-        Vec2 at;                // screen fractions
+        Vec2 at;  // screen fractions
         bool hasPosition = false;
-        int32_t key = 0;        // SDL_Keycode
-        std::string object;     // tapObject path, dragObject start
-        std::string toObject;   // dragObject end
-        Vec2 to;                // drag end
-        double duration = 0;    // drag
+        int32_t key = 0;  // SDL_Keycode
+        std::string object;  // tapObject path, dragObject start
+        std::string toObject;  // dragObject end
+        Vec2 to;  // drag end
+        double duration = 0;  // drag
     };
     struct Drag {
         int finger;
@@ -79,7 +79,7 @@ private:
 
     std::multimap<double, Step> m_Steps;  // equal times keep file order
     std::vector<Drag> m_Drags;
-    std::map<int, Vec2> m_LastPosition;   // per finger, in fractions
+    std::map<int, Vec2> m_LastPosition;  // per finger, in fractions
     size_t m_EventCount = 0;
 };
 

@@ -54,7 +54,7 @@ bool CheckWavComplete(const uint8_t* b, size_t size, std::string& error) {
         if (std::memcmp(b + p, "data", 4) == 0) {
             if (chunk > size - p - 8 && chunk != 0xFFFFFFFFu) {
                 error = "truncated: the data chunk holds " + std::to_string(size - p - 8) + " of " +
-                        std::to_string(chunk) + " bytes";
+                    std::to_string(chunk) + " bytes";
                 return false;
             }
             return true;

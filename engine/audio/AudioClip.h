@@ -40,7 +40,7 @@ public:
     const std::string& name() const { return m_Name; }
     int channels() const { return m_Channels; }
     int sampleRate() const { return m_SampleRate; }  // frames per second
-    int64_t frames() const { return m_Frames; }      // samples per channel
+    int64_t frames() const { return m_Frames; }  // samples per channel
     double length() const { return static_cast<double>(m_Frames) / m_SampleRate; }  // seconds
     // frames() * channels() floats in [-1, 1], interleaved.
     const float* data() const { return m_Samples.data(); }

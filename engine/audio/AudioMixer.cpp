@@ -43,7 +43,8 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
     return nullptr;
 }
 
-AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params, double startSeconds) {
+AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params,
+                                      double startSeconds) {
     if (!clip) return 0;
     Voice v;
     v.clip = std::move(clip);
@@ -54,7 +55,10 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, con
     double pos = std::isfinite(startSeconds) ? std::max(0.0, startSeconds) * v.clip->sampleRate() : 0.0;
     if (pos >= frames) {
         if (v.params.loop && frames > 0) pos = std::fmod(pos, frames);
-        else { pos = frames; v.ended = true; }
+        else {
+            pos = frames;
+            v.ended = true;
+        }
     }
     v.position = pos;
     std::vector<std::shared_ptr<const AudioClip>> released;
@@ -129,17 +133,17 @@ float AudioMixer::LimiterGain() const {
 
 namespace {
 struct Edge {
-    float value;        // the envelope now
-    float target;       // 1 while playing, 0 for a stopping tail
-    float step;         // per output frame
+    float value;  // the envelope now
+    float target;  // 1 while playing, 0 for a stopping tail
+    float step;  // per output frame
     double tailFrames;  // a one-shot fades over its last tailFrames clip frames (0: none)
 };
 
 // Adds one voice into out with linear interpolation between neighbouring frames; returns
 // false when a one-shot reached its end inside the block or a stopping tail faded out.
 template <bool Stereo>
-bool MixFrames(const float* data, int channels, int64_t frames, bool loop, double& position, double step,
-               float& gain, float gainStep, Edge& edge, float* out, int count) {
+bool MixFrames(const float* data, int channels, int64_t frames, bool loop, double& position, double step, float& gain,
+               float gainStep, Edge& edge, float* out, int count) {
     const double end = static_cast<double>(frames);
     double pos = position;
     float g = gain;
@@ -202,11 +206,10 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     const float gainStep = (target - v.gain) / static_cast<float>(frames);
     const bool fades = m_EdgeStep < 1;
     Edge edge{v.edge, v.stopping ? 0.0f : 1.0f, m_EdgeStep, fades ? step / m_EdgeStep : 0.0};
-    bool more = clip.channels() >= 2
-                    ? MixFrames<true>(clip.data(), clip.channels(), clip.frames(), v.params.loop, v.position, step,
-                                      v.gain, gainStep, edge, out, frames)
-                    : MixFrames<false>(clip.data(), clip.channels(), clip.frames(), v.params.loop, v.position, step,
-                                       v.gain, gainStep, edge, out, frames);
+    bool more = clip.channels() >= 2 ? MixFrames<true>(clip.data(), clip.channels(), clip.frames(), v.params.loop,
+                                                       v.position, step, v.gain, gainStep, edge, out, frames)
+                                     : MixFrames<false>(clip.data(), clip.channels(), clip.frames(), v.params.loop,
+                                                        v.position, step, v.gain, gainStep, edge, out, frames);
     v.gain = target;
     v.edge = edge.value;
     if (!more) v.ended = true;

@@ -31,15 +31,15 @@ class AudioClip;
 // finite number is taken as 1, so bad values never reach the mix.
 struct VoiceParams {
     float volume = 1;
-    float pitch = 1;   // playback rate: 2 = an octave up and twice as fast
+    float pitch = 1;  // playback rate: 2 = an octave up and twice as fast
     bool loop = false;
     bool paused = false;
 };
 
 struct VoiceStatus {
-    bool exists = false;   // false for an id that was stopped, released or never made
-    bool ended = false;    // a one-shot played to its end (it stays until Release)
-    double seconds = 0;    // playhead in clip seconds
+    bool exists = false;  // false for an id that was stopped, released or never made
+    bool ended = false;  // a one-shot played to its end (it stays until Release)
+    double seconds = 0;  // playhead in clip seconds
 };
 
 class AudioMixer {
@@ -93,8 +93,8 @@ private:
         std::shared_ptr<const AudioClip> clip;
         VoiceParams params;
         double position = 0;  // in clip frames
-        float gain = 0;       // the gain reached at the end of the last block
-        float edge = 0;       // the fade-in / fade-out envelope, 0 to 1
+        float gain = 0;  // the gain reached at the end of the last block
+        float edge = 0;  // the fade-in / fade-out envelope, 0 to 1
         bool ended = false;
         bool stopping = false;  // stopped: id is 0, the tail fades out, then ended
     };
@@ -113,7 +113,7 @@ private:
     VoiceId m_NextId = 1;
     float m_LimiterGain = 1;
     float m_LimiterRelease;  // per-frame approach of the gain back to 1
-    float m_EdgeStep;        // per-frame change of the edge envelope (1 = no fades)
+    float m_EdgeStep;  // per-frame change of the edge envelope (1 = no fades)
 };
 
 }  // namespace lh

@@ -10,7 +10,9 @@
 namespace lh {
 
 namespace {
-std::string Where(const Component* c) { return c->gameObject() ? "\"" + c->gameObject()->Path() + "\"" : "a detached object"; }
+std::string Where(const Component* c) {
+    return c->gameObject() ? "\"" + c->gameObject()->Path() + "\"" : "a detached object";
+}
 }  // namespace
 
 AudioMixer* AudioSource::Mixer() const { return m_System ? &m_System->mixer() : nullptr; }
@@ -62,7 +64,8 @@ void AudioSource::SetLoop(bool loop) {
 
 void AudioSource::SetVolume(float volume) {
     if (!std::isfinite(volume)) {
-        Log::Warning("AudioSource on " + Where(this) + ": volume must be a finite number; kept " + std::to_string(m_Volume));
+        Log::Warning("AudioSource on " + Where(this) + ": volume must be a finite number; kept " +
+                     std::to_string(m_Volume));
         return;
     }
     m_Volume = std::clamp(volume, 0.0f, 1.0f);
@@ -150,7 +153,8 @@ void AudioSource::Awake() {
     if (!std::isfinite(m_Volume)) m_Volume = 1;
     m_Volume = std::clamp(m_Volume, 0.0f, 1.0f);
     if (!std::isfinite(m_Pitch) || m_Pitch <= 0) {
-        Log::Warning("AudioSource on " + Where(this) + ": pitch " + std::to_string(m_Pitch) + " is not positive; using 1");
+        Log::Warning("AudioSource on " + Where(this) + ": pitch " + std::to_string(m_Pitch) +
+                     " is not positive; using 1");
         m_Pitch = 1;
     }
 }

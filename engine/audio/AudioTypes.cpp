@@ -19,14 +19,13 @@ void RegisterAudioTypes() {
     ResourceStore::RegisterLoader<AudioClip>(&AudioClip::LoadFromStore);
     // A destroying bundle unload cannot free a clip a source still plays, so it only
     // drops the bundle's reference.
-    Bundles::RegisterAssetType<AudioClip>(
-        "AudioClip", {".ogg", ".wav", ".flac"},
-        [](const std::vector<uint8_t>& bytes, const std::string& name) {
-            std::string error;
-            auto clip = AudioClip::Decode(bytes.data(), bytes.size(), name, &error);
-            if (!clip) throw std::runtime_error(error);
-            return clip;
-        });
+    Bundles::RegisterAssetType<AudioClip>("AudioClip", {".ogg", ".wav", ".flac"},
+                                          [](const std::vector<uint8_t>& bytes, const std::string& name) {
+                                              std::string error;
+                                              auto clip = AudioClip::Decode(bytes.data(), bytes.size(), name, &error);
+                                              if (!clip) throw std::runtime_error(error);
+                                              return clip;
+                                          });
     Registry::Register<AudioSource>("AudioSource")
         .Base<Behaviour>()
         .Field("clip", &AudioSource::m_Clip)
@@ -39,7 +38,8 @@ void RegisterAudioTypes() {
         .Method("Pause", &AudioSource::Pause)
         .Method("UnPause", &AudioSource::UnPause)
         .Method("Stop", &AudioSource::Stop);
-    World::AddCreationHook([](World& world) { world.AddOwnedSystem(std::make_unique<AudioSystem>(), AudioSystem::kOrder); });
+    World::AddCreationHook(
+        [](World& world) { world.AddOwnedSystem(std::make_unique<AudioSystem>(), AudioSystem::kOrder); });
 }
 
 }  // namespace lh

@@ -43,10 +43,14 @@ public:
     // be added from code but not named in content nor copied field by field).
     const ComponentType* Type() const { return m_Type; }
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Creation handler: runs once, when the object is first active in the hierarchy,
     // inside AddComponent, Instantiate or the scene load that made it.
@@ -131,12 +135,20 @@ private:
 #include "core/SceneObject.h"
 
 namespace lh {
-template <class T> T* Component::GetComponent() const { return m_Object ? m_Object->GetComponent<T>() : nullptr; }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return m_Object ? m_Object->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_Object ? m_Object->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
-template <class T> T* Component::GetComponentInParent() const { return m_Object ? m_Object->GetComponentInParent<T>() : nullptr; }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInParent() const {
+    return m_Object ? m_Object->GetComponentInParent<T>() : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return m_Object ? m_Object->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
 }
 }  // namespace lh

@@ -25,8 +25,19 @@ class LoadContext;
 using ObjectRemap = std::unordered_map<const Object*, Object*>;
 
 enum class FieldKind {
-    Bool, Int, Float, String, Enum, Vec2, Vec3, Color,
-    ObjectRef, ComponentRef, TemplateRef, Asset, Array
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Color,
+    ObjectRef,
+    ComponentRef,
+    TemplateRef,
+    Asset,
+    Array
 };
 
 struct FieldInfo {
@@ -59,21 +70,24 @@ struct ComponentType {
     std::vector<MethodInfo> methods;
 
     const FieldInfo* FindField(const std::string& n) const {
-        for (auto& f : fields) if (f.name == n) return &f;
+        for (auto& f : fields)
+            if (f.name == n) return &f;
         return nullptr;
     }
     const MethodInfo* FindMethod(const std::string& n) const {
-        for (auto& m : methods) if (m.name == n) return &m;
+        for (auto& m : methods)
+            if (m.name == n) return &m;
         return nullptr;
     }
 };
 
 namespace detail {
-template <class T> void FillHookFlags(ComponentType& t);
+template <class T>
+void FillHookFlags(ComponentType& t);
 // A stand-in of the type on a detached object of its own (see Ref in Object.h); `made`
 // is the component when the type cannot make one itself.
 Object* MakeComponentStandIn(const ComponentType& type, std::unique_ptr<Component> made = nullptr);
-}
+}  // namespace detail
 
 // The one ComponentType of T, made on first use.
 template <class T>
@@ -97,7 +111,8 @@ ComponentType& ComponentTypeOf() {
 namespace lh::detail {
 // A hook counts as overridden when T (or a base between T and Behaviour) declares it,
 // which shows in the class of the member pointer.
-template <class T> void FillHookFlags(ComponentType& t) {
+template <class T>
+void FillHookFlags(ComponentType& t) {
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         t.isBehaviour = true;
         t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;

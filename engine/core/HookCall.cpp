@@ -17,17 +17,13 @@ std::string Describe(const Component* c) {
     return text;
 }
 
-void RefuseValue(const Component* c, std::string_view what) {
-    Log::Error(Describe(c) + ": " + std::string(what));
-}
+void RefuseValue(const Component* c, std::string_view what) { Log::Error(Describe(c) + ": " + std::string(what)); }
 
 void LogHookException(std::string_view hook, const Component* c) {
     std::string text = std::string(hook) + " of " + Describe(c) + " threw";
     try {
         throw;
-    } catch (const std::exception& e) {
-        text += std::string(": ") + e.what();
-    } catch (...) {
+    } catch (const std::exception& e) { text += std::string(": ") + e.what(); } catch (...) {
         text += " an exception that is not a std::exception";
     }
     Log::Exception(text);

@@ -36,9 +36,7 @@ template <class Fn>
 void CallHook(std::string_view hook, const Component* c, Fn&& fn) {
     try {
         fn();
-    } catch (...) {
-        LogHookException(hook, c);
-    }
+    } catch (...) { LogHookException(hook, c); }
 }
 
 // Calls fn(behaviour) for each behaviour of obj, each call through CallHook. The list is

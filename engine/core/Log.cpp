@@ -8,7 +8,10 @@ namespace lh {
 
 namespace {
 struct LogState {
-    struct Entry { int id; Log::Listener fn; };
+    struct Entry {
+        int id;
+        Log::Listener fn;
+    };
     std::vector<Entry> listeners;
     int nextId = 1;
     int warnings = 0;

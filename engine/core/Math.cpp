@@ -23,7 +23,10 @@ bool Color::FromHex(const char* text) {
         if (hi < 0 || lo < 0) return false;
         c[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
-    r = c[0]; g = c[1]; b = c[2]; a = c[3];
+    r = c[0];
+    g = c[1];
+    b = c[2];
+    a = c[3];
     return true;
 }
 

@@ -86,8 +86,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : m_Ptr(target), m_Life(target ? target->Life() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : m_Ptr(other.Get()), m_Life(m_Ptr ? other.LifeHandle() : nullptr) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : m_Ptr(other.Get()), m_Life(m_Ptr ? other.LifeHandle() : nullptr) {}
 
     // The target, or null when it is dead or was never set.
     T* Get() const { return (m_Life && m_Life->alive) ? m_Ptr : nullptr; }
@@ -104,11 +104,16 @@ public:
     }
     T& operator*() const { return *operator->(); }
 
-    void Reset() { m_Ptr = nullptr; m_Life.reset(); }
+    void Reset() {
+        m_Ptr = nullptr;
+        m_Life.reset();
+    }
     const std::shared_ptr<LifeToken>& LifeHandle() const { return m_Life; }
 
     template <class U>
-    bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
+    bool operator==(const Ref<U>& o) const {
+        return Get() == o.Get();
+    }
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
@@ -119,7 +124,9 @@ private:
 
 // Alive check that accepts raw pointers and Refs alike.
 template <class T>
-bool IsAlive(const Ref<T>& r) { return r.IsAlive(); }
+bool IsAlive(const Ref<T>& r) {
+    return r.IsAlive();
+}
 inline bool IsAlive(const Object* o) { return o && o->IsAlive(); }
 
 }  // namespace lh

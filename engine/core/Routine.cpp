@@ -27,7 +27,7 @@ struct RoutineState {
     std::weak_ptr<RoutineState> awaited;
 
     std::shared_ptr<RoutineState> nestedChild;  // stops with this one
-    RoutineState* nestedParent = nullptr;       // resumed when this one ends
+    RoutineState* nestedParent = nullptr;  // resumed when this one ends
     std::vector<std::weak_ptr<RoutineState>> waiters;
 
     bool done = false;
@@ -59,9 +59,7 @@ void Routine::promise_type::unhandled_exception() {
         throw;
     } catch (const std::exception& e) {
         Log::Exception(std::string("routine ") + (state ? state->name : "") + " threw: " + e.what());
-    } catch (...) {
-        Log::Exception("routine threw an unknown exception");
-    }
+    } catch (...) { Log::Exception("routine threw an unknown exception"); }
 }
 
 namespace {
@@ -153,7 +151,10 @@ uint64_t RoutineHandle::Id() const {
 
 // --- RoutineScheduler ----------------------------------------------------------------
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); Collect(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+    Collect();
+}
 
 RoutineScheduler* RoutineScheduler::Current() { return g_CurrentScheduler; }
 
@@ -164,7 +165,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, std::string name, Routin
 }
 
 std::shared_ptr<RoutineState> RoutineScheduler::LaunchNested(Behaviour* owner, std::string name, Routine::Handle h,
-                                                            RoutineState* nestedParent) {
+                                                             RoutineState* nestedParent) {
     auto s = std::make_shared<RoutineState>();
     s->id = m_NextId++;
     s->name = std::move(name);
@@ -283,7 +284,10 @@ void RoutineScheduler::Run(RoutinePhase phase) {
     for (size_t i = 0; i < n && i < m_Routines.size(); ++i) {
         auto s = m_Routines[i];
         if (s->done || s->stopped || s->running) continue;
-        if (s->ownerLife && !s->ownerLife->alive) { StopState(*s); continue; }
+        if (s->ownerLife && !s->ownerLife->alive) {
+            StopState(*s);
+            continue;
+        }
         if (Ready(*s, phase)) Resume(*s);
     }
     m_InEndOfFrame = false;
@@ -294,7 +298,10 @@ void RoutineScheduler::Collect() {
     if (m_Depth != 0) return;
     std::vector<std::shared_ptr<RoutineState>> finished;
     std::erase_if(m_Routines, [&](const std::shared_ptr<RoutineState>& s) {
-        if ((s->done || s->stopped) && !s->running) { finished.push_back(s); return true; }
+        if ((s->done || s->stopped) && !s->running) {
+            finished.push_back(s);
+            return true;
+        }
         return false;
     });
     // Destroying a frame runs its locals' destructors, which may start or stop routines:

@@ -38,12 +38,21 @@ public:
     virtual float Progress() const { return IsDone() ? 1.0f : 0.0f; }
 };
 
-struct Seconds { float seconds; explicit Seconds(float s) : seconds(s) {} };
-struct RealSeconds { float seconds; explicit RealSeconds(float s) : seconds(s) {} };
+struct Seconds {
+    float seconds;
+    explicit Seconds(float s) : seconds(s) {}
+};
+struct RealSeconds {
+    float seconds;
+    explicit RealSeconds(float s) : seconds(s) {}
+};
 struct NextFrame {};
 struct EndOfFrame {};
 struct FixedStep {};
-struct Until { std::function<bool()> predicate; explicit Until(std::function<bool()> p) : predicate(std::move(p)) {} };
+struct Until {
+    std::function<bool()> predicate;
+    explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
+};
 
 class RoutineHandle;
 
@@ -59,7 +68,11 @@ public:
     ~Routine();  // a routine never started is discarded here
 
     bool Valid() const { return static_cast<bool>(m_Handle); }
-    Handle Release() { Handle h = m_Handle; m_Handle = nullptr; return h; }
+    Handle Release() {
+        Handle h = m_Handle;
+        m_Handle = nullptr;
+        return h;
+    }
 
     struct promise_type {
         RoutineState* state = nullptr;

@@ -46,7 +46,8 @@ void SceneObject::NoteEdit() { ++g_EditCount; }
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::Warning("SceneObject::SetLayer: layer " + std::to_string(layer) + " is outside 0..31 on \"" + Path() + "\"");
+        Log::Warning("SceneObject::SetLayer: layer " + std::to_string(layer) + " is outside 0..31 on \"" + Path() +
+                     "\"");
         return;
     }
     if (layer != m_Layer) NoteEdit();
@@ -171,7 +172,10 @@ SceneObject* SceneObject::Find(std::string_view path) const {
         if (part.empty()) continue;
         const SceneObject* next = nullptr;
         for (auto& child : current->m_Children)
-            if (child->IsAlive() && child->m_Name == part) { next = child.get(); break; }
+            if (child->IsAlive() && child->m_Name == part) {
+                next = child.get();
+                break;
+            }
         current = next;
     }
     return const_cast<SceneObject*>(current == this ? nullptr : current);
@@ -209,7 +213,9 @@ bool Dispatch(SceneObject* o, std::string_view method, const std::string& arg) {
 bool SceneObject::SendMessage(std::string_view method) { return Dispatch(this, method, {}); }
 bool SceneObject::SendMessage(std::string_view method, const std::string& arg) { return Dispatch(this, method, arg); }
 bool SceneObject::SendMessage(std::string_view method, int arg) { return Dispatch(this, method, std::to_string(arg)); }
-bool SceneObject::SendMessage(std::string_view method, float arg) { return Dispatch(this, method, std::to_string(arg)); }
+bool SceneObject::SendMessage(std::string_view method, float arg) {
+    return Dispatch(this, method, std::to_string(arg));
+}
 
 // --- Component / Behaviour -----------------------------------------------------------
 

@@ -67,11 +67,16 @@ public:
     // Adds a component made by its registered type (used by loaders).
     Component* AddComponent(std::unique_ptr<Component> component, const ComponentType* type);
 
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
     Component* GetComponentByTypeName(std::string_view typeName) const;
 
@@ -87,7 +92,8 @@ private:
     friend class Transform;
     friend class Component;
     SceneObject();
-    template <class T> static void CollectInChildren(const SceneObject* o, bool includeInactive, std::vector<T*>& out);
+    template <class T>
+    static void CollectInChildren(const SceneObject* o, bool includeInactive, std::vector<T*>& out);
     void RecomputeActive(bool parentActive);  // updates flags and runs hooks for changes
     void UpdateActiveFlags(bool parentActive, std::vector<Ref<SceneObject>>& turnedOn,
                            std::vector<Ref<SceneObject>>& turnedOff);
@@ -95,8 +101,8 @@ private:
                                    const std::vector<Ref<SceneObject>>& turnedOff);
     void RunEnableHooks();
     void RunDisableHooks();
-    void DestroyComponent(Component* c);       // immediate removal of one component
-    static void NoteEdit();                    // see EditCount
+    void DestroyComponent(Component* c);  // immediate removal of one component
+    static void NoteEdit();  // see EditCount
 
     std::string m_Name;
     std::string m_Tag = "Untagged";
@@ -124,11 +130,11 @@ T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     if constexpr (!std::is_default_constructible_v<T> && (std::is_copy_constructible_v<std::decay_t<Args>> && ...)) {
         // A type made only with arguments gets its dead-Ref stand-in from the first ones seen.
-        static const bool standIn = (detail::AddStandInMaker([... copies = std::decay_t<Args>(args)]() -> Object* {
-                                         return detail::MakeComponentStandIn(ComponentTypeOf<T>(),
-                                                                             std::make_unique<T>(copies...));
-                                     }),
-                                     true);
+        static const bool standIn =
+            (detail::AddStandInMaker([... copies = std::decay_t<Args>(args)]() -> Object* {
+                 return detail::MakeComponentStandIn(ComponentTypeOf<T>(), std::make_unique<T>(copies...));
+             }),
+             true);
         (void)standIn;
     }
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -137,14 +143,16 @@ T* SceneObject::AddComponent(Args&&... args) {
     return raw;
 }
 
-template <class T> T* SceneObject::GetComponent() const {
+template <class T>
+T* SceneObject::GetComponent() const {
     for (auto& c : m_Components)
         if (c->IsAlive())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
-template <class T> std::vector<T*> SceneObject::GetComponents() const {
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : m_Components)
         if (c->IsAlive())
@@ -152,7 +160,8 @@ template <class T> std::vector<T*> SceneObject::GetComponents() const {
     return out;
 }
 
-template <class T> void SceneObject::CollectInChildren(const SceneObject* o, bool includeInactive, std::vector<T*>& out) {
+template <class T>
+void SceneObject::CollectInChildren(const SceneObject* o, bool includeInactive, std::vector<T*>& out) {
     if (!o->IsAlive()) return;
     // Template objects never become active in a hierarchy; their own switch decides.
     if (!includeInactive && !(o->m_IsTemplate ? o->m_ActiveSelf : o->m_ActiveInHierarchy)) return;
@@ -162,19 +171,22 @@ template <class T> void SceneObject::CollectInChildren(const SceneObject* o, boo
     for (auto& child : o->m_Children) CollectInChildren(child.get(), includeInactive, out);
 }
 
-template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(this, includeInactive, out);
     return out.empty() ? nullptr : out.front();
 }
 
-template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(this, includeInactive, out);
     return out;
 }
 
-template <class T> T* SceneObject::GetComponentInParent() const {
+template <class T>
+T* SceneObject::GetComponentInParent() const {
     for (const SceneObject* o = this; o; o = o->m_Parent)
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;

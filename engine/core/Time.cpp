@@ -12,7 +12,9 @@ Time::State g_Time;
 
 Time::State& Time::Current() { return g_Time; }
 
-float Time::deltaTime() { return g_Time.inFixedStep ? g_Time.fixedDeltaTime * (g_Time.timeScale > 0 ? 1.0f : 0.0f) : g_Time.deltaTime; }
+float Time::deltaTime() {
+    return g_Time.inFixedStep ? g_Time.fixedDeltaTime * (g_Time.timeScale > 0 ? 1.0f : 0.0f) : g_Time.deltaTime;
+}
 float Time::unscaledDeltaTime() { return g_Time.unscaledDeltaTime; }
 float Time::time() { return static_cast<float>(g_Time.time); }
 double Time::timeAsDouble() { return g_Time.time; }

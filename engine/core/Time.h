@@ -8,15 +8,15 @@ namespace lh {
 
 class Time {
 public:
-    static float deltaTime();           // scaled frame time (fixed step inside physics steps)
-    static float unscaledDeltaTime();   // real frame time, capped at maximumDeltaTime
-    static float time();                // scaled seconds since start
+    static float deltaTime();  // scaled frame time (fixed step inside physics steps)
+    static float unscaledDeltaTime();  // real frame time, capped at maximumDeltaTime
+    static float time();  // scaled seconds since start
     static double timeAsDouble();
-    static float realtime();            // unscaled seconds since start
-    static float fixedDeltaTime();      // 0.02 unless changed
+    static float realtime();  // unscaled seconds since start
+    static float fixedDeltaTime();  // 0.02 unless changed
     static float timeScale();
     static int64_t frameCount();
-    static float maximumDeltaTime();    // frame time cap, 1/3 s
+    static float maximumDeltaTime();  // frame time cap, 1/3 s
 
     // 0 freezes scaled time, physics steps and scaled waits; negative values are refused.
     static void SetTimeScale(float scale);

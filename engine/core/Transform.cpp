@@ -16,21 +16,30 @@ bool Refuse(const Transform* t, const char* what) {
 }  // namespace
 
 void Transform::SetLocalPosition(Vec3 p) {
-    if (!Mathf::IsFinite(p)) { Refuse(this, "position"); return; }
+    if (!Mathf::IsFinite(p)) {
+        Refuse(this, "position");
+        return;
+    }
     if (p == m_LocalPosition) return;
     m_LocalPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(float degrees) {
-    if (!std::isfinite(degrees)) { Refuse(this, "rotation"); return; }
+    if (!std::isfinite(degrees)) {
+        Refuse(this, "rotation");
+        return;
+    }
     if (degrees == m_LocalRotation) return;
     m_LocalRotation = degrees;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
-    if (!Mathf::IsFinite(s)) { Refuse(this, "scale"); return; }
+    if (!Mathf::IsFinite(s)) {
+        Refuse(this, "scale");
+        return;
+    }
     if (s == m_LocalScale) return;
     m_LocalScale = s;
     MarkDirty();
@@ -72,14 +81,29 @@ void Transform::UpdateWorld() const {
     m_Dirty = false;
 }
 
-Vec3 Transform::position() const { UpdateWorld(); return m_WorldPosition; }
-float Transform::rotation() const { UpdateWorld(); return m_WorldRotation; }
-Vec3 Transform::lossyScale() const { UpdateWorld(); return m_WorldScale; }
+Vec3 Transform::position() const {
+    UpdateWorld();
+    return m_WorldPosition;
+}
+float Transform::rotation() const {
+    UpdateWorld();
+    return m_WorldRotation;
+}
+Vec3 Transform::lossyScale() const {
+    UpdateWorld();
+    return m_WorldScale;
+}
 
 void Transform::SetPosition(Vec3 p) {
-    if (!Mathf::IsFinite(p)) { Refuse(this, "position"); return; }
+    if (!Mathf::IsFinite(p)) {
+        Refuse(this, "position");
+        return;
+    }
     Transform* par = parent();
-    if (!par) { SetLocalPosition(p); return; }
+    if (!par) {
+        SetLocalPosition(p);
+        return;
+    }
     Vec3 pp = par->position();
     Vec3 ps = par->lossyScale();
     Vec2 d = Rotate(Vec2{p.x - pp.x, p.y - pp.y}, -par->rotation());
@@ -88,7 +112,10 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 void Transform::SetRotation(float degrees) {
-    if (!std::isfinite(degrees)) { Refuse(this, "rotation"); return; }
+    if (!std::isfinite(degrees)) {
+        Refuse(this, "rotation");
+        return;
+    }
     Transform* par = parent();
     SetLocalRotation(par ? degrees - par->rotation() : degrees);
 }

@@ -23,8 +23,8 @@ public:
     void SetLocalScale(Vec3 s);
 
     Vec3 position() const;
-    float rotation() const;     // world rotation, degrees
-    Vec3 lossyScale() const;    // product of the scales up the chain
+    float rotation() const;  // world rotation, degrees
+    Vec3 lossyScale() const;  // product of the scales up the chain
     void SetPosition(Vec3 p);
     void SetRotation(float degrees);
 

@@ -119,7 +119,8 @@ void World::CopyTree(const SceneObject* src, SceneObject* dst, ObjectRemap& rema
         if (c.get() == st || !c->IsAlive()) continue;
         const ComponentType* type = c->Type();
         if (!type || !type->create) {
-            Log::Warning("Instantiate: a component of \"" + src->Path() + "\" has no registered type and is not copied");
+            Log::Warning("Instantiate: a component of \"" + src->Path() +
+                         "\" has no registered type and is not copied");
             continue;
         }
         std::unique_ptr<Component> copy = type->create();
@@ -176,9 +177,9 @@ void World::GraftDetached(std::unique_ptr<SceneObject> source, SceneObject* targ
         k->m_Parent = target;
         target->m_Children.push_back(std::move(k));
     }
-    source->m_Components.erase(std::remove_if(source->m_Components.begin(), source->m_Components.end(),
-                                              [](auto& c) { return !c; }),
-                               source->m_Components.end());
+    source->m_Components.erase(
+        std::remove_if(source->m_Components.begin(), source->m_Components.end(), [](auto& c) { return !c; }),
+        source->m_Components.end());
     source->m_Children.clear();
     RemapTree(target, remap);
 }
@@ -238,7 +239,9 @@ SceneObject* World::Instantiate(const SceneObject* original, Transform* parent, 
         copy->m_Transform->m_LocalPosition = {d.x, d.y, wp.z - parent->position().z};
         copy->m_Transform->m_LocalRotation = wr - parent->rotation();
     }
-    Scene* scene = (!original->IsTemplate() && original->m_Scene && original->m_Scene != &m_Persistent) ? original->m_Scene : m_Active;
+    Scene* scene = (!original->IsTemplate() && original->m_Scene && original->m_Scene != &m_Persistent)
+        ? original->m_Scene
+        : m_Active;
     return Adopt(std::move(copy), scene, parent);
 }
 
@@ -422,19 +425,31 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
         return found;
     }
     SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject* o) { if (!found && o->m_Name == nameOrPath) found = o; }, false);
+    ForEachObject(
+        [&](SceneObject* o) {
+            if (!found && o->m_Name == nameOrPath) found = o;
+        },
+        false);
     return found;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
     SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject* o) { if (!found && o->m_Tag == tag) found = o; }, false);
+    ForEachObject(
+        [&](SceneObject* o) {
+            if (!found && o->m_Tag == tag) found = o;
+        },
+        false);
     return found;
 }
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    ForEachObject([&](SceneObject* o) { if (o->m_Tag == tag) out.push_back(o); }, false);
+    ForEachObject(
+        [&](SceneObject* o) {
+            if (o->m_Tag == tag) out.push_back(o);
+        },
+        false);
     return out;
 }
 
@@ -458,7 +473,11 @@ Scene* World::CreateScene(std::string name, std::string path, int buildIndex, bo
 }
 
 Scene* World::ReplaceScenes(std::string name, std::string path, int buildIndex) {
-    for (auto* sys : [&] { std::vector<EngineSystem*> v; for (auto& e : m_Systems) v.push_back(e.system); return v; }())
+    for (auto* sys : [&] {
+             std::vector<EngineSystem*> v;
+             for (auto& e : m_Systems) v.push_back(e.system);
+             return v;
+         }())
         sys->BeforeSceneChange();
     // A destroy hook may make new objects in a scene being emptied; bounded retries catch them.
     for (int pass = 0; pass < 8; ++pass) {
@@ -468,13 +487,19 @@ Scene* World::ReplaceScenes(std::string name, std::string path, int buildIndex) 
                 any = true;
                 SceneObject* r = s->m_Roots.back().get();
                 if (r->IsAlive()) DestroyImmediate(r);
-                else { m_GraveObjects.push_back(std::move(s->m_Roots.back())); s->m_Roots.pop_back(); }
+                else {
+                    m_GraveObjects.push_back(std::move(s->m_Roots.back()));
+                    s->m_Roots.pop_back();
+                }
             }
         if (!any) break;
     }
     // Graves keep their scene pointer only for detaching; keep the old scenes alive until
     // the graves are freed at the end of the frame.
-    for (auto& s : m_Scenes) { s->m_Loaded = false; m_OldScenes.push_back(std::move(s)); }
+    for (auto& s : m_Scenes) {
+        s->m_Loaded = false;
+        m_OldScenes.push_back(std::move(s));
+    }
     m_Scenes.clear();
     m_Active = nullptr;
     return CreateScene(std::move(name), std::move(path), buildIndex, true);
@@ -643,9 +668,7 @@ void World::RunFrame(float unscaledDt) {
     ProcessDestroyQueue();
     auto endOfFrame = std::move(m_EndOfFrame);
     m_EndOfFrame.clear();
-    for (auto& fn : endOfFrame) {
-        CallHook("end-of-frame task", nullptr, fn);
-    }
+    for (auto& fn : endOfFrame) { CallHook("end-of-frame task", nullptr, fn); }
     systems(&EngineSystem::EndFrame);
     CompactLists();
     m_GraveObjects.clear();

@@ -61,13 +61,13 @@ private:
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}          // after platform events, before Start
-    virtual void FixedStep(float dt) {}   // the physics step and its callbacks
-    virtual void FrameEvents() {}         // gesture and GUI events, before Update
-    virtual void AfterLateUpdate() {}     // visibility, animators on late time
-    virtual void Draw() {}                // cameras by depth, then the overlay
-    virtual void EndFrame() {}            // after the destroy queue
-    virtual void BeforeSceneChange() {}   // a scene is about to replace the current ones
+    virtual void BeginFrame() {}  // after platform events, before Start
+    virtual void FixedStep(float dt) {}  // the physics step and its callbacks
+    virtual void FrameEvents() {}  // gesture and GUI events, before Update
+    virtual void AfterLateUpdate() {}  // visibility, animators on late time
+    virtual void Draw() {}  // cameras by depth, then the overlay
+    virtual void EndFrame() {}  // after the destroy queue
+    virtual void BeforeSceneChange() {}  // a scene is about to replace the current ones
 };
 
 class World {
@@ -120,8 +120,10 @@ public:
     SceneObject* Find(std::string_view nameOrPath) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // Visits every live scene object (persistent ones included), parents before children.
     void ForEachObject(const std::function<void(SceneObject*)>& visit, bool includeInactive = true) const;
 
@@ -180,7 +182,8 @@ private:
     void UnregisterComponent(Component* c);
     void QueueStart(Behaviour* b);
     void RunStarts();
-    template <class Fn> void Dispatch(std::vector<Behaviour*>& list, Fn fn);
+    template <class Fn>
+    void Dispatch(std::vector<Behaviour*>& list, Fn fn);
     SceneObject* Attach(std::unique_ptr<SceneObject> root, Scene* scene, SceneObject* parent);
     void KillTree(SceneObject* obj);  // hooks, routines, dead marks; does not detach
     void DetachAndBury(SceneObject* obj);
@@ -207,7 +210,10 @@ private:
     std::vector<std::unique_ptr<Component>> m_GraveComponents;
     std::vector<std::function<void()>> m_EndOfFrame;
 
-    struct SystemEntry { EngineSystem* system; int order; };
+    struct SystemEntry {
+        EngineSystem* system;
+        int order;
+    };
     std::vector<SystemEntry> m_Systems;
     std::vector<std::unique_ptr<EngineSystem>> m_OwnedSystems;
     RoutineScheduler m_Routines;
@@ -220,7 +226,8 @@ private:
 inline SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr) {
     return World::Get().Instantiate(original, parent);
 }
-inline SceneObject* Instantiate(const SceneObject* original, Vec3 position, float rotation, Transform* parent = nullptr) {
+inline SceneObject* Instantiate(const SceneObject* original, Vec3 position, float rotation,
+                                Transform* parent = nullptr) {
     return World::Get().Instantiate(original, position, rotation, parent);
 }
 inline void Destroy(SceneObject* o, float delay = 0) { World::Get().Destroy(o, delay); }
@@ -229,7 +236,8 @@ inline void DestroyImmediate(SceneObject* o) { World::Get().DestroyImmediate(o);
 inline void DestroyImmediate(Component* c) { World::Get().DestroyImmediate(c); }
 inline void MarkPersistent(SceneObject* root) { World::Get().MarkPersistent(root); }
 
-template <class T> T* World::FindObjectOfType(bool includeInactive) const {
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
     ForEachObject([&](SceneObject* o) {
         if (!found && (includeInactive || o->activeInHierarchy())) found = o->GetComponent<T>();
@@ -237,7 +245,8 @@ template <class T> T* World::FindObjectOfType(bool includeInactive) const {
     return found;
 }
 
-template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     ForEachObject([&](SceneObject* o) {
         if (includeInactive || o->activeInHierarchy())

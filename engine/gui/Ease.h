@@ -9,16 +9,36 @@ namespace lh {
 
 enum class Ease {
     Linear,
-    EaseInQuad, EaseOutQuad, EaseInOutQuad,
-    EaseInCubic, EaseOutCubic, EaseInOutCubic,
-    EaseInQuart, EaseOutQuart, EaseInOutQuart,
-    EaseInQuint, EaseOutQuint, EaseInOutQuint,
-    EaseInSine, EaseOutSine, EaseInOutSine,
-    EaseInExpo, EaseOutExpo, EaseInOutExpo,
-    EaseInCirc, EaseOutCirc, EaseInOutCirc,
-    EaseInBounce, EaseOutBounce, EaseInOutBounce,
-    EaseInElastic, EaseOutElastic, EaseInOutElastic,
-    EaseInBack, EaseOutBack, EaseInOutBack,
+    EaseInQuad,
+    EaseOutQuad,
+    EaseInOutQuad,
+    EaseInCubic,
+    EaseOutCubic,
+    EaseInOutCubic,
+    EaseInQuart,
+    EaseOutQuart,
+    EaseInOutQuart,
+    EaseInQuint,
+    EaseOutQuint,
+    EaseInOutQuint,
+    EaseInSine,
+    EaseOutSine,
+    EaseInOutSine,
+    EaseInExpo,
+    EaseOutExpo,
+    EaseInOutExpo,
+    EaseInCirc,
+    EaseOutCirc,
+    EaseInOutCirc,
+    EaseInBounce,
+    EaseOutBounce,
+    EaseInOutBounce,
+    EaseInElastic,
+    EaseOutElastic,
+    EaseInOutElastic,
+    EaseInBack,
+    EaseOutBack,
+    EaseInOutBack,
 };
 
 namespace Easing {
@@ -30,7 +50,10 @@ std::optional<Ease> FromName(std::string_view name);
 // The content name of a curve ("easeOutQuad").
 const char* Name(Ease ease);
 // Every curve with its name, in declaration order; for content registration.
-struct Entry { const char* name; Ease ease; };
+struct Entry {
+    const char* name;
+    Ease ease;
+};
 const Entry* All(int* count);
 }  // namespace Easing
 

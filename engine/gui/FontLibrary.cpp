@@ -18,7 +18,7 @@ namespace lh {
 namespace {
 
 struct FaceFile {
-    const char* storePath;   // in the resource store, where the content build copies it
+    const char* storePath;  // in the resource store, where the content build copies it
     const char* systemPath;  // where the Debian package installs it
     std::vector<uint8_t> bytes;
     bool looked = false;
@@ -63,8 +63,8 @@ bool LoadBytes(FaceFile& f) {
         }
     }
     if (f.bytes.empty())
-        Log::Warning(std::string("FontLibrary: font not found in the content (") + f.storePath + ") nor at " + f.systemPath +
-                     "; text is measured with estimated metrics and not drawn");
+        Log::Warning(std::string("FontLibrary: font not found in the content (") + f.storePath + ") nor at " +
+                     f.systemPath + "; text is measured with estimated metrics and not drawn");
     return !f.bytes.empty();
 }
 

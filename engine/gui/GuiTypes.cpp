@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "gui/GuiTypes.h"
 #include "gui/Ease.h"
 #include "gui/GuiSystem.h"
+#include "gui/GuiTypes.h"
 #include "gui/Motion.h"
 #include "gui/TweenAlpha.h"
 #include "gui/TweenPosition.h"
@@ -87,8 +87,15 @@ void RegisterGuiTypes() {
     Registry::Register<UIAnchor>("UIAnchor")
         .Base<Behaviour>()
         .Enum("side", &UIAnchor::side,
-              {{"BottomLeft", 0}, {"Left", 1}, {"TopLeft", 2}, {"Top", 3}, {"TopRight", 4}, {"Right", 5},
-               {"BottomRight", 6}, {"Bottom", 7}, {"Center", 8}})
+              {{"BottomLeft", 0},
+               {"Left", 1},
+               {"TopLeft", 2},
+               {"Top", 3},
+               {"TopRight", 4},
+               {"Right", 5},
+               {"BottomRight", 6},
+               {"Bottom", 7},
+               {"Center", 8}})
         .Field("pixelOffset", &UIAnchor::pixelOffset)
         .Field("uiCamera", &UIAnchor::uiCamera)
         .Field("runOnlyOnce", &UIAnchor::runOnlyOnce);

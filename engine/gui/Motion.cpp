@@ -18,7 +18,7 @@ enum class Kind { MoveBy, MoveTo, RotateBy };
 struct Active {
     Ref<SceneObject> obj;
     Kind kind = Kind::MoveBy;
-    Vec3 amount;          // delta or target
+    Vec3 amount;  // delta or target
     float degrees = 0;
     float duration = 0, delay = 0, elapsed = 0;
     Ease ease = Ease::Linear;
@@ -60,14 +60,23 @@ public:
         for (size_t i = 0; i < m_Active.size();) {
             Active& a = m_Active[i];
             SceneObject* o = a.obj.Get();
-            if (!o) { m_Active.erase(m_Active.begin() + static_cast<long>(i)); continue; }
-            if (!o->activeInHierarchy()) { ++i; continue; }
+            if (!o) {
+                m_Active.erase(m_Active.begin() + static_cast<long>(i));
+                continue;
+            }
+            if (!o->activeInHierarchy()) {
+                ++i;
+                continue;
+            }
             float step = dt;
             if (a.delay > 0) {
                 float used = std::min(a.delay, step);
                 a.delay -= used;
                 step -= used;
-                if (a.delay > 0) { ++i; continue; }
+                if (a.delay > 0) {
+                    ++i;
+                    continue;
+                }
             }
             if (!a.started) Begin(a);
             a.elapsed += step;
@@ -99,9 +108,7 @@ private:
                 a.lastWritten = t->position();
                 break;
             }
-            case Kind::MoveTo:
-                t->SetPosition(e >= 1.0f ? a.amount : Vec3::Lerp(a.base, a.amount, e));
-                break;
+            case Kind::MoveTo: t->SetPosition(e >= 1.0f ? a.amount : Vec3::Lerp(a.base, a.amount, e)); break;
             case Kind::RotateBy: {
                 a.baseRotation += t->localRotation() - a.lastRotation;
                 t->SetLocalRotation(a.baseRotation + a.degrees * (e >= 1.0f ? 1.0f : e));
@@ -154,7 +161,10 @@ void Start(Kind kind, SceneObject* obj, Vec3 amount, float degrees, float durati
 
 void Motion::MoveBy(SceneObject* obj, Vec3 delta, float duration, Ease ease, float delay) {
     if (!Check("MoveBy", obj, duration, delay)) return;
-    if (!Mathf::IsFinite(delta)) { Log::Warning("Motion::MoveBy: non-finite delta for \"" + obj->Path() + "\""); return; }
+    if (!Mathf::IsFinite(delta)) {
+        Log::Warning("Motion::MoveBy: non-finite delta for \"" + obj->Path() + "\"");
+        return;
+    }
     Start(Kind::MoveBy, obj, delta, 0, duration, ease, delay);
 }
 void Motion::MoveBy(SceneObject* obj, Vec3 delta, float duration, std::string_view ease, float delay) {
@@ -163,7 +173,10 @@ void Motion::MoveBy(SceneObject* obj, Vec3 delta, float duration, std::string_vi
 
 void Motion::MoveTo(SceneObject* obj, Vec3 worldTarget, float duration, Ease ease, float delay) {
     if (!Check("MoveTo", obj, duration, delay)) return;
-    if (!Mathf::IsFinite(worldTarget)) { Log::Warning("Motion::MoveTo: non-finite target for \"" + obj->Path() + "\""); return; }
+    if (!Mathf::IsFinite(worldTarget)) {
+        Log::Warning("Motion::MoveTo: non-finite target for \"" + obj->Path() + "\"");
+        return;
+    }
     Start(Kind::MoveTo, obj, worldTarget, 0, duration, ease, delay);
 }
 void Motion::MoveTo(SceneObject* obj, Vec3 worldTarget, float duration, std::string_view ease, float delay) {
@@ -172,7 +185,10 @@ void Motion::MoveTo(SceneObject* obj, Vec3 worldTarget, float duration, std::str
 
 void Motion::RotateBy(SceneObject* obj, float degrees, float duration, Ease ease, float delay) {
     if (!Check("RotateBy", obj, duration, delay)) return;
-    if (!std::isfinite(degrees)) { Log::Warning("Motion::RotateBy: non-finite angle for \"" + obj->Path() + "\""); return; }
+    if (!std::isfinite(degrees)) {
+        Log::Warning("Motion::RotateBy: non-finite angle for \"" + obj->Path() + "\"");
+        return;
+    }
     Start(Kind::RotateBy, obj, {}, degrees, duration, ease, delay);
 }
 void Motion::RotateBy(SceneObject* obj, float degrees, float duration, std::string_view ease, float delay) {

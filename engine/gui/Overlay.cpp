@@ -22,13 +22,13 @@ namespace lh {
 namespace {
 
 struct ScrollState {
-    int finger = -1;         // the finger dragging this view, -1 when none
+    int finger = -1;  // the finger dragging this view, -1 when none
     int64_t lastPass = -1;
 };
 
 struct Frame {
-    Vec2 origin;             // added to every rectangle (content coordinates to screen)
-    Rect clip;               // screen pixels
+    Vec2 origin;  // added to every rectangle (content coordinates to screen)
+    Rect clip;  // screen pixels
 };
 
 struct CachedText {
@@ -93,8 +93,8 @@ TextLayout::Settings LayoutSettings(const OverlayStyle& style, float width) {
 std::string TextKey(std::string_view text, const TextLayout::Settings& t, TextAlignment align, float box) {
     auto ch = [](float v) { return std::to_string(static_cast<int>(std::lround(Mathf::Clamp01(v) * 255))); };
     std::string k = std::to_string(t.pixelSize) + '|' + std::to_string(t.wordWrap ? t.maxWidth : 0.0f) + '|' +
-                    std::to_string(box) + '|' + std::to_string(static_cast<int>(align)) + '|' + (t.richText ? 'r' : 'p') +
-                    ch(t.color.r) + ',' + ch(t.color.g) + ',' + ch(t.color.b) + ',' + ch(t.color.a) + '|';
+        std::to_string(box) + '|' + std::to_string(static_cast<int>(align)) + '|' + (t.richText ? 'r' : 'p') +
+        ch(t.color.r) + ',' + ch(t.color.g) + ',' + ch(t.color.b) + ',' + ch(t.color.a) + '|';
     k.append(text);
     return k;
 }
@@ -157,7 +157,8 @@ Vec2 Overlay::BeginScrollView(Rect position, Vec2 scroll, Rect viewRect) {
         Vec2 p{touch.position.x, screenH - touch.position.y};  // to top-left pixels
         switch (touch.phase) {
             case TouchPhase::Began:
-                if (st.finger < 0 && area.Contains(p) && Intersect(area, outer.clip).Contains(p)) st.finger = touch.fingerId;
+                if (st.finger < 0 && area.Contains(p) && Intersect(area, outer.clip).Contains(p))
+                    st.finger = touch.fingerId;
                 break;
             case TouchPhase::Moved:
                 // The content follows the finger: up on the screen scrolls further down it.

@@ -25,12 +25,12 @@ class RenderBackend;
 class Texture;
 
 struct OverlayStyle {
-    int fontSize = 0;                      // pixels; 0 or less: the default size, 16
+    int fontSize = 0;  // pixels; 0 or less: the default size, 16
     Color textColor{0.9f, 0.9f, 0.9f, 1};  // for text outside colour tags
-    bool wordWrap = false;                 // break lines to fit the width
-    float fixedWidth = 0;                  // > 0: lay out at this width instead of the rectangle's
+    bool wordWrap = false;  // break lines to fit the width
+    float fixedWidth = 0;  // > 0: lay out at this width instead of the rectangle's
     TextAlignment alignment = TextAlignment::Left;
-    bool richText = true;                  // read <color=#RRGGBBAA> tags
+    bool richText = true;  // read <color=#RRGGBBAA> tags
 };
 
 class Overlay {

@@ -18,11 +18,19 @@ constexpr int kDefaultPixelSize = 16;
 uint32_t NextCodePoint(std::string_view s, size_t& i, size_t& length) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) { length = 1; ++i; return 0xFFFD; }
+    if (n == 0 || i + n > s.size()) {
+        length = 1;
+        ++i;
+        return 0xFFFD;
+    }
     uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
     for (int k = 1; k < n; ++k) {
         unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc >> 6) != 0x2) { length = 1; ++i; return 0xFFFD; }
+        if ((cc >> 6) != 0x2) {
+            length = 1;
+            ++i;
+            return 0xFFFD;
+        }
         cp = (cp << 6) | (cc & 0x3F);
     }
     length = static_cast<size_t>(n);
@@ -33,7 +41,7 @@ uint32_t NextCodePoint(std::string_view s, size_t& i, size_t& length) {
 // Scripts written without spaces: a line may break before any of their characters.
 bool BreaksAnywhere(uint32_t cp) {
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+        (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 struct Piece {
@@ -122,7 +130,11 @@ std::vector<Atom> SplitAtoms(const std::vector<TextSpan>& spans, bool& usesCjk) 
             FontFace face = FontLibrary::FaceFor(cp);
             if (face == FontFace::Cjk) usesCjk = true;
             if (cp == ' ' || cp == '\t') {
-                if (!open || current.kind != Atom::Space) { close(); current.kind = Atom::Space; open = true; }
+                if (!open || current.kind != Atom::Space) {
+                    close();
+                    current.kind = Atom::Space;
+                    open = true;
+                }
                 AppendChar(current, cp == '\t' ? std::string_view("    ") : bytes, span.color, face);
                 continue;
             }
@@ -134,7 +146,11 @@ std::vector<Atom> SplitAtoms(const std::vector<TextSpan>& spans, bool& usesCjk) 
                 close();
                 continue;
             }
-            if (!open || current.kind != Atom::Word) { close(); current.kind = Atom::Word; open = true; }
+            if (!open || current.kind != Atom::Word) {
+                close();
+                current.kind = Atom::Word;
+                open = true;
+            }
             AppendChar(current, bytes, span.color, face);
         }
     }
@@ -184,7 +200,7 @@ TextLayout TextLayout::Build(std::string_view text, const Settings& settings) {
     float x = 0;
     std::vector<const Piece*> pending;  // spaces waiting for the next word
     float pendingWidth = 0;
-    bool wrapped = false;               // the line began at a wrap, not at the text's start or a '\n'
+    bool wrapped = false;  // the line began at a wrap, not at the text's start or a '\n'
     auto newLine = [&](bool byWrap) {
         out.m_Lines.push_back(std::move(line));
         line = TextLine{};
@@ -196,7 +212,10 @@ TextLayout TextLayout::Build(std::string_view text, const Settings& settings) {
     auto finishWord = [&] { line.width = x; };
 
     for (const Atom& a : atoms) {
-        if (a.kind == Atom::Newline) { newLine(false); continue; }
+        if (a.kind == Atom::Newline) {
+            newLine(false);
+            continue;
+        }
         if (a.kind == Atom::Space) {
             for (auto& p : a.pieces) pending.push_back(&p);
             pendingWidth += a.width;
@@ -219,7 +238,10 @@ TextLayout TextLayout::Build(std::string_view text, const Settings& settings) {
                     NextCodePoint(p.text, i, len);
                     Piece ch{p.text.substr(start, len), p.color, p.face, 0};
                     ch.width = m.Width(ch.text, ch.face);
-                    if (x > 0 && x + ch.width > maxW) { finishWord(); newLine(true); }
+                    if (x > 0 && x + ch.width > maxW) {
+                        finishWord();
+                        newLine(true);
+                    }
                     Place(line, x, ch);
                 }
             }
@@ -294,7 +316,7 @@ SDL_Surface* TextLayout::Rasterize(TextAlignment align, float boxWidth) const {
     for (size_t li = 0; li < m_Lines.size(); ++li) {
         const TextLine& line = m_Lines[li];
         float offset = align == TextAlignment::Center ? (static_cast<float>(w) - line.width) * 0.5f
-                     : align == TextAlignment::Right  ? static_cast<float>(w) - line.width
+            : align == TextAlignment::Right           ? static_cast<float>(w) - line.width
                                                       : 0.0f;
         for (const TextRun& run : line.runs) {
             TTF_Font* font = FontLibrary::Get(run.face, m_PixelSize);
@@ -305,8 +327,8 @@ SDL_Surface* TextLayout::Rasterize(TextAlignment align, float boxWidth) const {
             SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, run.text.c_str(), fg);
             if (!rendered) continue;
             SDL_Surface* glyphs = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
-                                      ? rendered
-                                      : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+                ? rendered
+                : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
             if (glyphs != rendered) SDL_FreeSurface(rendered);
             if (!glyphs) continue;
             int dx = static_cast<int>(std::lround(offset + run.x));

@@ -20,22 +20,22 @@ struct TextRun {
     std::string text;  // UTF-8
     Color color;
     FontFace face = FontFace::Latin;
-    float x = 0;       // from the line's left edge
+    float x = 0;  // from the line's left edge
     float width = 0;
 };
 
 struct TextLine {
     std::vector<TextRun> runs;
-    float width = 0;   // up to the end of its last word (trailing spaces do not count)
+    float width = 0;  // up to the end of its last word (trailing spaces do not count)
 };
 
 class TextLayout {
 public:
     struct Settings {
-        int pixelSize = 16;     // 0 or less: the default size, 16
-        float maxWidth = 0;     // wrap width; 0 or less: lines are never wrapped
+        int pixelSize = 16;  // 0 or less: the default size, 16
+        float maxWidth = 0;  // wrap width; 0 or less: lines are never wrapped
         bool wordWrap = false;
-        bool richText = true;   // read <color=#RRGGBBAA> tags
+        bool richText = true;  // read <color=#RRGGBBAA> tags
         Color color = Color::White();
     };
 
@@ -45,7 +45,7 @@ public:
     static TextLayout Build(std::string_view text, const Settings& settings);
 
     const std::vector<TextLine>& lines() const { return m_Lines; }
-    float width() const { return m_Width; }          // the widest line
+    float width() const { return m_Width; }  // the widest line
     float height() const { return m_LineHeight * static_cast<float>(m_Lines.size()); }
     float lineHeight() const { return m_LineHeight; }
     int pixelSize() const { return m_PixelSize; }

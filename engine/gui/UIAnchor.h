@@ -17,8 +17,9 @@ public:
     enum class Side { BottomLeft, Left, TopLeft, Top, TopRight, Right, BottomRight, Bottom, Center };
 
     Side side = Side::Center;
-    Vec2 pixelOffset;      // virtual pixels, added towards the upper right
-    Ref<Camera> uiCamera;  // empty: the camera of the enclosing UIRoot, else the first enabled camera that sees this object's layer
+    Vec2 pixelOffset;  // virtual pixels, added towards the upper right
+    Ref<Camera>
+        uiCamera;  // empty: the camera of the enclosing UIRoot, else the first enabled camera that sees this object's layer
     bool runOnlyOnce = false;
 
     // Places the object now. False when there is no camera to anchor to.

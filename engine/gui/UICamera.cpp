@@ -110,9 +110,8 @@ std::vector<UICamera*> LiveHandlers() {
         for (auto& c : cam->gameObject()->components())
             if (auto* h = dynamic_cast<UICamera*>(c.get()))
                 if (h->IsAlive() && HandlerLive(h)) out.push_back(h);
-    std::stable_sort(out.begin(), out.end(), [](UICamera* a, UICamera* b) {
-        return a->cachedCamera()->depth > b->cachedCamera()->depth;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](UICamera* a, UICamera* b) { return a->cachedCamera()->depth > b->cachedCamera()->depth; });
     return out;
 }
 
@@ -247,7 +246,10 @@ void UICamera::ProcessTouches() {
                 if (it == touches.end() || t.phase == TouchPhase::Stationary) break;
                 TouchState& s = it->second;
                 UICamera* h = s.handler.Get();
-                if (!HandlerLive(h)) { touches.erase(it); break; }
+                if (!HandlerLive(h)) {
+                    touches.erase(it);
+                    break;
+                }
                 s.accumulated += t.deltaPosition;
                 Vec2 delta = t.deltaPosition;
                 if (!s.dragStarted) {

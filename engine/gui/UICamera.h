@@ -31,8 +31,8 @@ class Camera;
 
 class UICamera : public Behaviour {
 public:
-    int eventReceiverMask = -1;   // layers served (bit i: layer i); also limited by the camera's culling mask
-    float dragThreshold = 10;     // virtual pixels (the GUI's 720 rows), scaled to the screen
+    int eventReceiverMask = -1;  // layers served (bit i: layer i); also limited by the camera's culling mask
+    float dragThreshold = 10;  // virtual pixels (the GUI's 720 rows), scaled to the screen
 
     // The camera on the same object, or null.
     Camera* cachedCamera() const;

@@ -18,7 +18,7 @@ struct UICameraState {
         Ref<SceneObject> pressed;
         Ref<UICamera> handler;  // the UICamera that took the press
         Vec2 pressPosition;
-        Vec2 accumulated;       // movement since the press, pixels
+        Vec2 accumulated;  // movement since the press, pixels
         bool dragStarted = false;
         bool clickAllowed = true;
     };

@@ -15,9 +15,9 @@ namespace lh {
 
 class UIEventListener : public Behaviour {
 public:
-    Action<SceneObject*, bool> onPress;   // the object, down (true) or up
+    Action<SceneObject*, bool> onPress;  // the object, down (true) or up
     Action<SceneObject*> onClick;
-    Action<SceneObject*, Vec2> onDrag;    // the object, finger movement in screen pixels
+    Action<SceneObject*, Vec2> onDrag;  // the object, finger movement in screen pixels
 
     // The listener on obj, added when it has none. Null (logged) for a null or dead object.
     static UIEventListener* Get(SceneObject* obj);

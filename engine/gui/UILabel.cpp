@@ -10,8 +10,8 @@
 namespace lh {
 
 std::string UILabel::LayoutKey() const {
-    std::string k = std::to_string(fontSize) + '|' + std::to_string(wordWrap ? width : 0.0f) + '|' +
-                    (richText ? 'r' : 'p') + '|';
+    std::string k =
+        std::to_string(fontSize) + '|' + std::to_string(wordWrap ? width : 0.0f) + '|' + (richText ? 'r' : 'p') + '|';
     return k + text;
 }
 
@@ -60,7 +60,8 @@ bool UILabel::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return false;
     int rasterSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelsPerUnit));
     if (rasterSize < 1) return false;
-    std::string key = LayoutKey() + '|' + std::to_string(rasterSize) + '|' + std::to_string(static_cast<int>(alignment));
+    std::string key =
+        LayoutKey() + '|' + std::to_string(rasterSize) + '|' + std::to_string(static_cast<int>(alignment));
     if (key != m_RasterKey) {
         m_RasterKey = key;
         TextLayout::Settings s;
@@ -74,7 +75,8 @@ bool UILabel::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
         m_Raster = surface ? Texture::FromSurface(surface, "label:" + gameObject()->name()) : nullptr;
     }
     if (!m_Raster) return false;
-    Vec2 size{static_cast<float>(m_Raster->width()) / pixelsPerUnit, static_cast<float>(m_Raster->height()) / pixelsPerUnit};
+    Vec2 size{static_cast<float>(m_Raster->width()) / pixelsPerUnit,
+              static_cast<float>(m_Raster->height()) / pixelsPerUnit};
     return EmitRect(batch, worldToPixels, m_Raster.get(), TextRect(size), {0, 0, 1, 1}, DrawColor());
 }
 

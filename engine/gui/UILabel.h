@@ -18,7 +18,7 @@ namespace lh {
 class UILabel : public UIWidget {
 public:
     std::string text;
-    int fontSize = 24;   // virtual pixels
+    int fontSize = 24;  // virtual pixels
     TextAlignment alignment = TextAlignment::Left;
     bool wordWrap = false;
     bool richText = true;

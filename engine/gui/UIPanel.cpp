@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/HookCall.h"
 #include "core/ComponentType.h"
+#include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -61,19 +61,28 @@ UIPanel* UIPanel::Cast(Component* c) {
 
 UIPanel* UIPanel::Find(const SceneObject* obj) {
     UIPanel* found = nullptr;
-    ForEachPanel(obj, [&](UIPanel* p) { found = p; return false; });
+    ForEachPanel(obj, [&](UIPanel* p) {
+        found = p;
+        return false;
+    });
     return found;
 }
 
 bool UIPanel::IsVisibleThrough(const SceneObject* obj, Vec2 worldPoint) {
     bool inside = true;
-    ForEachPanel(obj, [&](UIPanel* p) { inside = p->Contains(worldPoint); return inside; });
+    ForEachPanel(obj, [&](UIPanel* p) {
+        inside = p->Contains(worldPoint);
+        return inside;
+    });
     return inside;
 }
 
 float UIPanel::AlphaAt(const SceneObject* obj) {
     float a = 1;
-    ForEachPanel(obj, [&](UIPanel* p) { a *= Mathf::Clamp01(p->alpha); return true; });
+    ForEachPanel(obj, [&](UIPanel* p) {
+        a *= Mathf::Clamp01(p->alpha);
+        return true;
+    });
     return a;
 }
 

@@ -11,9 +11,9 @@ namespace lh {
 
 class UIPanel final : public Behaviour {
 public:
-    float alpha = 1;          // multiplies the alpha of the widgets below, [0, 1]
+    float alpha = 1;  // multiplies the alpha of the widgets below, [0, 1]
     bool clipping = false;
-    Vec2 clipCenter;          // centre of the clip rectangle, the panel's own space (virtual pixels)
+    Vec2 clipCenter;  // centre of the clip rectangle, the panel's own space (virtual pixels)
     Vec2 clipSize{100, 100};  // width and height of the clip rectangle
 
     // Sets the clip rectangle by its centre and size in the panel's own space and turns

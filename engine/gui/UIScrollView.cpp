@@ -71,7 +71,10 @@ bool UIScrollView::ContentBounds(Rect& out) const {
         const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
         for (Vec2 corner : corners) {
             Vec2 p = ToAncestorSpace(t, corner, space);
-            if (!any) { lo = hi = p; any = true; }
+            if (!any) {
+                lo = hi = p;
+                any = true;
+            }
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
         }
@@ -119,7 +122,10 @@ Vec2 UIScrollView::ScreenToPanelDelta(Vec2 screenDelta) const {
     Camera* cam = UICamera::currentCamera();
     if (!cam) {
         for (Camera* c : Camera::allCameras())
-            if (c->SeesLayer(gameObject()->layer())) { cam = c; break; }
+            if (c->SeesLayer(gameObject()->layer())) {
+                cam = c;
+                break;
+            }
     }
     if (!cam) return {};
     Vec3 a = cam->ScreenToWorldPoint({0, 0, 0});

@@ -19,9 +19,9 @@ public:
     enum class Movement { Horizontal = 0, Vertical = 1, Unrestricted = 2 };
 
     Movement movement = Movement::Vertical;
-    Ref<SceneObject> content;    // what moves; empty: the first child
-    float momentumAmount = 0;    // 0: stops when released; otherwise scales the release speed
-    float dampenStrength = 9;    // per second: how fast the slide slows down
+    Ref<SceneObject> content;  // what moves; empty: the first child
+    float momentumAmount = 0;  // 0: stops when released; otherwise scales the release speed
+    float dampenStrength = 9;  // per second: how fast the slide slows down
 
     // The panel on the same object, or null.
     UIPanel* panel() const;

@@ -13,8 +13,8 @@ class Texture;
 
 class UITexture : public UIWidget {
 public:
-    AssetRef<Texture> texture;   // empty draws nothing
-    Rect uvRect{0, 0, 1, 1};     // part of the texture shown, fractions, v downwards
+    AssetRef<Texture> texture;  // empty draws nothing
+    Rect uvRect{0, 0, 1, 1};  // part of the texture shown, fractions, v downwards
 
     // Shows another texture (null clears it); the widget shares ownership.
     void SetTexture(std::shared_ptr<Texture> t);

@@ -21,10 +21,10 @@ public:
     enum class Style { Once = 0, Loop = 1, PingPong = 2 };
 
     // Content fields.
-    float duration = 1;           // seconds for one pass from `from` to `to`
-    float delay = 0;              // seconds before the first pass, counted from the first frame it runs
+    float duration = 1;  // seconds for one pass from `from` to `to`
+    float delay = 0;  // seconds before the first pass, counted from the first frame it runs
     Style style = Style::Once;
-    bool ignoreTimeScale = false; // true: runs on unscaled time, also while the time scale is 0
+    bool ignoreTimeScale = false;  // true: runs on unscaled time, also while the time scale is 0
     Ease ease = Ease::Linear;
 
     // Raised once each time a Once tween reaches its end, after it has switched itself off

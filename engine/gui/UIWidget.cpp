@@ -124,7 +124,8 @@ bool UIWidget::EmitRect(SpriteBatch& batch, const Affine2& worldToPixels, const 
             float area = Cross(corners[1] - corners[0], corners[3] - corners[0]);
             if (area == 0) return false;
             float side = area > 0 ? 1.0f : -1.0f;
-            for (int e = 0; e < 4 && !poly.empty(); ++e) ClipEdge(poly, corners[e], corners[(e + 1) % 4], side, scratch);
+            for (int e = 0; e < 4 && !poly.empty(); ++e)
+                ClipEdge(poly, corners[e], corners[(e + 1) % 4], side, scratch);
             clipped = true;
         }
     }

@@ -17,7 +17,7 @@ class UIWidget : public Renderer {
 public:
     Color color = Color::White();
     float width = 100, height = 100;  // virtual pixels
-    Vec2 pivot{0.5f, 0.5f};           // fractions of the size from the bottom-left corner
+    Vec2 pivot{0.5f, 0.5f};  // fractions of the size from the bottom-left corner
 
     // Depth orders widgets within a sorting layer: higher draws in front and is hit first.
     int depth() const { return sortingOrder; }

@@ -36,7 +36,8 @@ void Gestures::Send(const std::vector<FingerEvent>& downs, const std::vector<Fin
     World::Get().ForEachObject(
         [&](SceneObject* o) {
             for (auto& c : o->components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && b->enabled()) targets.emplace_back(b);
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && b->enabled())
+                    targets.emplace_back(b);
         },
         false);
     auto deliver = [&](const FingerEvent& e, bool down) {

@@ -20,7 +20,8 @@ SDL_Keycode NamedKey(std::string_view name) {
     SDL_Keycode k = Input::KeyFromName(name);
     if (k == SDLK_UNKNOWN) {
         static std::set<std::string> warned;
-        if (warned.insert(std::string(name)).second) Log::Warning("Input: unknown key name \"" + std::string(name) + "\"");
+        if (warned.insert(std::string(name)).second)
+            Log::Warning("Input: unknown key name \"" + std::string(name) + "\"");
     }
     return k;
 }
@@ -36,19 +37,37 @@ const std::vector<Touch>& Input::touches() {
 Touch Input::GetTouch(int index) {
     const auto& list = touches();
     if (index < 0 || index >= static_cast<int>(list.size())) {
-        Log::Warning("Input::GetTouch: index " + std::to_string(index) + " is out of range (" + std::to_string(list.size()) +
-                     " touches)");
+        Log::Warning("Input::GetTouch: index " + std::to_string(index) + " is out of range (" +
+                     std::to_string(list.size()) + " touches)");
         return {};
     }
     return list[index];
 }
 
-bool Input::GetKey(SDL_Keycode key) { auto* s = InputSystem::Get(); return s && s->KeyHeld(key); }
-bool Input::GetKeyDown(SDL_Keycode key) { auto* s = InputSystem::Get(); return s && s->KeyDown(key); }
-bool Input::GetKeyUp(SDL_Keycode key) { auto* s = InputSystem::Get(); return s && s->KeyUp(key); }
-bool Input::GetKey(std::string_view name) { SDL_Keycode k = NamedKey(name); return k != SDLK_UNKNOWN && GetKey(k); }
-bool Input::GetKeyDown(std::string_view name) { SDL_Keycode k = NamedKey(name); return k != SDLK_UNKNOWN && GetKeyDown(k); }
-bool Input::GetKeyUp(std::string_view name) { SDL_Keycode k = NamedKey(name); return k != SDLK_UNKNOWN && GetKeyUp(k); }
+bool Input::GetKey(SDL_Keycode key) {
+    auto* s = InputSystem::Get();
+    return s && s->KeyHeld(key);
+}
+bool Input::GetKeyDown(SDL_Keycode key) {
+    auto* s = InputSystem::Get();
+    return s && s->KeyDown(key);
+}
+bool Input::GetKeyUp(SDL_Keycode key) {
+    auto* s = InputSystem::Get();
+    return s && s->KeyUp(key);
+}
+bool Input::GetKey(std::string_view name) {
+    SDL_Keycode k = NamedKey(name);
+    return k != SDLK_UNKNOWN && GetKey(k);
+}
+bool Input::GetKeyDown(std::string_view name) {
+    SDL_Keycode k = NamedKey(name);
+    return k != SDLK_UNKNOWN && GetKeyDown(k);
+}
+bool Input::GetKeyUp(std::string_view name) {
+    SDL_Keycode k = NamedKey(name);
+    return k != SDLK_UNKNOWN && GetKeyUp(k);
+}
 
 bool Input::BackPressed() { return GetKeyDown(SDLK_AC_BACK) || GetKeyDown(SDLK_ESCAPE); }
 

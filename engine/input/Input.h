@@ -20,8 +20,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
-    Vec2 position;        // pixels, origin bottom-left
-    Vec2 deltaPosition;   // pixels moved since the last frame
+    Vec2 position;  // pixels, origin bottom-left
+    Vec2 deltaPosition;  // pixels moved since the last frame
     TouchPhase phase = TouchPhase::Began;
 };
 

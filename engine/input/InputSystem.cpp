@@ -42,50 +42,47 @@ int InputSystem::FreeFingerId() const {
 
 void InputSystem::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_MouseDown) break;
-        m_MouseDown = true;
-        QueueTouch(0, WindowToPixels(e.button.windowID, e.button.x, e.button.y), TouchPhase::Began);
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !m_MouseDown) break;
-        QueueTouch(0, WindowToPixels(e.motion.windowID, e.motion.x, e.motion.y), TouchPhase::Moved);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_MouseDown) break;
-        m_MouseDown = false;
-        QueueTouch(0, WindowToPixels(e.button.windowID, e.button.x, e.button.y), TouchPhase::Ended);
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse posing as a touch screen
-        Vec2 screen = Device::LayoutSize();
-        Vec2 p{e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y};
-        int64_t key = static_cast<int64_t>(e.tfinger.fingerId);
-        auto it = m_SdlFingers.find(key);
-        if (e.type == SDL_FINGERDOWN) {
-            if (it != m_SdlFingers.end()) break;
-            int id = FreeFingerId();
-            m_SdlFingers[key] = id;
-            QueueTouch(id, p, TouchPhase::Began);
-        } else if (it != m_SdlFingers.end()) {
-            QueueTouch(it->second, p, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved);
-            if (e.type == SDL_FINGERUP) m_SdlFingers.erase(it);
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_MouseDown) break;
+            m_MouseDown = true;
+            QueueTouch(0, WindowToPixels(e.button.windowID, e.button.x, e.button.y), TouchPhase::Began);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !m_MouseDown) break;
+            QueueTouch(0, WindowToPixels(e.motion.windowID, e.motion.x, e.motion.y), TouchPhase::Moved);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_MouseDown) break;
+            m_MouseDown = false;
+            QueueTouch(0, WindowToPixels(e.button.windowID, e.button.x, e.button.y), TouchPhase::Ended);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse posing as a touch screen
+            Vec2 screen = Device::LayoutSize();
+            Vec2 p{e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y};
+            int64_t key = static_cast<int64_t>(e.tfinger.fingerId);
+            auto it = m_SdlFingers.find(key);
+            if (e.type == SDL_FINGERDOWN) {
+                if (it != m_SdlFingers.end()) break;
+                int id = FreeFingerId();
+                m_SdlFingers[key] = id;
+                QueueTouch(id, p, TouchPhase::Began);
+            } else if (it != m_SdlFingers.end()) {
+                QueueTouch(it->second, p, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved);
+                if (e.type == SDL_FINGERUP) m_SdlFingers.erase(it);
+            }
+            break;
         }
-        break;
-    }
-    case SDL_KEYDOWN:
-        if (!e.key.repeat) QueueKey(e.key.keysym.sym, true);
-        break;
-    case SDL_KEYUP:
-        QueueKey(e.key.keysym.sym, false);
-        break;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAllTouches();
-        break;
-    default:
-        break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) QueueKey(e.key.keysym.sym, true);
+            break;
+        case SDL_KEYUP: QueueKey(e.key.keysym.sym, false); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAllTouches();
+            break;
+        default: break;
     }
 }
 
@@ -96,11 +93,11 @@ void InputSystem::QueueTouch(int fingerId, Vec2 pixels, TouchPhase phase) {
     }
     Kind kind;
     switch (phase) {
-    case TouchPhase::Began: kind = Kind::Down; break;
-    case TouchPhase::Moved: kind = Kind::Move; break;
-    case TouchPhase::Ended: kind = Kind::Up; break;
-    case TouchPhase::Canceled: kind = Kind::Cancel; break;
-    default: return;
+        case TouchPhase::Began: kind = Kind::Down; break;
+        case TouchPhase::Moved: kind = Kind::Move; break;
+        case TouchPhase::Ended: kind = Kind::Up; break;
+        case TouchPhase::Canceled: kind = Kind::Cancel; break;
+        default: return;
     }
     Enqueue({kind, fingerId, pixels, SDLK_UNKNOWN});
 }
@@ -133,47 +130,47 @@ static bool HasEnded(const Touch& t) { return t.phase == TouchPhase::Ended || t.
 
 bool InputSystem::Apply(const Pending& p) {
     switch (p.kind) {
-    case Kind::Down: {
-        Touch* t = FindTouch(p.finger);
-        if (t && HasEnded(*t)) return false;  // that finger id is lifting this frame
-        if (t) {                              // already down: a missed lift; treat as a move
+        case Kind::Down: {
+            Touch* t = FindTouch(p.finger);
+            if (t && HasEnded(*t)) return false;  // that finger id is lifting this frame
+            if (t) {  // already down: a missed lift; treat as a move
+                t->deltaPosition += p.position - t->position;
+                t->position = p.position;
+                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+                return true;
+            }
+            m_Touches.push_back({p.finger, p.position, {}, TouchPhase::Began});
+            return true;
+        }
+        case Kind::Move: {
+            Touch* t = FindTouch(p.finger);
+            if (!t || HasEnded(*t)) return true;
+            if (p.position == t->position) return true;
             t->deltaPosition += p.position - t->position;
             t->position = p.position;
             if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
             return true;
         }
-        m_Touches.push_back({p.finger, p.position, {}, TouchPhase::Began});
-        return true;
-    }
-    case Kind::Move: {
-        Touch* t = FindTouch(p.finger);
-        if (!t || HasEnded(*t)) return true;
-        if (p.position == t->position) return true;
-        t->deltaPosition += p.position - t->position;
-        t->position = p.position;
-        if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-        return true;
-    }
-    case Kind::Up:
-    case Kind::Cancel: {
-        Touch* t = FindTouch(p.finger);
-        if (!t || HasEnded(*t)) return true;
-        if (t->phase == TouchPhase::Began) return false;  // let the frame see it down first
-        if (p.kind == Kind::Up) {
-            t->deltaPosition += p.position - t->position;
-            t->position = p.position;
+        case Kind::Up:
+        case Kind::Cancel: {
+            Touch* t = FindTouch(p.finger);
+            if (!t || HasEnded(*t)) return true;
+            if (t->phase == TouchPhase::Began) return false;  // let the frame see it down first
+            if (p.kind == Kind::Up) {
+                t->deltaPosition += p.position - t->position;
+                t->position = p.position;
+            }
+            t->phase = p.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+            return true;
         }
-        t->phase = p.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
-        return true;
-    }
-    case Kind::KeyDown:
-        if (m_Up.count(p.key)) return false;
-        if (m_Held.insert(p.key).second) m_Down.insert(p.key);
-        return true;
-    case Kind::KeyUp:
-        if (m_Down.count(p.key)) return false;
-        if (m_Held.erase(p.key)) m_Up.insert(p.key);
-        return true;
+        case Kind::KeyDown:
+            if (m_Up.count(p.key)) return false;
+            if (m_Held.insert(p.key).second) m_Down.insert(p.key);
+            return true;
+        case Kind::KeyUp:
+            if (m_Down.count(p.key)) return false;
+            if (m_Held.erase(p.key)) m_Up.insert(p.key);
+            return true;
     }
     return true;
 }

@@ -127,10 +127,12 @@ void UploadSink::Pump(double now) {
             m_NextAttempt = now;
         } else {
             ++m_Failures;
-            double pause = std::min<double>(m_Config.maxRetrySeconds, m_Config.retrySeconds * std::pow(2.0, m_Failures - 1));
+            double pause =
+                std::min<double>(m_Config.maxRetrySeconds, m_Config.retrySeconds * std::pow(2.0, m_Failures - 1));
             m_NextAttempt = now + pause;
             Log::Info("Analytics: upload failed (" +
-                      (m_Request->error().empty() ? "status " + std::to_string(m_Request->statusCode()) : m_Request->error()) +
+                      (m_Request->error().empty() ? "status " + std::to_string(m_Request->statusCode())
+                                                  : m_Request->error()) +
                       "); next try in " + std::to_string(static_cast<int>(pause)) + " s");
         }
         m_InFlight = 0;

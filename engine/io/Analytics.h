@@ -34,11 +34,11 @@ struct AnalyticsConfig {
     size_t maxFileBytes = 256u * 1024u;
     // Upload endpoint; empty (the default): events stay on the device.
     std::string uploadUrl;
-    size_t batchSize = 20;          // events per upload
-    float flushSeconds = 30;        // a smaller batch goes after this long (unscaled seconds)
-    size_t maxQueue = 500;          // events waiting to be uploaded, at most
-    float retrySeconds = 5;         // first pause after a failed upload; doubles each time ...
-    float maxRetrySeconds = 600;    // ... up to this
+    size_t batchSize = 20;  // events per upload
+    float flushSeconds = 30;  // a smaller batch goes after this long (unscaled seconds)
+    size_t maxQueue = 500;  // events waiting to be uploaded, at most
+    float retrySeconds = 5;  // first pause after a failed upload; doubles each time ...
+    float maxRetrySeconds = 600;  // ... up to this
 };
 
 // One place events go. LogEvent calls Send for every sink; Pump once per frame.
@@ -79,14 +79,16 @@ public:
     static bool AcceptedUrl(const std::string& url);
 
 private:
-    struct Item { std::string name, time; };
+    struct Item {
+        std::string name, time;
+    };
     AnalyticsConfig m_Config;
     std::vector<Item> m_Queue;
-    size_t m_InFlight = 0;        // items at the front of m_Queue being uploaded
+    size_t m_InFlight = 0;  // items at the front of m_Queue being uploaded
     std::shared_ptr<WebRequest> m_Request;
-    double m_FirstQueued = -1;    // when the oldest waiting event arrived
+    double m_FirstQueued = -1;  // when the oldest waiting event arrived
     double m_NextAttempt = 0;
-    int m_Failures = 0;           // failed uploads in a row
+    int m_Failures = 0;  // failed uploads in a row
     size_t m_Dropped = 0;
 };
 

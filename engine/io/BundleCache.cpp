@@ -150,7 +150,7 @@ bool BundleCache::IsCached(const std::string& name, uint32_t version) {
     if (root.empty() || name.empty() || name == "." || name == "..") return false;
     std::error_code ec;
     return fs::is_regular_file(EntryFile(root, name, version), ec) &&
-           fs::is_regular_file(CheckFile(root, name, version), ec);
+        fs::is_regular_file(CheckFile(root, name, version), ec);
 }
 
 std::shared_ptr<WebRequest> BundleCache::Get(const std::string& url, uint32_t version, WebOptions options) {

@@ -129,8 +129,8 @@ void ListTree(const std::string& mountPoint, const std::string& dir, int depth,
 }
 
 std::string StripBom(std::string text) {
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-        static_cast<unsigned char>(text[2]) == 0xBF)
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
         text.erase(0, 3);
     return text;
 }
@@ -166,7 +166,9 @@ int StreamSeek(PHYSFS_Io* io, PHYSFS_uint64 offset) {
     s->pos = offset;
     return 1;
 }
-PHYSFS_sint64 StreamTell(PHYSFS_Io* io) { return static_cast<PHYSFS_sint64>(static_cast<MemoryStream*>(io->opaque)->pos); }
+PHYSFS_sint64 StreamTell(PHYSFS_Io* io) {
+    return static_cast<PHYSFS_sint64>(static_cast<MemoryStream*>(io->opaque)->pos);
+}
 PHYSFS_sint64 StreamLength(PHYSFS_Io* io) {
     return static_cast<PHYSFS_sint64>(static_cast<MemoryStream*>(io->opaque)->data->size());
 }
@@ -356,7 +358,8 @@ bool Bundle::StepAsync(PendingLoad& load, size_t& budget) {
         case EntryReader::Status::Done: break;
     }
     const std::string entry = load.reader->entry();
-    auto asset = Bundles::DecodeErased(op.m_Type, load.reader->bytes(), op.m_AssetName, "bundle " + m_Name + ": " + entry);
+    auto asset =
+        Bundles::DecodeErased(op.m_Type, load.reader->bytes(), op.m_AssetName, "bundle " + m_Name + ": " + entry);
     load.reader.reset();
     if (asset) {
         std::erase_if(m_Taken, [](const Taken& t) { return t.asset.expired(); });
@@ -574,7 +577,8 @@ void Bundles::Poll() {
         if (budget == 0 || !p.bundle->StepAsync(p, budget)) later.push_back(std::move(p));
     }
     // Keep the ones still reading ahead of loads asked for during this poll.
-    table.pending.insert(table.pending.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
+    table.pending.insert(table.pending.begin(), std::make_move_iterator(later.begin()),
+                         std::make_move_iterator(later.end()));
 }
 
 size_t Bundles::PendingCount() { return Table().pending.size(); }

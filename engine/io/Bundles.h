@@ -31,8 +31,8 @@
 namespace lh {
 
 class Bundle;
-class EntryReader;       // reads one archive entry in pieces (Bundles.cpp)
-struct PendingLoad;      // an asynchronous load in flight (Bundles.cpp)
+class EntryReader;  // reads one archive entry in pieces (Bundles.cpp)
+struct PendingLoad;  // an asynchronous load in flight (Bundles.cpp)
 
 // Any entry's bytes as they are: the one asset type every bundle can always give.
 struct RawAsset {
@@ -210,29 +210,34 @@ public:
     // its bundle is unloaded with destroyTaken. Replaces an earlier registration of T.
     // RawAsset is registered from the start; the scene module registers Template.
     template <class T>
-    static void RegisterAssetType(std::string typeName, std::vector<std::string> extensions,
-                                  std::function<std::shared_ptr<T>(const std::vector<uint8_t>& bytes,
-                                                                   const std::string& assetName)> decode,
-                                  std::function<void(T&)> destroy = {}) {
-        using WithSource = std::function<std::shared_ptr<T>(const std::vector<uint8_t>&, const std::string&, const std::string&)>;
-        RegisterAssetType<T>(std::move(typeName), std::move(extensions),
-                             WithSource([fn = std::move(decode)](const std::vector<uint8_t>& bytes, const std::string& name,
-                                                                 const std::string&) { return fn(bytes, name); }),
-                             std::move(destroy));
+    static void RegisterAssetType(
+        std::string typeName, std::vector<std::string> extensions,
+        std::function<std::shared_ptr<T>(const std::vector<uint8_t>& bytes, const std::string& assetName)> decode,
+        std::function<void(T&)> destroy = {}) {
+        using WithSource =
+            std::function<std::shared_ptr<T>(const std::vector<uint8_t>&, const std::string&, const std::string&)>;
+        RegisterAssetType<T>(
+            std::move(typeName), std::move(extensions),
+            WithSource([fn = std::move(decode)](const std::vector<uint8_t>& bytes, const std::string& name,
+                                                const std::string&) { return fn(bytes, name); }),
+            std::move(destroy));
     }
     // The same for a decoder that also wants where the bytes came from ("bundle:entry"),
     // for its error lines.
     template <class T>
-    static void RegisterAssetType(std::string typeName, std::vector<std::string> extensions,
-                                  std::function<std::shared_ptr<T>(const std::vector<uint8_t>& bytes,
-                                                                   const std::string& assetName,
-                                                                   const std::string& where)> decode,
-                                  std::function<void(T&)> destroy = {}) {
+    static void RegisterAssetType(
+        std::string typeName, std::vector<std::string> extensions,
+        std::function<std::shared_ptr<T>(const std::vector<uint8_t>& bytes, const std::string& assetName,
+                                         const std::string& where)>
+            decode,
+        std::function<void(T&)> destroy = {}) {
         AssetType t;
         t.name = std::move(typeName);
         t.extensions = std::move(extensions);
         t.decode = [fn = std::move(decode)](const std::vector<uint8_t>& bytes, const std::string& name,
-                                            const std::string& where) { return std::static_pointer_cast<void>(fn(bytes, name, where)); };
+                                            const std::string& where) {
+            return std::static_pointer_cast<void>(fn(bytes, name, where));
+        };
         if (destroy) t.destroy = [fn = std::move(destroy)](void* p) { fn(*static_cast<T*>(p)); };
         RegisterErased(typeid(T), std::move(t));
     }
@@ -260,7 +265,8 @@ private:
         std::string name;
         std::vector<std::string> extensions;
         // bytes, asset name, where it came from (for error lines)
-        std::function<std::shared_ptr<void>(const std::vector<uint8_t>&, const std::string&, const std::string&)> decode;
+        std::function<std::shared_ptr<void>(const std::vector<uint8_t>&, const std::string&, const std::string&)>
+            decode;
         std::function<void(void*)> destroy;
     };
     static std::map<std::type_index, AssetType>& Types();  // the built-in types on first use

@@ -49,8 +49,8 @@ bool IsSchemeName(std::string_view scheme) {
 
 // Schemes that reach local files, run script or hand arbitrary intents to the system.
 bool IsForbiddenScheme(const std::string& lowerScheme) {
-    static const std::set<std::string> forbidden = {"file", "javascript", "vbscript", "data", "blob",
-                                                    "about", "content", "intent", "jar"};
+    static const std::set<std::string> forbidden = {"file",  "javascript", "vbscript", "data", "blob",
+                                                    "about", "content",    "intent",   "jar"};
     return forbidden.count(lowerScheme) != 0;
 }
 
@@ -94,9 +94,8 @@ std::string CheckWebAuthority(std::string_view rest) {
         if (host.empty()) return "no host";
         if (!std::all_of(host.begin(), host.end(), IsHostChar)) return "a malformed host";
     }
-    if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c));
-        })) {
+    if (port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
         return "a malformed port";
     }
     return "";
@@ -132,9 +131,7 @@ bool SdlOpenUrl(const std::string& url) {
 
 }  // namespace
 
-std::string Device::Platform() {
-    return SDL_GetPlatform();
-}
+std::string Device::Platform() { return SDL_GetPlatform(); }
 
 bool Device::IsMobile() {
     std::string platform = Platform();
@@ -183,17 +180,11 @@ std::string Device::SystemLocale() {
     return PreferredLocale();
 }
 
-void Device::SetLanguageOverride(const std::string& language) {
-    State().languageOverride = language;
-}
+void Device::SetLanguageOverride(const std::string& language) { State().languageOverride = language; }
 
-int Device::ScreenWidth() {
-    return State().screenWidth;
-}
+int Device::ScreenWidth() { return State().screenWidth; }
 
-int Device::ScreenHeight() {
-    return State().screenHeight;
-}
+int Device::ScreenHeight() { return State().screenHeight; }
 
 Vec2 Device::LayoutSize() {
     int w = ScreenWidth(), h = ScreenHeight();
@@ -209,13 +200,9 @@ void Device::SetScreenSize(int width, int height) {
     State().screenHeight = std::max(height, 0);
 }
 
-bool Device::NetworkReachable() {
-    return State().reachabilityOverride.value_or(true);
-}
+bool Device::NetworkReachable() { return State().reachabilityOverride.value_or(true); }
 
-void Device::SetReachabilityOverride(std::optional<bool> reachable) {
-    State().reachabilityOverride = reachable;
-}
+void Device::SetReachabilityOverride(std::optional<bool> reachable) { State().reachabilityOverride = reachable; }
 
 bool Device::OpenURL(const std::string& url) {
     std::string problem = CheckUrl(url);
@@ -232,9 +219,7 @@ bool Device::OpenURL(const std::string& url) {
     return opened;
 }
 
-void Device::SetUrlObserver(UrlObserver observer) {
-    State().observer = std::move(observer);
-}
+void Device::SetUrlObserver(UrlObserver observer) { State().observer = std::move(observer); }
 
 bool Device::AllowUrlScheme(const std::string& scheme) {
     std::string lower = Lower(scheme);
@@ -250,13 +235,9 @@ bool Device::AllowUrlScheme(const std::string& scheme) {
     return true;
 }
 
-void Device::ResetUrlSchemes() {
-    State().extraSchemes.clear();
-}
+void Device::ResetUrlSchemes() { State().extraSchemes.clear(); }
 
-void Device::SetUrlOpener(UrlOpener opener) {
-    State().opener = std::move(opener);
-}
+void Device::SetUrlOpener(UrlOpener opener) { State().opener = std::move(opener); }
 
 Device::UrlOpener Device::LogOnlyUrlOpener() {
     return [](const std::string& url) {
@@ -267,28 +248,16 @@ Device::UrlOpener Device::LogOnlyUrlOpener() {
 
 bool Device::CallHostMethod(const std::string& method) { return Host::Current().CallMethod(method); }
 
-void Device::Quit() {
-    State().quitRequested = true;
-}
+void Device::Quit() { State().quitRequested = true; }
 
-bool Device::QuitRequested() {
-    return State().quitRequested;
-}
+bool Device::QuitRequested() { return State().quitRequested; }
 
-void Device::ResetQuit() {
-    State().quitRequested = false;
-}
+void Device::ResetQuit() { State().quitRequested = false; }
 
-void Device::SetTargetFrameRate(int framesPerSecond) {
-    State().targetFrameRate = framesPerSecond;
-}
+void Device::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
 
-int Device::TargetFrameRate() {
-    return State().targetFrameRate;
-}
+int Device::TargetFrameRate() { return State().targetFrameRate; }
 
-void Device::Reset() {
-    State() = DeviceState{};
-}
+void Device::Reset() { State() = DeviceState{}; }
 
 }  // namespace lh

@@ -82,7 +82,8 @@ FileWriteResult WriteFileDurably(const fs::path& path, std::string_view bytes, s
 FileWriteResult WriteFileDurably(const fs::path& path, const TempWriter& writeTemp, std::string_view tempSuffix) {
     const fs::path temp = TempPath(path, tempSuffix);
     std::string error;
-    if (!writeTemp(temp, error)) return Fail(temp, "write failed: " + (error.empty() ? std::string("unknown error") : error));
+    if (!writeTemp(temp, error))
+        return Fail(temp, "write failed: " + (error.empty() ? std::string("unknown error") : error));
     // Reopened for writing: some systems only sync a handle that may write.
     std::FILE* file = OpenFile(temp, "r+b");
     if (!file) return Fail(temp, "cannot reopen the temporary file: " + ErrnoText());

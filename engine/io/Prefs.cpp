@@ -25,9 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Folder names arrive as UTF-8 (SDL_GetPrefPath gives UTF-8 on every platform).
-fs::path ToPath(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
+fs::path ToPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 std::string ToUtf8(const fs::path& path) {
     std::u8string text = path.u8string();
@@ -49,14 +47,11 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, size_t limit) {
     return text;
 }
 
-
 bool IsValidUtf8(const std::string& text) {
     try {
         (void)nlohmann::json(text).dump();
         return true;
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
+    } catch (const nlohmann::json::exception&) { return false; }
 }
 
 }  // namespace
@@ -116,8 +111,8 @@ bool PrefStore::Open(const std::string& folder) {
                 values[key] = value.get<std::string>();
             } else if (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(INT_MAX)) {
                 values[key] = static_cast<int>(value.get<uint64_t>());
-            } else if (value.is_number_integer() && !value.is_number_unsigned() &&
-                       value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX) {
+            } else if (value.is_number_integer() && !value.is_number_unsigned() && value.get<int64_t>() >= INT_MIN &&
+                       value.get<int64_t>() <= INT_MAX) {
                 values[key] = static_cast<int>(value.get<int64_t>());
             } else {
                 dropped.push_back(key);
@@ -159,9 +154,7 @@ void PrefStore::Close() {
     m_Unsaved = false;
 }
 
-bool PrefStore::HasKey(const std::string& key) const {
-    return m_Values.count(key) != 0;
-}
+bool PrefStore::HasKey(const std::string& key) const { return m_Values.count(key) != 0; }
 
 std::vector<std::string> PrefStore::Keys() const {
     std::vector<std::string> keys;
@@ -184,9 +177,7 @@ std::string PrefStore::GetString(const std::string& key, const std::string& defa
     return value ? *value : defaultValue;
 }
 
-bool PrefStore::SetInt(const std::string& key, int value) {
-    return Store(key, value);
-}
+bool PrefStore::SetInt(const std::string& key, int value) { return Store(key, value); }
 
 bool PrefStore::SetString(const std::string& key, const std::string& value) {
     if (!IsValidUtf8(value)) {
@@ -260,29 +251,19 @@ std::string Prefs::DefaultFolder() {
     return Host::Current().UserFolder();
 }
 
-void Prefs::SetFolderOverride(const std::string& folder) {
-    Facade().folderOverride = folder;
-}
+void Prefs::SetFolderOverride(const std::string& folder) { Facade().folderOverride = folder; }
 
-bool Prefs::Open() {
-    return Current().Open(DefaultFolder());
-}
+bool Prefs::Open() { return Current().Open(DefaultFolder()); }
 
-bool Prefs::Open(const std::string& folder) {
-    return Current().Open(folder);
-}
+bool Prefs::Open(const std::string& folder) { return Current().Open(folder); }
 
-void Prefs::Close() {
-    Current().Close();
-}
+void Prefs::Close() { Current().Close(); }
 
 PrefStore& Prefs::Current() {
     FacadeState& s = Facade();
     return s.current ? *s.current : s.builtIn;
 }
 
-void Prefs::Use(PrefStore* store) {
-    Facade().current = store;
-}
+void Prefs::Use(PrefStore* store) { Facade().current = store; }
 
 }  // namespace lh

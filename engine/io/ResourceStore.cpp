@@ -82,9 +82,7 @@ void ResourceStore::Shutdown() {
     if (!PHYSFS_deinit()) Log::Warning("ResourceStore: shutdown failed: " + LastPhysfsError());
 }
 
-bool ResourceStore::IsInitialized() {
-    return PHYSFS_isInit() != 0;
-}
+bool ResourceStore::IsInitialized() { return PHYSFS_isInit() != 0; }
 
 bool ResourceStore::Mount(const std::string& folderOrZip, const std::string& mountPoint, bool append) {
     if (!CheckInit("Mount")) return false;
@@ -164,7 +162,10 @@ std::optional<std::vector<uint8_t>> ResourceStore::ReadBytes(const std::string& 
     bool failed = false;
     for (;;) {
         PHYSFS_sint64 got = PHYSFS_readBytes(file, chunk, sizeof chunk);
-        if (got < 0) { failed = true; break; }
+        if (got < 0) {
+            failed = true;
+            break;
+        }
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (got < static_cast<PHYSFS_sint64>(sizeof chunk)) {
             failed = !PHYSFS_eof(file);
@@ -244,9 +245,7 @@ std::shared_ptr<void> ResourceStore::LoadErased(std::type_index type, const char
         if (!object) Log::Error(std::string("ResourceStore: cannot load \"") + gamePath + "\" (" + typeName + ")");
     } catch (const std::exception& e) {
         Log::Error(std::string("ResourceStore: loading \"") + gamePath + "\" (" + typeName + ") failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string("ResourceStore: loading \"") + gamePath + "\" (" + typeName + ") failed");
-    }
+    } catch (...) { Log::Error(std::string("ResourceStore: loading \"") + gamePath + "\" (" + typeName + ") failed"); }
     s.loading.erase(key);
     return remember(std::move(object));
 }
@@ -257,9 +256,7 @@ bool ResourceStore::IsCachedErased(std::type_index type, const std::string& game
     return it != cache.end() && it->second.object != nullptr;
 }
 
-void ResourceStore::ClearCache() {
-    State().cache.clear();
-}
+void ResourceStore::ClearCache() { State().cache.clear(); }
 
 size_t ResourceStore::ReleaseUnused() {
     auto& cache = State().cache;

@@ -31,9 +31,7 @@ void InitCurlOnce() {
     });
 }
 
-bool IsAllowedScheme(const std::string& scheme) {
-    return scheme == "http" || scheme == "https" || scheme == "file";
-}
+bool IsAllowedScheme(const std::string& scheme) { return scheme == "http" || scheme == "https" || scheme == "file"; }
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -42,9 +40,7 @@ int HexValue(char c) {
     return -1;
 }
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 std::string LimitText(size_t maxBytes) {
     return "the response is larger than the limit of " + std::to_string(maxBytes) + " bytes";
@@ -155,8 +151,8 @@ std::string Web::EscapeURL(std::string_view text) {
     out.reserve(text.size() * 3);
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
-        bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-                          byte == '-' || byte == '.' || byte == '_' || byte == '~';
+        bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
         if (unreserved) {
             out.push_back(c);
         } else {
@@ -276,8 +272,8 @@ WebSystem::~WebSystem() {
 void WebSystem::Enqueue(std::shared_ptr<WebRequest> request) {
     request->m_System = this;
     if (request->m_Options.highPriority) {
-        auto firstNormal = std::find_if(m_Queue.begin(), m_Queue.end(),
-                                        [](const auto& r) { return !r->m_Options.highPriority; });
+        auto firstNormal =
+            std::find_if(m_Queue.begin(), m_Queue.end(), [](const auto& r) { return !r->m_Options.highPriority; });
         m_Queue.insert(firstNormal, std::move(request));
     } else {
         m_Queue.push_back(std::move(request));
@@ -328,23 +324,25 @@ bool WebSystem::Start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     // Returning less than given fails the transfer (CURLE_WRITE_ERROR): that is how the
     // byte limit stops a body whose length was not announced.
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
-        auto* r = static_cast<WebRequest*>(user);
-        size_t n = size * count;
-        if (r->m_Bytes.size() + n > r->m_Options.maxBytes) {
-            r->m_OverLimit = true;
-            return 0;
-        }
-        auto* first = reinterpret_cast<const uint8_t*>(data);
-        r->m_Bytes.insert(r->m_Bytes.end(), first, first + n);
-        return n;
-    });
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+            auto* r = static_cast<WebRequest*>(user);
+            size_t n = size * count;
+            if (r->m_Bytes.size() + n > r->m_Options.maxBytes) {
+                r->m_OverLimit = true;
+                return 0;
+            }
+            auto* first = reinterpret_cast<const uint8_t*>(data);
+            r->m_Bytes.insert(r->m_Bytes.end(), first, first + n);
+            return n;
+        });
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->m_ErrorBuffer);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBytes));
     // At least 1 ms: libcurl reads 0 as "no limit". Get refused anything not positive.
-    long ms = std::max(1L, static_cast<long>(std::lround(std::min(static_cast<double>(o.timeoutSeconds), 1e9) * 1000.0)));
+    long ms =
+        std::max(1L, static_cast<long>(std::lround(std::min(static_cast<double>(o.timeoutSeconds), 1e9) * 1000.0)));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
     if (!o.postBody.empty()) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.postBody.size()));

@@ -97,15 +97,15 @@ private:
     mutable std::shared_ptr<Texture> m_Texture;
     bool m_Done = false;
     bool m_FromCache = false;
-    bool m_OverLimit = false;          // the write callback refused a byte past maxBytes
-    int64_t m_ExpectedBytes = -1;      // from the response headers, -1 while unknown
-    void* m_Easy = nullptr;            // the CURL handle while the transfer runs
-    void* m_Headers = nullptr;         // curl_slist of a POST's headers while it runs
-    int m_File = -1;                   // the open file of a file address while it is read
-    void* m_Asset = nullptr;           // SDL_RWops* of a packaged file while it is read
-    double m_StartedAt = 0;            // steady-clock seconds when the transfer started
-    WebSystem* m_System = nullptr;     // set while queued or running
-    char m_ErrorBuffer[256] = {};      // libcurl's detail text for the last failure
+    bool m_OverLimit = false;  // the write callback refused a byte past maxBytes
+    int64_t m_ExpectedBytes = -1;  // from the response headers, -1 while unknown
+    void* m_Easy = nullptr;  // the CURL handle while the transfer runs
+    void* m_Headers = nullptr;  // curl_slist of a POST's headers while it runs
+    int m_File = -1;  // the open file of a file address while it is read
+    void* m_Asset = nullptr;  // SDL_RWops* of a packaged file while it is read
+    double m_StartedAt = 0;  // steady-clock seconds when the transfer started
+    WebSystem* m_System = nullptr;  // set while queued or running
+    char m_ErrorBuffer[256] = {};  // libcurl's detail text for the last failure
     // Runs once, on success only, before IsDone() turns true (the bundle cache stores here).
     std::function<void(WebRequest&)> m_OnSuccess;
 };

@@ -16,7 +16,8 @@ public:
     void SetEdgeRadius(float radius);
 
 protected:
-    bool BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out, std::string& error) const override;
+    bool BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out,
+                     std::string& error) const override;
 
 private:
     friend void RegisterPhysicsTypes();

@@ -7,7 +7,10 @@
 namespace lh {
 
 void CircleCollider2D::SetRadius(float radius) {
-    if (!physics::Usable(radius) || radius <= 0) { Refuse("refusing a degenerate circle radius"); return; }
+    if (!physics::Usable(radius) || radius <= 0) {
+        Refuse("refusing a degenerate circle radius");
+        return;
+    }
     if (radius == m_Radius) return;
     m_Radius = radius;
     ShapeChanged();

@@ -14,7 +14,8 @@ public:
     bool TurnsWithObject() const override { return offset() != Vec2{}; }
 
 protected:
-    bool BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out, std::string& error) const override;
+    bool BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out,
+                     std::string& error) const override;
 
 private:
     friend void RegisterPhysicsTypes();

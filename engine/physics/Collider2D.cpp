@@ -37,28 +37,40 @@ void Collider2D::SetIsTrigger(bool trigger) {
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
-    if (!physics::Usable(offset)) { Refuse("refusing a non-finite offset"); return; }
+    if (!physics::Usable(offset)) {
+        Refuse("refusing a non-finite offset");
+        return;
+    }
     if (offset == m_Offset) return;
     m_Offset = offset;
     ShapeChanged();
 }
 
 void Collider2D::SetFriction(float friction) {
-    if (!physics::Usable(friction) || friction < 0) { Refuse("refusing a negative or non-finite friction"); return; }
+    if (!physics::Usable(friction) || friction < 0) {
+        Refuse("refusing a negative or non-finite friction");
+        return;
+    }
     if (friction == m_Friction) return;
     m_Friction = friction;
     ShapeChanged();
 }
 
 void Collider2D::SetBounciness(float bounciness) {
-    if (!physics::Usable(bounciness) || bounciness < 0) { Refuse("refusing a negative or non-finite bounciness"); return; }
+    if (!physics::Usable(bounciness) || bounciness < 0) {
+        Refuse("refusing a negative or non-finite bounciness");
+        return;
+    }
     if (bounciness == m_Bounciness) return;
     m_Bounciness = bounciness;
     ShapeChanged();
 }
 
 void Collider2D::SetDensity(float density) {
-    if (!physics::Usable(density) || density < 0) { Refuse("refusing a negative or non-finite density"); return; }
+    if (!physics::Usable(density) || density < 0) {
+        Refuse("refusing a negative or non-finite density");
+        return;
+    }
     if (density == m_Density) return;
     m_Density = density;
     ShapeChanged();
@@ -84,7 +96,8 @@ Rect Collider2D::bounds() const {
             first = false;
         }
     }
-    return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y};
+    return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x,
+            box.upperBound.y - box.lowerBound.y};
 }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {

@@ -28,9 +28,9 @@ class Rigidbody2D;
 // Where a collider's shapes go: its object's pose in the space of the body it is attached
 // to. Box2D's body space has no scale, so the scale is applied to the shape itself.
 struct ShapeFrame {
-    Vec2 position;        // the collider object's origin in body space
-    float angle = 0;      // its rotation relative to the body, radians
-    Vec2 scale{1, 1};     // its world (lossy) scale
+    Vec2 position;  // the collider object's origin in body space
+    float angle = 0;  // its rotation relative to the body, radians
+    Vec2 scale{1, 1};  // its world (lossy) scale
     // Collider-space point (offset included, unscaled) to body space.
     Vec2 ToBody(Vec2 local) const;
     bool operator==(const ShapeFrame&) const = default;
@@ -102,10 +102,10 @@ private:
     // Simulation state, owned by the physics system.
     PhysicsSystem* m_System = nullptr;
     int m_Index = -1;
-    bool m_Queued = false;             // waiting in the system's rebuild list
-    bool m_ShapeError = false;         // the last build failed and was logged
-    b2Body* m_Body = nullptr;          // the body carrying the fixtures
-    b2Body* m_OwnBody = nullptr;       // the static body of its own, when there is no Rigidbody2D
+    bool m_Queued = false;  // waiting in the system's rebuild list
+    bool m_ShapeError = false;  // the last build failed and was logged
+    b2Body* m_Body = nullptr;  // the body carrying the fixtures
+    b2Body* m_OwnBody = nullptr;  // the static body of its own, when there is no Rigidbody2D
     Rigidbody2D* m_Rigidbody = nullptr;
     std::vector<b2Fixture*> m_Fixtures;
     ShapeFrame m_Frame;

@@ -14,18 +14,18 @@ class Rigidbody2D;
 class SceneObject;
 
 struct ContactPoint2D {
-    Vec2 point;              // world position
-    Vec2 normal;             // unit, pointing from `collider` into `otherCollider`
-    float separation = 0;    // negative while the shapes overlap, units
+    Vec2 point;  // world position
+    Vec2 normal;  // unit, pointing from `collider` into `otherCollider`
+    float separation = 0;  // negative while the shapes overlap, units
 };
 
 class Collision2D {
 public:
-    Collider2D* collider = nullptr;        // the other party
-    Collider2D* otherCollider = nullptr;   // the receiver's own collider
-    Rigidbody2D* rigidbody = nullptr;      // body of `collider`; null for a collider without one
-    Rigidbody2D* otherRigidbody = nullptr; // body of `otherCollider`; null likewise
-    SceneObject* gameObject = nullptr;     // object of `collider`
+    Collider2D* collider = nullptr;  // the other party
+    Collider2D* otherCollider = nullptr;  // the receiver's own collider
+    Rigidbody2D* rigidbody = nullptr;  // body of `collider`; null for a collider without one
+    Rigidbody2D* otherRigidbody = nullptr;  // body of `otherCollider`; null likewise
+    SceneObject* gameObject = nullptr;  // object of `collider`
     // Velocity of `collider`'s body minus that of `otherCollider`'s, units/s. On enter it
     // is taken when the shapes first touched, before the step resolved the contact.
     Vec2 relativeVelocity;

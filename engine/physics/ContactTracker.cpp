@@ -60,7 +60,9 @@ void ContactTracker::SetIgnored(const Collider2D* a, const Collider2D* b, bool i
     else m_Ignored.erase(KeyOf(a, b));
 }
 
-bool ContactTracker::IsIgnored(const Collider2D* a, const Collider2D* b) const { return m_Ignored.count(KeyOf(a, b)) > 0; }
+bool ContactTracker::IsIgnored(const Collider2D* a, const Collider2D* b) const {
+    return m_Ignored.count(KeyOf(a, b)) > 0;
+}
 
 void ContactTracker::ForgetIgnores(const Collider2D* c) {
     if (m_Ignored.empty()) return;
@@ -117,9 +119,9 @@ void ContactTracker::EndPairsOf(Collider2D* c) {
         if (p->dead || (p->a != c && p->b != c)) continue;
         if (p->announced) {
             auto bodyObject = [](Collider2D* x) { return x->m_Rigidbody ? x->m_Rigidbody->gameObject() : nullptr; };
-            m_Queued.push_back({p->a, p->b, Ref<Collider2D>(p->a), Ref<Collider2D>(p->b), Ref<SceneObject>(bodyObject(p->a)),
-                                Ref<SceneObject>(bodyObject(p->b)), p->trigger, VelocityOf(p->a, p->a->m_Body),
-                                VelocityOf(p->b, p->b->m_Body)});
+            m_Queued.push_back({p->a, p->b, Ref<Collider2D>(p->a), Ref<Collider2D>(p->b),
+                                Ref<SceneObject>(bodyObject(p->a)), Ref<SceneObject>(bodyObject(p->b)), p->trigger,
+                                VelocityOf(p->a, p->a->m_Body), VelocityOf(p->b, p->b->m_Body)});
         }
         p->dead = true;
         p->contacts.clear();
@@ -171,7 +173,8 @@ void ContactTracker::TrackKinematicOverlaps(const std::vector<Rigidbody2D*>& bod
 
 // --- delivery ------------------------------------------------------------------------
 
-void ContactTracker::CollectReceivers(SceneObject* colliderObject, SceneObject* bodyObject, std::vector<Behaviour*>& out) {
+void ContactTracker::CollectReceivers(SceneObject* colliderObject, SceneObject* bodyObject,
+                                      std::vector<Behaviour*>& out) {
     out.clear();
     auto collect = [&out](SceneObject* o) {
         if (!o) return;

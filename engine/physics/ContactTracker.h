@@ -71,14 +71,16 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const { return static_cast<size_t>(k.lo * 0x9E3779B97F4A7C15ull ^ (k.hi + 0x632BE59BD9B4E019ull + (k.lo << 6))); }
+        size_t operator()(const Key& k) const {
+            return static_cast<size_t>(k.lo * 0x9E3779B97F4A7C15ull ^ (k.hi + 0x632BE59BD9B4E019ull + (k.lo << 6)));
+        }
     };
     struct Pair {
         Key key;
         Collider2D* a = nullptr;  // the one made first
         Collider2D* b = nullptr;
         std::vector<b2Contact*> contacts;  // Box2D contacts touching now
-        Vec2 velocityA, velocityB;         // body velocities when the pair first touched
+        Vec2 velocityA, velocityB;  // body velocities when the pair first touched
         bool trigger = false, announced = false, manual = false, dead = false;
         uint64_t quietEdit = ~0ull;  // SceneObject::EditCount when neither side had receivers
     };
@@ -100,8 +102,8 @@ private:
     Pair* Find(Collider2D* a, Collider2D* b, bool create);
     void Deliver(const StepEvent& e);
     void DeliverExit(const QueuedExit& e);
-    void DeliverSide(Collider2D* self, Collider2D* other, Phase phase, bool trigger, const std::vector<Behaviour*>& receivers,
-                     const Pair* pair, Vec2 relativeVelocity);
+    void DeliverSide(Collider2D* self, Collider2D* other, Phase phase, bool trigger,
+                     const std::vector<Behaviour*>& receivers, const Pair* pair, Vec2 relativeVelocity);
     const std::vector<Behaviour*>& ReceiversOf(Collider2D* c);
     static void CollectReceivers(SceneObject* colliderObject, SceneObject* bodyObject, std::vector<Behaviour*>& out);
 

@@ -39,7 +39,7 @@ int Orientation(Vec2 a, Vec2 b, Vec2 c) {
 
 bool OnSegment(Vec2 a, Vec2 b, Vec2 p) {
     return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
+        p.y <= std::max(a.y, b.y);
 }
 
 bool SegmentsIntersect(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
@@ -82,7 +82,10 @@ bool Triangulate(const std::vector<Vec2>& p, std::vector<std::vector<int>>& tria
             bool blocked = false;
             for (int k : idx) {
                 if (k == a || k == b || k == c) continue;
-                if (InTriangle(p[k], p[a], p[b], p[c])) { blocked = true; break; }
+                if (InTriangle(p[k], p[a], p[b], p[c])) {
+                    blocked = true;
+                    break;
+                }
             }
             if (blocked) continue;
             triangles.push_back({a, b, c});
@@ -129,7 +132,10 @@ bool IsValidConvexPiece(const std::vector<Vec2>& points) {
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
         bool unique = true;
         for (const Vec2& w : welded)
-            if ((v - w).LengthSquared() < kWeld * kWeld) { unique = false; break; }
+            if ((v - w).LengthSquared() < kWeld * kWeld) {
+                unique = false;
+                break;
+            }
         if (unique) welded.push_back(v);
     }
     if (welded.size() < 3) return false;
@@ -140,22 +146,33 @@ bool DecomposeOutline(const std::vector<Vec2>& outline, std::vector<std::vector<
     pieces.clear();
     std::vector<Vec2> p;
     for (const Vec2& v : outline) {
-        if (!std::isfinite(v.x) || !std::isfinite(v.y)) { error = "a point is not finite"; return false; }
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
+            error = "a point is not finite";
+            return false;
+        }
         if (p.empty() || (v - p.back()).LengthSquared() > kWeld * kWeld) p.push_back(v);
     }
     while (p.size() > 1 && (p.front() - p.back()).LengthSquared() <= kWeld * kWeld) p.pop_back();
-    if (p.size() < 3) { error = "fewer than 3 distinct points"; return false; }
+    if (p.size() < 3) {
+        error = "fewer than 3 distinct points";
+        return false;
+    }
     double area = SignedArea(p);
-    if (std::fabs(area) <= kMinPieceArea) { error = "the points are collinear"; return false; }
+    if (std::fabs(area) <= kMinPieceArea) {
+        error = "the points are collinear";
+        return false;
+    }
     if (area < 0) std::reverse(p.begin(), p.end());
     // Drop points in the middle of a straight run: they add vertices, not shape.
     for (size_t i = 0; p.size() > 3 && i < p.size();) {
         if (Orientation(p[(i + p.size() - 1) % p.size()], p[i], p[(i + 1) % p.size()]) == 0)
             p.erase(p.begin() + static_cast<long>(i));
-        else
-            ++i;
+        else ++i;
     }
-    if (p.size() < 3) { error = "the points are collinear"; return false; }
+    if (p.size() < 3) {
+        error = "the points are collinear";
+        return false;
+    }
     size_t n = p.size();
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 2; j < n; ++j) {
@@ -166,12 +183,18 @@ bool DecomposeOutline(const std::vector<Vec2>& outline, std::vector<std::vector<
             }
         }
     if (IsConvexCcw(p) && n <= static_cast<size_t>(kMaxVertices)) {
-        if (!IsValidConvexPiece(p)) { error = "the shape is too thin"; return false; }
+        if (!IsValidConvexPiece(p)) {
+            error = "the shape is too thin";
+            return false;
+        }
         pieces.push_back(p);
         return true;
     }
     std::vector<std::vector<int>> polys;
-    if (!Triangulate(p, polys)) { error = "the outline could not be split into convex pieces"; return false; }
+    if (!Triangulate(p, polys)) {
+        error = "the outline could not be split into convex pieces";
+        return false;
+    }
     // Greedy merging of neighbours while the union stays convex and small enough.
     for (bool merged = true; merged;) {
         merged = false;
@@ -189,7 +212,10 @@ bool DecomposeOutline(const std::vector<Vec2>& outline, std::vector<std::vector<
         std::vector<Vec2> piece = Points(p, poly);
         if (IsValidConvexPiece(piece)) pieces.push_back(std::move(piece));
     }
-    if (pieces.empty()) { error = "the shape is too thin"; return false; }
+    if (pieces.empty()) {
+        error = "the shape is too thin";
+        return false;
+    }
     return true;
 }
 

@@ -7,7 +7,10 @@
 namespace lh {
 
 void DistanceJoint2D::SetDistance(float distance) {
-    if (!physics::Usable(distance) || distance < 0) { Refuse("refusing a negative or non-finite distance"); return; }
+    if (!physics::Usable(distance) || distance < 0) {
+        Refuse("refusing a negative or non-finite distance");
+        return;
+    }
     m_Distance = distance;
     m_AutoDistance = false;
     Remake();
@@ -23,7 +26,8 @@ void DistanceJoint2D::SetMaxDistanceOnly(bool maxOnly) {
     Remake();
 }
 
-b2Joint* DistanceJoint2D::CreateJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorA, Vec2 anchorB, std::string& error) {
+b2Joint* DistanceJoint2D::CreateJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorA, Vec2 anchorB,
+                                      std::string& error) {
     if (m_AutoDistance)
         m_Distance = b2Distance(a->GetWorldPoint(physics::ToB2(anchorA)), b->GetWorldPoint(physics::ToB2(anchorB)));
     if (!physics::Usable(m_Distance) || m_Distance < 0) {

@@ -14,10 +14,17 @@ constexpr float kMinGap = 1.01f * b2_linearSlop;
 bool Chain(const std::vector<Vec2>& points, std::vector<b2Vec2>& out, std::string& error) {
     out.clear();
     for (const Vec2& p : points) {
-        if (!physics::Usable(p)) { error = "a point is not finite"; return false; }
-        if (out.empty() || (p - physics::FromB2(out.back())).LengthSquared() > kMinGap * kMinGap) out.push_back(physics::ToB2(p));
+        if (!physics::Usable(p)) {
+            error = "a point is not finite";
+            return false;
+        }
+        if (out.empty() || (p - physics::FromB2(out.back())).LengthSquared() > kMinGap * kMinGap)
+            out.push_back(physics::ToB2(p));
     }
-    if (out.size() < 2) { error = "fewer than 2 distinct points"; return false; }
+    if (out.size() < 2) {
+        error = "fewer than 2 distinct points";
+        return false;
+    }
     return true;
 }
 }  // namespace
@@ -25,7 +32,10 @@ bool Chain(const std::vector<Vec2>& points, std::vector<b2Vec2>& out, std::strin
 void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
     std::vector<b2Vec2> chain;
     std::string error;
-    if (!Chain(points, chain, error)) { Refuse("refusing an edge line (" + error + ")"); return; }
+    if (!Chain(points, chain, error)) {
+        Refuse("refusing an edge line (" + error + ")");
+        return;
+    }
     m_Points = std::move(points);
     ShapeChanged();
 }

@@ -17,7 +17,8 @@ public:
     void SetPoints(std::vector<Vec2> points);
 
 protected:
-    bool BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out, std::string& error) const override;
+    bool BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out,
+                     std::string& error) const override;
 
 private:
     friend void RegisterPhysicsTypes();

@@ -7,13 +7,19 @@
 namespace lh {
 
 void FixedJoint2D::SetFrequency(float hertz) {
-    if (!physics::Usable(hertz) || hertz < 0) { Refuse("refusing a negative or non-finite frequency"); return; }
+    if (!physics::Usable(hertz) || hertz < 0) {
+        Refuse("refusing a negative or non-finite frequency");
+        return;
+    }
     m_Frequency = hertz;
     ApplySpring();
 }
 
 void FixedJoint2D::SetDampingRatio(float ratio) {
-    if (!physics::Usable(ratio) || ratio < 0) { Refuse("refusing a negative or non-finite damping ratio"); return; }
+    if (!physics::Usable(ratio) || ratio < 0) {
+        Refuse("refusing a negative or non-finite damping ratio");
+        return;
+    }
     m_DampingRatio = ratio;
     ApplySpring();
 }
@@ -21,7 +27,8 @@ void FixedJoint2D::SetDampingRatio(float ratio) {
 void FixedJoint2D::ApplySpring() {
     if (!m_Joint) return;
     float stiffness = 0, damping = 0;
-    if (m_Frequency > 0) b2AngularStiffness(stiffness, damping, m_Frequency, m_DampingRatio, m_Joint->GetBodyA(), m_Joint->GetBodyB());
+    if (m_Frequency > 0)
+        b2AngularStiffness(stiffness, damping, m_Frequency, m_DampingRatio, m_Joint->GetBodyA(), m_Joint->GetBodyB());
     auto* weld = static_cast<b2WeldJoint*>(m_Joint);
     weld->SetStiffness(stiffness);
     weld->SetDamping(damping);

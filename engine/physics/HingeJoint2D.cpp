@@ -18,13 +18,19 @@ void HingeJoint2D::SetUseMotor(bool use) {
 }
 
 void HingeJoint2D::SetMotorSpeed(float degreesPerSecond) {
-    if (!physics::Usable(degreesPerSecond)) { Refuse("refusing a non-finite motor speed"); return; }
+    if (!physics::Usable(degreesPerSecond)) {
+        Refuse("refusing a non-finite motor speed");
+        return;
+    }
     m_MotorSpeed = degreesPerSecond;
     if (m_Joint) Hinge(m_Joint)->SetMotorSpeed(degreesPerSecond * kDeg2Rad);
 }
 
 void HingeJoint2D::SetMaxMotorTorque(float torque) {
-    if (!physics::Usable(torque) || torque < 0) { Refuse("refusing a negative or non-finite motor torque"); return; }
+    if (!physics::Usable(torque) || torque < 0) {
+        Refuse("refusing a negative or non-finite motor torque");
+        return;
+    }
     m_MaxMotorTorque = torque;
     if (m_Joint) Hinge(m_Joint)->SetMaxMotorTorque(torque);
 }
@@ -35,7 +41,10 @@ void HingeJoint2D::SetUseLimits(bool use) {
 }
 
 void HingeJoint2D::SetLimits(float lowerDegrees, float upperDegrees) {
-    if (!physics::Usable(lowerDegrees) || !physics::Usable(upperDegrees)) { Refuse("refusing non-finite limits"); return; }
+    if (!physics::Usable(lowerDegrees) || !physics::Usable(upperDegrees)) {
+        Refuse("refusing non-finite limits");
+        return;
+    }
     m_LowerAngle = std::min(lowerDegrees, upperDegrees);
     m_UpperAngle = std::max(lowerDegrees, upperDegrees);
     if (m_Joint) Hinge(m_Joint)->SetLimits(m_LowerAngle * kDeg2Rad, m_UpperAngle * kDeg2Rad);

@@ -17,7 +17,9 @@ Joint2D::~Joint2D() {
 
 void Joint2D::Refuse(const std::string& what) const { RefuseValue(this, what); }
 
-Rigidbody2D* Joint2D::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr; }
+Rigidbody2D* Joint2D::attachedRigidbody() const {
+    return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr;
+}
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
     m_ConnectedBody = body;
@@ -25,13 +27,19 @@ void Joint2D::SetConnectedBody(Rigidbody2D* body) {
 }
 
 void Joint2D::SetAnchor(Vec2 anchor) {
-    if (!physics::Usable(anchor)) { Refuse("refusing a non-finite anchor"); return; }
+    if (!physics::Usable(anchor)) {
+        Refuse("refusing a non-finite anchor");
+        return;
+    }
     m_Anchor = anchor;
     Remake();
 }
 
 void Joint2D::SetConnectedAnchor(Vec2 anchor) {
-    if (!physics::Usable(anchor)) { Refuse("refusing a non-finite connected anchor"); return; }
+    if (!physics::Usable(anchor)) {
+        Refuse("refusing a non-finite connected anchor");
+        return;
+    }
     m_ConnectedAnchor = anchor;
     m_AutoConnectedAnchor = false;
     Remake();
@@ -82,7 +90,8 @@ bool Joint2D::TryCreate() {
     Rigidbody2D* connected = m_ConnectedBody.Get();
     if (m_ConnectedBody.LifeHandle() && !connected) return false;  // the connected body is gone
     if (!connected && m_ConnectToParentBody)
-        for (SceneObject* o = gameObject()->parent(); o && !connected; o = o->parent()) connected = o->GetComponent<Rigidbody2D>();
+        for (SceneObject* o = gameObject()->parent(); o && !connected; o = o->parent())
+            connected = o->GetComponent<Rigidbody2D>();
     if (connected) {
         if (!connected->m_Body) return false;  // not simulated yet
         if (connected == own) {
@@ -92,7 +101,8 @@ bool Joint2D::TryCreate() {
         }
         b = connected->m_Body;
     }
-    if (m_AutoConnectedAnchor) m_ConnectedAnchor = physics::FromB2(b->GetLocalPoint(a->GetWorldPoint(physics::ToB2(m_Anchor))));
+    if (m_AutoConnectedAnchor)
+        m_ConnectedAnchor = physics::FromB2(b->GetLocalPoint(a->GetWorldPoint(physics::ToB2(m_Anchor))));
     std::string error;
     b2Joint* joint = CreateJoint(*m_System->m_World, a, b, m_Anchor, m_ConnectedAnchor, error);
     if (!joint) {

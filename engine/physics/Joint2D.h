@@ -61,7 +61,8 @@ protected:
     explicit Joint2D(bool autoConnectedAnchor = true) : m_AutoConnectedAnchor(autoConnectedAnchor) {}
     // Makes the Box2D joint between a and b with the anchors in each body's local space.
     // Returns null with a reason on settings Box2D would refuse.
-    virtual b2Joint* CreateJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorA, Vec2 anchorB, std::string& error) = 0;
+    virtual b2Joint* CreateJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorA, Vec2 anchorB,
+                                 std::string& error) = 0;
     // Called each sync while the joint exists, to follow changed body masses.
     virtual void Refresh() {}
     // The joint is remade at the next sync (a setting Box2D cannot change in place).

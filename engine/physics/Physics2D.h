@@ -14,12 +14,12 @@ class Collider2D;
 class Rigidbody2D;
 
 struct RaycastHit2D {
-    Collider2D* collider = nullptr;    // null when nothing was hit
+    Collider2D* collider = nullptr;  // null when nothing was hit
     Rigidbody2D* rigidbody = nullptr;  // the collider's body; null for a collider without one
-    Vec2 point;                        // world
-    Vec2 normal;                       // surface normal at the point, unit
-    float distance = 0;                // from the origin, units
-    float fraction = 0;                // distance / the ray's length
+    Vec2 point;  // world
+    Vec2 normal;  // surface normal at the point, unit
+    float distance = 0;  // from the origin, units
+    float fraction = 0;  // distance / the ray's length
     explicit operator bool() const { return collider != nullptr; }
 };
 

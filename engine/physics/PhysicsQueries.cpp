@@ -47,7 +47,8 @@ std::vector<Collider2D*> PhysicsSystem::OverlapPointAll(Vec2 point, uint32_t lay
     box.lowerBound = query.p - b2Vec2(b2_linearSlop, b2_linearSlop);
     box.upperBound = query.p + b2Vec2(b2_linearSlop, b2_linearSlop);
     m_World->QueryAABB(&query, box);
-    std::sort(found.begin(), found.end(), [](Collider2D* a, Collider2D* b) { return a->GetInstanceId() < b->GetInstanceId(); });
+    std::sort(found.begin(), found.end(),
+              [](Collider2D* a, Collider2D* b) { return a->GetInstanceId() < b->GetInstanceId(); });
     return found;
 }
 

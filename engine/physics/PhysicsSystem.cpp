@@ -98,11 +98,24 @@ PhysicsSystem::PhysicsSystem() {
 
 PhysicsSystem::~PhysicsSystem() {
     // Components still registered (an unusual tear-down order) must not reach back here.
-    for (Rigidbody2D* rb : m_Bodies) { rb->m_System = nullptr; rb->m_Index = -1; rb->m_Body = nullptr; rb->m_FreezeJoint = nullptr; }
-    for (Collider2D* c : m_Colliders) {
-        c->m_System = nullptr; c->m_Index = -1; c->m_Body = nullptr; c->m_OwnBody = nullptr; c->m_Fixtures.clear();
+    for (Rigidbody2D* rb : m_Bodies) {
+        rb->m_System = nullptr;
+        rb->m_Index = -1;
+        rb->m_Body = nullptr;
+        rb->m_FreezeJoint = nullptr;
     }
-    for (Joint2D* j : m_Joints) { j->m_System = nullptr; j->m_Index = -1; j->m_Joint = nullptr; }
+    for (Collider2D* c : m_Colliders) {
+        c->m_System = nullptr;
+        c->m_Index = -1;
+        c->m_Body = nullptr;
+        c->m_OwnBody = nullptr;
+        c->m_Fixtures.clear();
+    }
+    for (Joint2D* j : m_Joints) {
+        j->m_System = nullptr;
+        j->m_Index = -1;
+        j->m_Joint = nullptr;
+    }
     m_World->SetContactListener(nullptr);
     m_World->SetDestructionListener(nullptr);
 }
@@ -112,7 +125,10 @@ PhysicsSystem* PhysicsSystem::Get() { return World::Get().GetSystem<PhysicsSyste
 Vec2 PhysicsSystem::gravity() const { return FromB2(m_World->GetGravity()); }
 
 void PhysicsSystem::SetGravity(Vec2 gravity) {
-    if (!Usable(gravity)) { Log::Error("Physics2D: refusing a non-finite gravity"); return; }
+    if (!Usable(gravity)) {
+        Log::Error("Physics2D: refusing a non-finite gravity");
+        return;
+    }
     m_World->SetGravity(ToB2(gravity));
 }
 
@@ -127,7 +143,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
     m_Bodies.push_back(rb);
     m_PendingBodies.push_back(rb);
     bool pendingInput = rb->m_PendingForce != Vec2{} || rb->m_PendingImpulse != Vec2{} || rb->m_PendingTorque != 0 ||
-                        rb->m_PendingAngularImpulse != 0;
+        rb->m_PendingAngularImpulse != 0;
     if (pendingInput) QueueInput(rb);
 }
 
@@ -310,7 +326,10 @@ void PhysicsSystem::ApplyInputs(float dt) {
     std::vector<Rigidbody2D*> waiting;
     for (Rigidbody2D* rb : m_InputBodies) {
         b2Body* b = rb->m_Body;
-        if (!b) { waiting.push_back(rb); continue; }
+        if (!b) {
+            waiting.push_back(rb);
+            continue;
+        }
         rb->m_InputQueued = false;
         if (rb->m_PendingImpulse != Vec2{}) b->ApplyLinearImpulseToCenter(ToB2(rb->m_PendingImpulse), true);
         if (rb->m_PendingAngularImpulse != 0) b->ApplyAngularImpulse(rb->m_PendingAngularImpulse, true);
@@ -360,7 +379,10 @@ void PhysicsSystem::WriteBack() {
         m_NestedBodies.clear();
         for (Rigidbody2D* rb : m_Bodies)
             for (SceneObject* o = rb->gameObject()->parent(); o; o = o->parent())
-                if (o->GetComponent<Rigidbody2D>()) { m_NestedBodies.push_back(rb); break; }
+                if (o->GetComponent<Rigidbody2D>()) {
+                    m_NestedBodies.push_back(rb);
+                    break;
+                }
         m_NestedDirty = false;
     }
     // Without nesting every moved transform is now in step with its body. With nesting, a
@@ -426,13 +448,17 @@ Rigidbody2D* PhysicsSystem::FindBodyFor(const Collider2D* c) const {
     for (const SceneObject* o = c->gameObject()->parent(); o; o = o->parent())
         chain = (chain ^ reinterpret_cast<uintptr_t>(o)) * 1099511628211ull;
     auto* link = const_cast<Collider2D*>(c);
-    if (link->m_FoundEdit == SceneObject::EditCount() && link->m_FoundBodies == m_BodyChanges && link->m_FoundChain == chain)
+    if (link->m_FoundEdit == SceneObject::EditCount() && link->m_FoundBodies == m_BodyChanges &&
+        link->m_FoundChain == chain)
         return link->m_FoundBody;
     Rigidbody2D* found = nullptr;
     for (const SceneObject* o = c->gameObject(); o && !found; o = o->parent())
         for (auto& comp : o->components())
             if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
-                if (rb->IsAlive() && rb->m_Body && rb->m_System == this) { found = rb; break; }
+                if (rb->IsAlive() && rb->m_Body && rb->m_System == this) {
+                    found = rb;
+                    break;
+                }
     link->m_FoundBody = found;
     link->m_FoundEdit = SceneObject::EditCount();
     link->m_FoundBodies = m_BodyChanges;
@@ -472,7 +498,8 @@ void PhysicsSystem::RebuildCollider(Collider2D* c) {
     std::vector<std::unique_ptr<b2Shape>> shapes;
     std::string error;
     if (!c->BuildShapes(frame, shapes, error)) {
-        if (!c->m_ShapeError) c->Refuse(error + (c->m_Fixtures.empty() ? "; it has no shape" : "; it keeps its last shape"));
+        if (!c->m_ShapeError)
+            c->Refuse(error + (c->m_Fixtures.empty() ? "; it has no shape" : "; it keeps its last shape"));
         c->m_ShapeError = true;
         // The last good shapes stay while the collider stays on the same body.
         if (rb != c->m_Rigidbody || !c->m_Body) {
@@ -618,8 +645,9 @@ void PhysicsSystem::FixedStep(float dt) {
     if (m_Stepping) {
         // A step from inside a step (a contact callback stepping again) would resolve
         // contacts the outer step is still delivering. It is a bug of the caller.
-        Log::Assert("PhysicsSystem::FixedStep called from inside a physics step (from a contact or trigger "
-                    "callback); the inner step is ignored");
+        Log::Assert(
+            "PhysicsSystem::FixedStep called from inside a physics step (from a contact or trigger "
+            "callback); the inner step is ignored");
 #if !defined(NDEBUG) && !defined(LH_NO_STEP_REENTRY_ASSERT)
         assert(false && "PhysicsSystem::FixedStep re-entered");
 #endif

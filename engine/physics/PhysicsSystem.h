@@ -114,7 +114,7 @@ private:
     std::vector<Rigidbody2D*> m_NestedBodies;  // bodies with a body above them
     bool m_NestedDirty = true;
     uint64_t m_SeenMoves = ~0ull, m_SeenEdits = ~0ull;  // Transform::AnyChangeCount, SceneObject::EditCount
-    uint64_t m_QueryStamp = 0;   // one per point query, see Collider2D::m_QueryStamp
+    uint64_t m_QueryStamp = 0;  // one per point query, see Collider2D::m_QueryStamp
     uint64_t m_BodyChanges = 0;  // bodies made or removed, for the colliders' cached links
     int m_ContinuousCount = 0;
     int m_KinematicCount = 0;

@@ -16,7 +16,8 @@
 namespace lh {
 
 void RegisterPhysicsTypes() {
-    World::AddCreationHook([](World& world) { world.AddOwnedSystem(std::make_unique<PhysicsSystem>(), PhysicsSystem::kOrder); });
+    World::AddCreationHook(
+        [](World& world) { world.AddOwnedSystem(std::make_unique<PhysicsSystem>(), PhysicsSystem::kOrder); });
 
     Registry::Register<Rigidbody2D>("Rigidbody2D")
         .Enum("bodyType", &Rigidbody2D::m_BodyType, {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}})

@@ -10,7 +10,10 @@ namespace lh {
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
     std::vector<std::vector<Vec2>> pieces;
     std::string error;
-    if (!physics::DecomposeOutline(points, pieces, error)) { Refuse("refusing a polygon outline (" + error + ")"); return; }
+    if (!physics::DecomposeOutline(points, pieces, error)) {
+        Refuse("refusing a polygon outline (" + error + ")");
+        return;
+    }
     m_Points = std::move(points);
     ShapeChanged();
 }

@@ -37,26 +37,38 @@ float Rigidbody2D::mass() const {
 }
 
 void Rigidbody2D::SetMass(float mass) {
-    if (!Usable(mass) || mass < 0) { Refuse("refusing a negative or non-finite mass"); return; }
+    if (!Usable(mass) || mass < 0) {
+        Refuse("refusing a negative or non-finite mass");
+        return;
+    }
     if (mass == m_Mass) return;
     m_Mass = mass;
     if (m_Body) m_System->ApplyMass(this);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    if (!Usable(scale)) { Refuse("refusing a non-finite gravity scale"); return; }
+    if (!Usable(scale)) {
+        Refuse("refusing a non-finite gravity scale");
+        return;
+    }
     m_GravityScale = scale;
     if (m_Body) m_Body->SetGravityScale(scale);
 }
 
 void Rigidbody2D::SetDrag(float drag) {
-    if (!Usable(drag) || drag < 0) { Refuse("refusing a negative or non-finite drag"); return; }
+    if (!Usable(drag) || drag < 0) {
+        Refuse("refusing a negative or non-finite drag");
+        return;
+    }
     m_Drag = drag;
     if (m_Body) m_Body->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
-    if (!Usable(drag) || drag < 0) { Refuse("refusing a negative or non-finite angular drag"); return; }
+    if (!Usable(drag) || drag < 0) {
+        Refuse("refusing a negative or non-finite angular drag");
+        return;
+    }
     m_AngularDrag = drag;
     if (m_Body) m_Body->SetAngularDamping(drag);
 }
@@ -83,7 +95,10 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 Vec2 Rigidbody2D::velocity() const { return m_Body ? FromB2(m_Body->GetLinearVelocity()) : m_Velocity; }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
-    if (!Usable(velocity)) { Refuse("refusing a non-finite velocity"); return; }
+    if (!Usable(velocity)) {
+        Refuse("refusing a non-finite velocity");
+        return;
+    }
     m_Velocity = velocity;
     if (m_Body) m_Body->SetLinearVelocity(ToB2(velocity));
 }
@@ -93,7 +108,10 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    if (!Usable(degreesPerSecond)) { Refuse("refusing a non-finite angular velocity"); return; }
+    if (!Usable(degreesPerSecond)) {
+        Refuse("refusing a non-finite angular velocity");
+        return;
+    }
     // Box2D keeps integrating the angle of a fixed-rotation body that has a spin.
     if (m_FreezeRotation) return;
     m_AngularVelocity = degreesPerSecond;
@@ -121,44 +139,63 @@ float Rigidbody2D::rotation() const {
     return transform() ? transform()->rotation() : 0.0f;
 }
 
-Vec2 Rigidbody2D::worldCenterOfMass() const {
-    return m_Body ? FromB2(m_Body->GetWorldCenter()) : position();
-}
+Vec2 Rigidbody2D::worldCenterOfMass() const { return m_Body ? FromB2(m_Body->GetWorldCenter()) : position(); }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-    if (!Usable(force)) { Refuse("refusing a non-finite force"); return; }
+    if (!Usable(force)) {
+        Refuse("refusing a non-finite force");
+        return;
+    }
     if (mode == ForceMode2D::Impulse) {
         if (m_Body) {
             m_Body->ApplyLinearImpulseToCenter(ToB2(force), true);
             return;
         }
-        if (!Usable(m_PendingImpulse + force)) { Refuse("refusing an impulse that overflows"); return; }
+        if (!Usable(m_PendingImpulse + force)) {
+            Refuse("refusing an impulse that overflows");
+            return;
+        }
         m_PendingImpulse += force;
     } else {
-        if (!Usable(m_PendingForce + force)) { Refuse("refusing a force that overflows"); return; }
+        if (!Usable(m_PendingForce + force)) {
+            Refuse("refusing a force that overflows");
+            return;
+        }
         m_PendingForce += force;
     }
     if (m_System && m_Index >= 0) m_System->QueueInput(this);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (!Usable(torque)) { Refuse("refusing a non-finite torque"); return; }
+    if (!Usable(torque)) {
+        Refuse("refusing a non-finite torque");
+        return;
+    }
     if (mode == ForceMode2D::Impulse) {
         if (m_Body) {
             m_Body->ApplyAngularImpulse(torque, true);
             return;
         }
-        if (!Usable(m_PendingAngularImpulse + torque)) { Refuse("refusing an angular impulse that overflows"); return; }
+        if (!Usable(m_PendingAngularImpulse + torque)) {
+            Refuse("refusing an angular impulse that overflows");
+            return;
+        }
         m_PendingAngularImpulse += torque;
     } else {
-        if (!Usable(m_PendingTorque + torque)) { Refuse("refusing a torque that overflows"); return; }
+        if (!Usable(m_PendingTorque + torque)) {
+            Refuse("refusing a torque that overflows");
+            return;
+        }
         m_PendingTorque += torque;
     }
     if (m_System && m_Index >= 0) m_System->QueueInput(this);
 }
 
 void Rigidbody2D::MovePosition(Vec2 target) {
-    if (!Usable(target)) { Refuse("refusing a non-finite position"); return; }
+    if (!Usable(target)) {
+        Refuse("refusing a non-finite position");
+        return;
+    }
     if (!m_Body || m_BodyType == RigidbodyType2D::Static) {
         // Nothing to sweep: the transform is the pose, and the next sync moves the body.
         if (Transform* t = transform()) t->SetPosition({target.x, target.y, t->position().z});
@@ -173,9 +210,7 @@ void Rigidbody2D::WakeUp() {
     if (m_Body) m_Body->SetAwake(true);
 }
 
-bool Rigidbody2D::IsSleeping() const {
-    return m_Body && m_Body->GetType() != b2_staticBody && !m_Body->IsAwake();
-}
+bool Rigidbody2D::IsSleeping() const { return m_Body && m_Body->GetType() != b2_staticBody && !m_Body->IsAwake(); }
 
 void Rigidbody2D::OnEnable() {
     if (!m_System) m_System = PhysicsSystem::Get();

@@ -13,7 +13,10 @@ b2PrismaticJoint* Slider(b2Joint* j) { return static_cast<b2PrismaticJoint*>(j);
 }  // namespace
 
 void SliderJoint2D::SetAngle(float degrees) {
-    if (!physics::Usable(degrees)) { Refuse("refusing a non-finite angle"); return; }
+    if (!physics::Usable(degrees)) {
+        Refuse("refusing a non-finite angle");
+        return;
+    }
     m_Angle = degrees;
     Remake();
 }
@@ -24,13 +27,19 @@ void SliderJoint2D::SetUseMotor(bool use) {
 }
 
 void SliderJoint2D::SetMotorSpeed(float unitsPerSecond) {
-    if (!physics::Usable(unitsPerSecond)) { Refuse("refusing a non-finite motor speed"); return; }
+    if (!physics::Usable(unitsPerSecond)) {
+        Refuse("refusing a non-finite motor speed");
+        return;
+    }
     m_MotorSpeed = unitsPerSecond;
     if (m_Joint) Slider(m_Joint)->SetMotorSpeed(unitsPerSecond);
 }
 
 void SliderJoint2D::SetMaxMotorForce(float force) {
-    if (!physics::Usable(force) || force < 0) { Refuse("refusing a negative or non-finite motor force"); return; }
+    if (!physics::Usable(force) || force < 0) {
+        Refuse("refusing a negative or non-finite motor force");
+        return;
+    }
     m_MaxMotorForce = force;
     if (m_Joint) Slider(m_Joint)->SetMaxMotorForce(force);
 }
@@ -41,7 +50,10 @@ void SliderJoint2D::SetUseLimits(bool use) {
 }
 
 void SliderJoint2D::SetLimits(float lower, float upper) {
-    if (!physics::Usable(lower) || !physics::Usable(upper)) { Refuse("refusing non-finite limits"); return; }
+    if (!physics::Usable(lower) || !physics::Usable(upper)) {
+        Refuse("refusing non-finite limits");
+        return;
+    }
     m_Lower = std::min(lower, upper);
     m_Upper = std::max(lower, upper);
     if (m_Joint) Slider(m_Joint)->SetLimits(m_Lower, m_Upper);

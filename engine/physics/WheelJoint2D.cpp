@@ -16,31 +16,46 @@ void WheelJoint2D::SetUseMotor(bool use) {
 }
 
 void WheelJoint2D::SetMotorSpeed(float degreesPerSecond) {
-    if (!physics::Usable(degreesPerSecond)) { Refuse("refusing a non-finite motor speed"); return; }
+    if (!physics::Usable(degreesPerSecond)) {
+        Refuse("refusing a non-finite motor speed");
+        return;
+    }
     m_MotorSpeed = degreesPerSecond;
     if (m_Joint) Wheel(m_Joint)->SetMotorSpeed(degreesPerSecond * kDeg2Rad);
 }
 
 void WheelJoint2D::SetMaxMotorTorque(float torque) {
-    if (!physics::Usable(torque) || torque < 0) { Refuse("refusing a negative or non-finite motor torque"); return; }
+    if (!physics::Usable(torque) || torque < 0) {
+        Refuse("refusing a negative or non-finite motor torque");
+        return;
+    }
     m_MaxMotorTorque = torque;
     if (m_Joint) Wheel(m_Joint)->SetMaxMotorTorque(torque);
 }
 
 void WheelJoint2D::SetSuspensionFrequency(float hertz) {
-    if (!physics::Usable(hertz) || hertz < 0) { Refuse("refusing a negative or non-finite suspension frequency"); return; }
+    if (!physics::Usable(hertz) || hertz < 0) {
+        Refuse("refusing a negative or non-finite suspension frequency");
+        return;
+    }
     m_Frequency = hertz;
     ApplySpring();
 }
 
 void WheelJoint2D::SetSuspensionDampingRatio(float ratio) {
-    if (!physics::Usable(ratio) || ratio < 0) { Refuse("refusing a negative or non-finite damping ratio"); return; }
+    if (!physics::Usable(ratio) || ratio < 0) {
+        Refuse("refusing a negative or non-finite damping ratio");
+        return;
+    }
     m_DampingRatio = ratio;
     ApplySpring();
 }
 
 void WheelJoint2D::SetSuspensionAngle(float degrees) {
-    if (!physics::Usable(degrees)) { Refuse("refusing a non-finite suspension angle"); return; }
+    if (!physics::Usable(degrees)) {
+        Refuse("refusing a non-finite suspension angle");
+        return;
+    }
     m_Angle = degrees;
     Remake();
 }
@@ -48,7 +63,8 @@ void WheelJoint2D::SetSuspensionAngle(float degrees) {
 void WheelJoint2D::ApplySpring() {
     if (!m_Joint) return;
     float stiffness = 0, damping = 0;
-    if (m_Frequency > 0) b2LinearStiffness(stiffness, damping, m_Frequency, m_DampingRatio, m_Joint->GetBodyA(), m_Joint->GetBodyB());
+    if (m_Frequency > 0)
+        b2LinearStiffness(stiffness, damping, m_Frequency, m_DampingRatio, m_Joint->GetBodyA(), m_Joint->GetBodyB());
     Wheel(m_Joint)->SetStiffness(stiffness);
     Wheel(m_Joint)->SetDamping(damping);
     m_SpringStamp = MassStamp();

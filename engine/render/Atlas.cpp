@@ -60,7 +60,8 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& text, const std::string& 
     if (j.contains("texture") && j["texture"].is_string()) {
         std::string page = DirectoryOf(file) + j["texture"].get<std::string>();
         atlas->m_Texture = ResourceStore::Load<Texture>(page);
-        if (!atlas->m_Texture) Log::Error("Atlas: " + file + ": page \"" + page + "\" is missing; its sprites draw nothing");
+        if (!atlas->m_Texture)
+            Log::Error("Atlas: " + file + ": page \"" + page + "\" is missing; its sprites draw nothing");
     } else {
         Log::Error("Atlas: " + file + " has no \"texture\" name");
     }
@@ -100,7 +101,9 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& text, const std::string& 
     return atlas;
 }
 
-std::shared_ptr<Atlas> Atlas::Get(const std::string& name) { return ResourceStore::Load<Atlas>(std::string(kAtlasDir) + "/" + name); }
+std::shared_ptr<Atlas> Atlas::Get(const std::string& name) {
+    return ResourceStore::Load<Atlas>(std::string(kAtlasDir) + "/" + name);
+}
 
 std::shared_ptr<Sprite> Atlas::FindSprite(const std::string& spriteName) {
     size_t slash = spriteName.find('/');

@@ -20,13 +20,13 @@ class RenderSystem;
 
 class Camera : public Behaviour {
 public:
-    float orthographicSize = 5;   // half the view height, world units
-    float minVisibleWidth = 0;    // world units the view is at least wide (0: no minimum)
-    float depth = 0;              // cameras draw in increasing depth
-    int cullingMask = -1;         // bit i: draws objects of layer i
+    float orthographicSize = 5;  // half the view height, world units
+    float minVisibleWidth = 0;  // world units the view is at least wide (0: no minimum)
+    float depth = 0;  // cameras draw in increasing depth
+    int cullingMask = -1;  // bit i: draws objects of layer i
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-    Rect rect{0, 0, 1, 1};        // viewport as fractions of the screen, from the bottom-left
+    Rect rect{0, 0, 1, 1};  // viewport as fractions of the screen, from the bottom-left
 
     // The enabled camera on an active object tagged "MainCamera" (the first made), or null.
     static Camera* main();
@@ -44,7 +44,9 @@ public:
     // The world box the camera sees (around its rotated view).
     Rect ViewBounds() const;
     // True when the culling mask includes the layer.
-    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(cullingMask) >> layer) & 1u); }
+    bool SeesLayer(int layer) const {
+        return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(cullingMask) >> layer) & 1u);
+    }
 
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 ScreenToWorldPoint(Vec3 screen) const;

@@ -29,7 +29,8 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
     if (j.contains("texture")) {
         if (j["texture"].is_string()) {
             m->texture = ResourceStore::Load<Texture>(j["texture"].get<std::string>());
-            if (!m->texture) Log::Error("Material: " + file + ": texture \"" + j["texture"].get<std::string>() + "\" not found");
+            if (!m->texture)
+                Log::Error("Material: " + file + ": texture \"" + j["texture"].get<std::string>() + "\" not found");
         } else {
             Log::Error("Material: " + file + ": \"texture\" must be a path");
         }

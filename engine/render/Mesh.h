@@ -11,10 +11,10 @@
 namespace lh {
 
 struct Mesh {
-    std::vector<Vec3> vertices;   // world units, the object's own space
-    std::vector<Vec2> uv;         // one per vertex, (0, 0) = the texture's bottom-left; optional
-    std::vector<Color> colors;    // one per vertex; optional (white)
-    std::vector<int> triangles;   // three vertex indices per triangle
+    std::vector<Vec3> vertices;  // world units, the object's own space
+    std::vector<Vec2> uv;  // one per vertex, (0, 0) = the texture's bottom-left; optional
+    std::vector<Color> colors;  // one per vertex; optional (white)
+    std::vector<int> triangles;  // three vertex indices per triangle
 
     // False when an index is out of range or the triangle list is not a multiple of three;
     // the renderer then draws nothing.
@@ -24,7 +24,13 @@ struct Mesh {
             if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return false;
         return true;
     }
-    void Clear() { vertices.clear(); uv.clear(); colors.clear(); triangles.clear(); ++revision; }
+    void Clear() {
+        vertices.clear();
+        uv.clear();
+        colors.clear();
+        triangles.clear();
+        ++revision;
+    }
 
     // Overwrites count vertices from first in place, for meshes whose vertices move every
     // step (water surfaces): no storage is reallocated and the renderer's texture and

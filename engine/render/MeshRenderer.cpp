@@ -45,15 +45,14 @@ bool MeshRenderer::WorldBounds(Rect& out) const {
 
 bool MeshRenderer::EmitKey::operator==(const EmitKey& o) const {
     return mesh == o.mesh && revision == o.revision && vertices == o.vertices && uv == o.uv && colors == o.colors &&
-           vertexCount == o.vertexCount && uvCount == o.uvCount && colorCount == o.colorCount && tint.r == o.tint.r &&
-           tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a;
+        vertexCount == o.vertexCount && uvCount == o.uvCount && colorCount == o.colorCount && tint.r == o.tint.r &&
+        tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a;
 }
 
 bool MeshRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!m_Mesh || m_Mesh->triangles.empty()) return false;
     if (!m_Mesh->IsValid()) {
-        if (!m_WarnedInvalid)
-            Log::Warning(Describe(this) + ": a triangle index is out of range; nothing drawn");
+        if (!m_WarnedInvalid) Log::Warning(Describe(this) + ": a triangle index is out of range; nothing drawn");
         m_WarnedInvalid = true;
         return false;
     }
@@ -68,8 +67,9 @@ bool MeshRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
         return true;
     }
     Affine2 m = Compose(worldToPixels, LocalToWorld());
-    EmitKey key{&mesh,           mesh.revision,         mesh.vertices.data(), mesh.uv.data(), mesh.colors.data(),
-                mesh.vertices.size(), mesh.uv.size(), mesh.colors.size(), tint};
+    EmitKey key{&mesh,          mesh.revision,      mesh.vertices.data(),
+                mesh.uv.data(), mesh.colors.data(), mesh.vertices.size(),
+                mesh.uv.size(), mesh.colors.size(), tint};
     const bool reuse = geometryReuse() && m_HasEmitted && key == m_EmitKey;
     if (!reuse) {
         m_Scratch.resize(mesh.vertices.size());

@@ -17,7 +17,7 @@ namespace lh {
 
 class MeshRenderer : public Renderer {
 public:
-    AssetRef<Material> material;   // empty: "Sprites/Default", white, no texture
+    AssetRef<Material> material;  // empty: "Sprites/Default", white, no texture
     Color color = Color::White();  // multiplies the material's colour
 
     // Content form of the mesh, read into mesh() at Awake when vertices are given.
@@ -28,7 +28,11 @@ public:
 
     // The mesh drawn; shared with the caller, who may change it between frames.
     const std::shared_ptr<Mesh>& mesh() const { return m_Mesh; }
-    void SetMesh(std::shared_ptr<Mesh> mesh) { m_Mesh = std::move(mesh); m_WarnedInvalid = false; m_BoundsMesh = nullptr; }
+    void SetMesh(std::shared_ptr<Mesh> mesh) {
+        m_Mesh = std::move(mesh);
+        m_WarnedInvalid = false;
+        m_BoundsMesh = nullptr;
+    }
     void SetMaterial(std::shared_ptr<Material> m);
 
     bool WorldBounds(Rect& out) const override;

@@ -12,9 +12,9 @@
 namespace lh {
 
 struct RenderVertex {
-    Vec2 position;   // target pixels, origin top-left
-    Color color;     // multiplies the texture
-    Vec2 uv;         // [0, 1], v downwards
+    Vec2 position;  // target pixels, origin top-left
+    Color color;  // multiplies the texture
+    Vec2 uv;  // [0, 1], v downwards
 };
 
 enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
@@ -26,8 +26,8 @@ struct PixelRect {
 
 // What the last frame drew.
 struct RenderStats {
-    int drawCalls = 0;      // batches handed to the backend
-    int spritesDrawn = 0;   // renderers that produced geometry, summed over cameras
+    int drawCalls = 0;  // batches handed to the backend
+    int spritesDrawn = 0;  // renderers that produced geometry, summed over cameras
     int camerasDrawn = 0;
     int trianglesDrawn = 0;
 };

@@ -126,14 +126,16 @@ void RenderSystem::AfterLateUpdate() { UpdateVisibility(); }
 
 void RenderSystem::DrawCamera(Camera* camera, SpriteBatch& batch) {
     const ClearOverride& clear = ClearOverrideSlot();
-    m_Backend->BeginCamera(camera->TargetViewport(), camera->clearFlags, clear.set ? clear.colour : camera->backgroundColor);
+    m_Backend->BeginCamera(camera->TargetViewport(), camera->clearFlags,
+                           clear.set ? clear.colour : camera->backgroundColor);
     ++m_Stats.camerasDrawn;
     Rect view = camera->ViewBounds();
     m_Items.clear();
     for (Renderer* r : m_Renderers) {
         if (!r || !r->IsAlive() || !r->m_Visible || !r->m_HasBounds || !r->isActiveAndEnabled()) continue;
         if (!camera->SeesLayer(r->gameObject()->layer()) || !view.Overlaps(r->m_Bounds)) continue;
-        m_Items.push_back({r, r->sortingLayerIndex(), r->sortingOrder, r->transform()->position().z, r->creationOrder()});
+        m_Items.push_back(
+            {r, r->sortingLayerIndex(), r->sortingOrder, r->transform()->position().z, r->creationOrder()});
     }
     std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;

@@ -79,7 +79,7 @@ private:
     bool m_AutoBackend = true;
     SDL_Renderer* m_AutoRenderer = nullptr;
     std::function<void()> m_OverlayHook;
-    std::vector<Renderer*> m_Renderers;   // awake renderers, creation order; null = left
+    std::vector<Renderer*> m_Renderers;  // awake renderers, creation order; null = left
     std::vector<Camera*> m_Cameras;
     bool m_RenderersDirty = false;
     RenderStats m_Stats;

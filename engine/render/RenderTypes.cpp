@@ -1,5 +1,7 @@
 // Registration of the render module's component types, loaders and systems.
 #include "render/RenderTypes.h"
+#include "io/Bundles.h"
+#include "io/Web.h"
 #include "render/Atlas.h"
 #include "render/Camera.h"
 #include "render/Material.h"
@@ -8,14 +10,13 @@
 #include "render/SpriteRenderer.h"
 #include "render/SpriteStrip.h"
 #include "render/Texture.h"
-#include "io/Bundles.h"
-#include "io/Web.h"
 #include "scene/Registry.h"
 
 namespace lh {
 
 // A viewport rect in content: [x, y, w, h].
-template <> struct FieldCodec<Rect> {
+template <>
+struct FieldCodec<Rect> {
     static constexpr FieldKind kind = FieldKind::Array;
     static std::string TypeName() { return "Rect"; }
     static bool Read(Rect& v, const nlohmann::json& j, LoadContext&, std::string& e) {
@@ -44,9 +45,10 @@ void RegisterRenderTypes() {
     });
     // A destroying bundle unload cannot free a texture a sprite still shows, so it only
     // drops the bundle's reference.
-    Bundles::RegisterAssetType<Texture>("Texture", {".png"}, [](const std::vector<uint8_t>& bytes, const std::string& name) {
-        return Texture::FromBytes(bytes, name, Texture::PixelsWanted());
-    });
+    Bundles::RegisterAssetType<Texture>("Texture", {".png"},
+                                        [](const std::vector<uint8_t>& bytes, const std::string& name) {
+                                            return Texture::FromBytes(bytes, name, Texture::PixelsWanted());
+                                        });
 
     Registry::Register<Renderer>("Renderer")
         .Base<Behaviour>()
@@ -79,8 +81,7 @@ void RegisterRenderTypes() {
         .Field("depth", &Camera::depth)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Enum("clearFlags", &Camera::clearFlags,
-              {{"SolidColor", 0}, {"Skybox", 0}, {"Depth", 1}, {"Nothing", 2}})
+        .Enum("clearFlags", &Camera::clearFlags, {{"SolidColor", 0}, {"Skybox", 0}, {"Depth", 1}, {"Nothing", 2}})
         .Field("rect", &Camera::rect);
 
     World::AddCreationHook([](World& w) { w.AddOwnedSystem(std::make_unique<RenderSystem>(), RenderSystem::kOrder); });

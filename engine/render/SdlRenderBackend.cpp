@@ -129,7 +129,8 @@ SDL_Texture* SdlRenderBackend::Native(const Texture* texture) {
             SDL_SetTextureScaleMode(e.native, SDL_ScaleModeLinear);
         } else Log::Error("Render: texture \"" + texture->name() + "\" could not be uploaded: " + SDL_GetError());
     } else {
-        Log::Warning("Render: texture \"" + texture->name() + "\" has no pixels (loaded without a window); it draws nothing");
+        Log::Warning("Render: texture \"" + texture->name() +
+                     "\" has no pixels (loaded without a window); it draws nothing");
     }
     m_Cache.emplace(texture->id(), e);
     return e.native;
@@ -181,7 +182,8 @@ void SdlRenderBackend::DrawGeometry(SDL_Texture* native, const int* indices, int
     if (indexCount <= 0) return;
     ++m_Counts.geometryCalls;
     m_Counts.geometryTriangles += indexCount / 3;
-    if (SDL_RenderGeometry(m_Renderer, native, m_Scratch.data(), static_cast<int>(m_Scratch.size()), indices, indexCount) != 0)
+    if (SDL_RenderGeometry(m_Renderer, native, m_Scratch.data(), static_cast<int>(m_Scratch.size()), indices,
+                           indexCount) != 0)
         ReportOnce("SDL_RenderGeometry");
 }
 
@@ -202,7 +204,10 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     // Texel span [s0, s1) on pixels [d0, d1); mirrored when flip. A rectangle reaching past
     // the target is cut to the viewport, to whole texels, before SDL sees it: SDL's software
     // renderer would otherwise scale the whole picture into a scratch surface first.
-    struct Span { float d0, d1; int s0, s1; };
+    struct Span {
+        float d0, d1;
+        int s0, s1;
+    };
     auto clipAxis = [](int d0, int d1, int c0, int c1, int a, int b, bool flip) {
         int s0 = std::min(a, b), s1 = std::max(a, b);
         if (c0 == d0 && c1 == d1) return Span{float(d0), float(d1), s0, s1};
@@ -217,7 +222,8 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
         return Span{float(std::round(e0)), float(std::round(e1)), n0, n1};
     };
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_Rect whole{std::min(sLeft, sRight), std::min(sTop, sBottom), std::abs(sRight - sLeft), std::abs(sBottom - sTop)};
+    SDL_Rect whole{std::min(sLeft, sRight), std::min(sTop, sBottom), std::abs(sRight - sLeft),
+                   std::abs(sBottom - sTop)};
     if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0)) {
         SDL_SetTextureColorMod(scaled, r.color.r, r.color.g, r.color.b);
         SDL_SetTextureAlphaMod(scaled, r.color.a);
@@ -286,8 +292,8 @@ void SdlRenderBackend::FillRect(const AxisRect& r) {
     if (SDL_RenderFillRect(m_Renderer, &rect) != 0) ReportOnce("SDL_RenderFillRect");
 }
 
-void SdlRenderBackend::DrawTriangles(const Texture* texture, BlendMode blend, const RenderVertex* vertices, int vertexCount,
-                                     const int* indices, int indexCount) {
+void SdlRenderBackend::DrawTriangles(const Texture* texture, BlendMode blend, const RenderVertex* vertices,
+                                     int vertexCount, const int* indices, int indexCount) {
     ClearIfPending();
     SDL_Texture* native = nullptr;
     if (texture) {
@@ -317,7 +323,8 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, BlendMode blend, co
         if (opaque) SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
         // Triangles wholly outside the viewport still cost SDL a pass each: they are dropped.
         m_Kept.clear();
-        float cx0 = float(m_Clip.x), cx1 = float(m_Clip.x + m_Clip.w), cy0 = float(m_Clip.y), cy1 = float(m_Clip.y + m_Clip.h);
+        float cx0 = float(m_Clip.x), cx1 = float(m_Clip.x + m_Clip.w), cy0 = float(m_Clip.y),
+              cy1 = float(m_Clip.y + m_Clip.h);
         for (int k = from; k + 3 <= to; k += 3) {
             const Vec2 a = vertices[indices[k]].position, b = vertices[indices[k + 1]].position,
                        c = vertices[indices[k + 2]].position;

@@ -23,11 +23,11 @@ namespace lh {
 
 // What an SdlRenderBackend handed to SDL since its last BeginFrame.
 struct SdlDrawCounts {
-    int copies = 0;             // textured rectangles, SDL_RenderCopyExF
-    int fills = 0;              // untextured rectangles, SDL_RenderFillRectF
-    int geometryCalls = 0;      // SDL_RenderGeometry calls
+    int copies = 0;  // textured rectangles, SDL_RenderCopyExF
+    int fills = 0;  // untextured rectangles, SDL_RenderFillRectF
+    int geometryCalls = 0;  // SDL_RenderGeometry calls
     int geometryTriangles = 0;  // triangles in those calls
-    int culled = 0;             // rectangles outside the viewport or thinner than a pixel, not sent
+    int culled = 0;  // rectangles outside the viewport or thinner than a pixel, not sent
 };
 
 class SdlRenderBackend final : public RenderBackend {
@@ -76,7 +76,7 @@ private:
         std::weak_ptr<const Texture> owner;
         SDL_Texture* native = nullptr;
         int64_t lastUsed = 0;  // frame
-        bool failed = false;   // not stretched; not retried
+        bool failed = false;  // not stretched; not retried
     };
 
     SDL_Renderer* m_Renderer;
@@ -90,8 +90,8 @@ private:
     std::vector<int> m_Kept;  // indices of the triangles that reach the viewport
     int64_t m_Frame = 0;
     int m_Width = 0, m_Height = 0;  // target, pixels
-    PixelRect m_Clip;               // the camera's viewport, or the whole target
-    bool m_ClearPending = false;    // BeginFrame's black clear, merged into a covering camera's clear
+    PixelRect m_Clip;  // the camera's viewport, or the whole target
+    bool m_ClearPending = false;  // BeginFrame's black clear, merged into a covering camera's clear
     bool m_RectanglesAsCopies = true;
     SdlDrawCounts m_Counts;
 };

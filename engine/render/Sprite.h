@@ -15,8 +15,8 @@ public:
     std::string name;
     // Null when the atlas page is missing: such a sprite still has its size but draws nothing.
     std::shared_ptr<Texture> texture;
-    Rect rect;                 // pixels, from the page's top-left corner
-    Vec2 pivot{0.5f, 0.5f};    // fractions of the rect, from its bottom-left corner
+    Rect rect;  // pixels, from the page's top-left corner
+    Vec2 pivot{0.5f, 0.5f};  // fractions of the rect, from its bottom-left corner
     float pixelsPerUnit = 100;
     // Set once a renderer has logged that this sprite has no texture, so it is said once.
     bool warnedNoTexture = false;

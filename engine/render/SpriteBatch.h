@@ -43,7 +43,10 @@ public:
 
     int drawCalls() const { return m_DrawCalls; }
     int triangles() const { return m_Triangles; }
-    void ResetCounts() { m_DrawCalls = 0; m_Triangles = 0; }
+    void ResetCounts() {
+        m_DrawCalls = 0;
+        m_Triangles = 0;
+    }
 
 private:
     void Begin(const Texture* texture, BlendMode blend);

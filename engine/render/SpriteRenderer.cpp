@@ -28,8 +28,7 @@ bool SpriteRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!sprite) return false;
     if (!sprite->texture) {
         if (!sprite->warnedNoTexture)
-            Log::Warning(Describe(this) + ": sprite \"" + sprite->name +
-                         "\" has no texture; it draws nothing");
+            Log::Warning(Describe(this) + ": sprite \"" + sprite->name + "\" has no texture; it draws nothing");
         sprite->warnedNoTexture = true;
         return false;
     }
@@ -41,8 +40,14 @@ bool SpriteRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     Rect r = sprite->LocalBounds();
     float l = r.x, rt = r.x + r.w, b = r.y, t = r.y + r.h;
     // Mirroring the corners (not the uvs) keeps the pivot in place.
-    if (flipX) { l = -l; rt = -rt; }
-    if (flipY) { b = -b; t = -t; }
+    if (flipX) {
+        l = -l;
+        rt = -rt;
+    }
+    if (flipY) {
+        b = -b;
+        t = -t;
+    }
     Vec2 corners[4] = {m.Apply({l, b}), m.Apply({rt, b}), m.Apply({rt, t}), m.Apply({l, t})};
     batch.AddQuad(sprite->texture.get(), BlendMode::Alpha, corners, sprite->UvRect(), color);
     return true;

@@ -12,7 +12,7 @@ namespace lh {
 
 class SpriteRenderer : public Renderer {
 public:
-    AssetRef<Sprite> sprite;   // empty draws nothing
+    AssetRef<Sprite> sprite;  // empty draws nothing
     Color color = Color::White();
     bool flipX = false, flipY = false;
 

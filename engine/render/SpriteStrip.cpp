@@ -75,8 +75,8 @@ bool SpriteStrip::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     Affine2 m = Compose(worldToPixels, LocalToWorld());
     Rect uv = sprite->UvRect();  // v downwards: uv.y is the sprite's top row
     const bool same = geometryReuse() && m_EmittedBuild == m_Builds && uv.x == m_EmittedUv.x && uv.y == m_EmittedUv.y &&
-                      uv.w == m_EmittedUv.w && uv.h == m_EmittedUv.h && color.r == m_EmittedColor.r &&
-                      color.g == m_EmittedColor.g && color.b == m_EmittedColor.b && color.a == m_EmittedColor.a;
+        uv.w == m_EmittedUv.w && uv.h == m_EmittedUv.h && color.r == m_EmittedColor.r && color.g == m_EmittedColor.g &&
+        color.b == m_EmittedColor.b && color.a == m_EmittedColor.a;
     if (!same) {
         m_Scratch.clear();
         m_Indices.clear();
@@ -93,7 +93,8 @@ bool SpriteStrip::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     } else if (std::memcmp(&m, &m_EmittedMapping, sizeof m) != 0) {
         // Only the mapping to pixels moved (the camera, or the strip's object).
         for (size_t i = 0; i < pieces.size(); ++i)
-            for (int k = 0; k < 4; ++k) m_Scratch[4 * i + static_cast<size_t>(k)].position = m.Apply(pieces[i].corners[k]);
+            for (int k = 0; k < 4; ++k)
+                m_Scratch[4 * i + static_cast<size_t>(k)].position = m.Apply(pieces[i].corners[k]);
     }
     m_EmittedBuild = m_Builds;
     m_EmittedUv = uv;

@@ -22,8 +22,8 @@ namespace lh {
 class SpriteStrip : public Renderer {
 public:
     AssetRef<Sprite> sprite;
-    std::vector<Vec2> points;   // the line the sprite's pivot row follows, left to right
-    float tileWidth = 0;        // units between repeats; 0 or less: the sprite's own width
+    std::vector<Vec2> points;  // the line the sprite's pivot row follows, left to right
+    float tileWidth = 0;  // units between repeats; 0 or less: the sprite's own width
     Color color = Color::White();
 
     bool WorldBounds(Rect& out) const override;
@@ -43,8 +43,8 @@ private:
     mutable std::vector<Vec2> m_BuiltPoints;
     mutable float m_BuiltTile = -1;
     mutable const Sprite* m_BuiltSprite = nullptr;
-    mutable uint64_t m_Builds = 0;    // counts rebuilds of the pieces
-    mutable Rect m_LocalBounds;       // of the pieces, as of the last build
+    mutable uint64_t m_Builds = 0;  // counts rebuilds of the pieces
+    mutable Rect m_LocalBounds;  // of the pieces, as of the last build
     // The last Emit's vertices and what they were made from.
     std::vector<RenderVertex> m_Scratch;
     std::vector<int> m_Indices;

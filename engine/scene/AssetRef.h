@@ -13,8 +13,8 @@ namespace lh {
 
 template <class T>
 struct AssetRef {
-    std::string name;            // the content's name for the asset; empty for none
-    std::shared_ptr<T> asset;    // shared with the resource store's cache
+    std::string name;  // the content's name for the asset; empty for none
+    std::shared_ptr<T> asset;  // shared with the resource store's cache
     T* get() const { return asset.get(); }
     T* operator->() const { return asset.get(); }
     explicit operator bool() const { return static_cast<bool>(asset); }

@@ -21,8 +21,8 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                   "children", "components", "template", "overrides", "comment"};
+const char* const kObjectKeys[] = {"name",  "tag",      "layer",      "active",   "position",  "rotation",
+                                   "scale", "children", "components", "template", "overrides", "comment"};
 
 bool IsObjectKey(const std::string& k) {
     for (const char* key : kObjectKeys)
@@ -32,7 +32,10 @@ bool IsObjectKey(const std::string& k) {
 
 void ApplyField(Component* c, const ComponentType* type, const std::string& key, const json& value, LoadContext& ctx) {
     const FieldInfo* f = type ? type->FindField(key) : nullptr;
-    if (!f || !f->read) { ctx.Error(key, "unknown field"); return; }
+    if (!f || !f->read) {
+        ctx.Error(key, "unknown field");
+        return;
+    }
     std::string error;
     ctx.SetField(key);
     if (!f->read(*c, value, ctx, error)) ctx.Error(key, error);
@@ -46,14 +49,23 @@ void ApplyComponentFields(Component* c, const json& j, LoadContext& ctx) {
         if (key == "type" || key == "comment") continue;
         if (key == "enabled") {
             auto* b = dynamic_cast<Behaviour*>(c);
-            if (!b) { ctx.Error(key, "this component has no enabled switch"); continue; }
-            if (!it->is_boolean()) { ctx.Error(key, "expected a bool, got " + codec::JsonTypeName(*it)); continue; }
+            if (!b) {
+                ctx.Error(key, "this component has no enabled switch");
+                continue;
+            }
+            if (!it->is_boolean()) {
+                ctx.Error(key, "expected a bool, got " + codec::JsonTypeName(*it));
+                continue;
+            }
             b->SetEnabled(it->get<bool>());
             continue;
         }
         if (key == "fields" && !(type && type->FindField(key))) {
             // Fields named like the entry's own keys ("type", "enabled", "comment").
-            if (!it->is_object()) { ctx.Error(key, "expected an object of field values"); continue; }
+            if (!it->is_object()) {
+                ctx.Error(key, "expected an object of field values");
+                continue;
+            }
             for (auto f = it->begin(); f != it->end(); ++f) ApplyField(c, type, f.key(), *f, ctx);
             continue;
         }
@@ -62,7 +74,10 @@ void ApplyComponentFields(Component* c, const json& j, LoadContext& ctx) {
 }
 
 void ApplyComponents(SceneObject* obj, const json& list, LoadContext& ctx, bool mergeByType) {
-    if (!list.is_array()) { ctx.Error("components", "expected an array"); return; }
+    if (!list.is_array()) {
+        ctx.Error("components", "expected an array");
+        return;
+    }
     for (const json& cj : list) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
             ctx.Error("components", "a component needs a \"type\" name");
@@ -70,7 +85,10 @@ void ApplyComponents(SceneObject* obj, const json& list, LoadContext& ctx, bool 
         }
         std::string typeName = cj["type"].get<std::string>();
         const ComponentType* type = Registry::Find(typeName);
-        if (!type || !type->create) { ctx.Error("components", "unknown component type \"" + typeName + "\""); continue; }
+        if (!type || !type->create) {
+            ctx.Error("components", "unknown component type \"" + typeName + "\"");
+            continue;
+        }
         ctx.SetComponent(typeName);
         Component* c = nullptr;
         if (typeName == "Transform") c = obj->transform();
@@ -105,8 +123,9 @@ int HeightOf(const SceneObject* obj) {
 
 void ReportTooDeep(LoadContext& ctx, const std::string& field) {
     if (ctx.FirstDepthError())
-        ctx.Error(field, "objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) +
-                             " levels; the deeper ones are left out");
+        ctx.Error(field,
+                  "objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) +
+                      " levels; the deeper ones are left out");
 }
 
 // Applies name, tag, layer, active, pose, components and children to obj.
@@ -122,7 +141,8 @@ void ApplyObjectFields(SceneObject* obj, const json& j, LoadContext& ctx, bool i
     }
     if (j.contains("layer")) {
         const json& l = j["layer"];
-        if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() <= 31) obj->SetLayer(static_cast<int>(l.get<int64_t>()));
+        if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() <= 31)
+            obj->SetLayer(static_cast<int>(l.get<int64_t>()));
         else if (l.is_string() && ProjectSettings::Current().LayerFromName(l.get<std::string>()) >= 0)
             obj->SetLayer(ProjectSettings::Current().LayerFromName(l.get<std::string>()));
         else ctx.Error("layer", "expected a layer number 0..31 or a layer name from the project settings");
@@ -138,7 +158,8 @@ void ApplyObjectFields(SceneObject* obj, const json& j, LoadContext& ctx, bool i
         else ctx.Error("position", "expected [x, y] or [x, y, z]");
     }
     if (j.contains("rotation")) {
-        if (j["rotation"].is_number() && std::isfinite(j["rotation"].get<double>())) t->SetLocalRotation(j["rotation"].get<float>());
+        if (j["rotation"].is_number() && std::isfinite(j["rotation"].get<double>()))
+            t->SetLocalRotation(j["rotation"].get<float>());
         else ctx.Error("rotation", "expected degrees as a number");
     }
     if (j.contains("scale")) {
@@ -156,7 +177,10 @@ void ApplyObjectFields(SceneObject* obj, const json& j, LoadContext& ctx, bool i
         else if (!j["children"].empty() && DepthOf(obj) >= SceneLoader::kMaxObjectDepth) ReportTooDeep(ctx, "children");
         else
             for (const json& cj : j["children"]) {
-                if (!cj.is_object()) { ctx.Error("children", "a child must be an object"); continue; }
+                if (!cj.is_object()) {
+                    ctx.Error("children", "a child must be an object");
+                    continue;
+                }
                 SceneObject* child = World::CreateTemplateChild(obj, "GameObject");
                 BuildObject(child, cj, ctx);
                 ctx.SetObjectPath(obj->Path());
@@ -170,9 +194,15 @@ void ApplyObjectFields(SceneObject* obj, const json& j, LoadContext& ctx, bool i
 bool InstantiateTemplateInto(SceneObject* obj, const std::string& path, LoadContext& ctx) {
     auto& stack = ctx.templateStack();
     for (auto& p : stack)
-        if (p == path) { ctx.Error("template", "template \"" + path + "\" includes itself"); return false; }
+        if (p == path) {
+            ctx.Error("template", "template \"" + path + "\" includes itself");
+            return false;
+        }
     TemplateRef t = Templates::Get(path);
-    if (!t) { ctx.Error("template", "template \"" + path + "\" not found"); return false; }
+    if (!t) {
+        ctx.Error("template", "template \"" + path + "\" not found");
+        return false;
+    }
     if (DepthOf(obj) + HeightOf(t.Root()) > SceneLoader::kMaxObjectDepth) {
         ReportTooDeep(ctx, "template");
         return false;
@@ -205,8 +235,14 @@ void BuildObject(SceneObject* obj, const json& j, LoadContext& ctx) {
         else
             for (auto it = ov.begin(); it != ov.end(); ++it) {
                 SceneObject* target = obj->Find(it.key());
-                if (!target) { ctx.Error("overrides", "no child \"" + it.key() + "\" in the template"); continue; }
-                if (!it->is_object()) { ctx.Error("overrides", "an override must be an object"); continue; }
+                if (!target) {
+                    ctx.Error("overrides", "no child \"" + it.key() + "\" in the template");
+                    continue;
+                }
+                if (!it->is_object()) {
+                    ctx.Error("overrides", "an override must be an object");
+                    continue;
+                }
                 ctx.SetObjectPath(target->Path());
                 ApplyObjectFields(target, *it, ctx, true);
             }
@@ -250,7 +286,10 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadScene(const std::stri
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "objects" && it.key() != "comment") ctx.Error(it.key(), "unknown scene key");
     for (const json& oj : j["objects"]) {
-        if (!oj.is_object()) { ctx.Error("objects", "an object entry must be an object"); continue; }
+        if (!oj.is_object()) {
+            ctx.Error("objects", "an object entry must be an object");
+            continue;
+        }
         auto root = World::CreateTemplateObject("GameObject");
         BuildObject(root.get(), oj, ctx);
         roots.push_back(std::move(root));

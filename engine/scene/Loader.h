@@ -27,7 +27,8 @@ public:
     // not JSON or not an object.
     static std::unique_ptr<SceneObject> LoadTemplate(const std::string& text, LoadContext& ctx);
     // A scene file is {"objects": [...]}. Returns the roots in file order; empty on a fatal error.
-    static std::vector<std::unique_ptr<SceneObject>> LoadScene(const std::string& text, LoadContext& ctx, bool* ok = nullptr);
+    static std::vector<std::unique_ptr<SceneObject>> LoadScene(const std::string& text, LoadContext& ctx,
+                                                               bool* ok = nullptr);
 
     // Parses JSON with comments; null with an error in ctx on failure.
     static bool Parse(const std::string& text, nlohmann::json& out, LoadContext& ctx);

@@ -51,10 +51,16 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
         problem(error);
         return s;
     }
-    if (!j.is_object()) { problem("expected an object"); return s; }
+    if (!j.is_object()) {
+        problem("expected an object");
+        return s;
+    }
     auto strings = [&](const char* key, std::vector<std::string>& out) {
         if (!j.contains(key)) return;
-        if (!j[key].is_array()) { problem(std::string(".") + key + ": expected an array of strings"); return; }
+        if (!j[key].is_array()) {
+            problem(std::string(".") + key + ": expected an array of strings");
+            return;
+        }
         out.clear();
         for (auto& v : j[key]) {
             if (v.is_string()) out.push_back(v.get<std::string>());
@@ -70,7 +76,8 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
         else
             for (size_t i = 0; i < j["layers"].size(); ++i) {
                 if (j["layers"][i].is_string()) s.layers[i] = j["layers"][i].get<std::string>();
-                else if (!j["layers"][i].is_null()) problem(".layers[" + std::to_string(i) + "]: expected a name or null");
+                else if (!j["layers"][i].is_null())
+                    problem(".layers[" + std::to_string(i) + "]: expected a name or null");
             }
     }
     // Pairs of layer names that do not collide; everything else does.
@@ -94,7 +101,8 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
             }
     }
     if (j.contains("guiHeight")) {
-        if (j["guiHeight"].is_number_integer() && j["guiHeight"].get<int>() > 0) s.guiHeight = j["guiHeight"].get<int>();
+        if (j["guiHeight"].is_number_integer() && j["guiHeight"].get<int>() > 0)
+            s.guiHeight = j["guiHeight"].get<int>();
         else problem(".guiHeight: expected a positive integer");
     }
     return s;

@@ -13,8 +13,8 @@ namespace lh {
 struct ProjectSettings {
     std::vector<std::string> scenes;
     std::vector<std::string> tags;
-    std::array<std::string, 32> layers;         // index = layer number; empty = unused
-    std::array<uint32_t, 32> collisionMask{};   // bit j of entry i: layers i and j collide
+    std::array<std::string, 32> layers;  // index = layer number; empty = unused
+    std::array<uint32_t, 32> collisionMask{};  // bit j of entry i: layers i and j collide
     std::vector<std::string> sortingLayers{"Default"};
     int guiHeight = 720;
 

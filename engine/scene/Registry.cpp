@@ -32,8 +32,14 @@ bool Num(const nlohmann::json& j, float& out) {
 
 bool ReadVec2(const nlohmann::json& j, Vec2& out) {
     Vec2 v;
-    if (j.is_array() && j.size() == 2 && Num(j[0], v.x) && Num(j[1], v.y)) { out = v; return true; }
-    if (j.is_object() && j.contains("x") && j.contains("y") && Num(j["x"], v.x) && Num(j["y"], v.y)) { out = v; return true; }
+    if (j.is_array() && j.size() == 2 && Num(j[0], v.x) && Num(j[1], v.y)) {
+        out = v;
+        return true;
+    }
+    if (j.is_object() && j.contains("x") && j.contains("y") && Num(j["x"], v.x) && Num(j["y"], v.y)) {
+        out = v;
+        return true;
+    }
     return false;
 }
 

@@ -49,12 +49,18 @@
 
 namespace lh {
 
-template <class T> struct IsAssetRef : std::false_type {};
-template <class T> struct IsAssetRef<AssetRef<T>> : std::true_type {};
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {};
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<AssetRef<T>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
 
 namespace codec {
 bool ReadVec2(const nlohmann::json& j, Vec2& out);
@@ -75,43 +81,61 @@ struct FieldCodec {
     }
 };
 
-template <> struct FieldCodec<bool> {
+template <>
+struct FieldCodec<bool> {
     static constexpr FieldKind kind = FieldKind::Bool;
     static std::string TypeName() { return "bool"; }
     static bool Read(bool& v, const nlohmann::json& j, LoadContext&, std::string& e) {
-        if (j.is_boolean()) { v = j.get<bool>(); return true; }
-        if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1)) { v = j.get<int64_t>() == 1; return true; }
+        if (j.is_boolean()) {
+            v = j.get<bool>();
+            return true;
+        }
+        if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1)) {
+            v = j.get<int64_t>() == 1;
+            return true;
+        }
         e = "expected a bool, got " + codec::JsonTypeName(j);
         return false;
     }
 };
 
-template <> struct FieldCodec<int> {
+template <>
+struct FieldCodec<int> {
     static constexpr FieldKind kind = FieldKind::Int;
     static std::string TypeName() { return "int"; }
     static bool Read(int& v, const nlohmann::json& j, LoadContext&, std::string& e) {
         if (j.is_number_integer()) {
             int64_t x = j.get<int64_t>();
-            if (x < INT32_MIN || x > INT32_MAX) { e = "integer out of range"; return false; }
+            if (x < INT32_MIN || x > INT32_MAX) {
+                e = "integer out of range";
+                return false;
+            }
             v = static_cast<int>(x);
             return true;
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<int64_t>(d)) && d >= INT32_MIN && d <= INT32_MAX) { v = static_cast<int>(d); return true; }
+            if (d == static_cast<double>(static_cast<int64_t>(d)) && d >= INT32_MIN && d <= INT32_MAX) {
+                v = static_cast<int>(d);
+                return true;
+            }
         }
         e = "expected an int, got " + codec::JsonTypeName(j);
         return false;
     }
 };
 
-template <> struct FieldCodec<float> {
+template <>
+struct FieldCodec<float> {
     static constexpr FieldKind kind = FieldKind::Float;
     static std::string TypeName() { return "float"; }
     static bool Read(float& v, const nlohmann::json& j, LoadContext&, std::string& e) {
         if (j.is_number()) {
             double d = j.get<double>();
-            if (!std::isfinite(d)) { e = "not a finite number"; return false; }
+            if (!std::isfinite(d)) {
+                e = "not a finite number";
+                return false;
+            }
             v = static_cast<float>(d);
             return true;
         }
@@ -120,17 +144,22 @@ template <> struct FieldCodec<float> {
     }
 };
 
-template <> struct FieldCodec<std::string> {
+template <>
+struct FieldCodec<std::string> {
     static constexpr FieldKind kind = FieldKind::String;
     static std::string TypeName() { return "string"; }
     static bool Read(std::string& v, const nlohmann::json& j, LoadContext&, std::string& e) {
-        if (j.is_string()) { v = j.get<std::string>(); return true; }
+        if (j.is_string()) {
+            v = j.get<std::string>();
+            return true;
+        }
         e = "expected a string, got " + codec::JsonTypeName(j);
         return false;
     }
 };
 
-template <> struct FieldCodec<Vec2> {
+template <>
+struct FieldCodec<Vec2> {
     static constexpr FieldKind kind = FieldKind::Vec2;
     static std::string TypeName() { return "Vec2"; }
     static bool Read(Vec2& v, const nlohmann::json& j, LoadContext&, std::string& e) {
@@ -140,7 +169,8 @@ template <> struct FieldCodec<Vec2> {
     }
 };
 
-template <> struct FieldCodec<Vec3> {
+template <>
+struct FieldCodec<Vec3> {
     static constexpr FieldKind kind = FieldKind::Vec3;
     static std::string TypeName() { return "Vec3"; }
     static bool Read(Vec3& v, const nlohmann::json& j, LoadContext&, std::string& e) {
@@ -150,7 +180,8 @@ template <> struct FieldCodec<Vec3> {
     }
 };
 
-template <> struct FieldCodec<Color> {
+template <>
+struct FieldCodec<Color> {
     static constexpr FieldKind kind = FieldKind::Color;
     static std::string TypeName() { return "Color"; }
     static bool Read(Color& v, const nlohmann::json& j, LoadContext&, std::string& e) {
@@ -160,27 +191,48 @@ template <> struct FieldCodec<Color> {
     }
 };
 
-template <> struct FieldCodec<TemplateRef> {
+template <>
+struct FieldCodec<TemplateRef> {
     static constexpr FieldKind kind = FieldKind::TemplateRef;
     static std::string TypeName() { return "template"; }
     static bool Read(TemplateRef& v, const nlohmann::json& j, LoadContext& ctx, std::string& e) {
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = {}; return true; }
-        if (!j.is_string()) { e = "expected a template path, got " + codec::JsonTypeName(j); return false; }
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+            v = {};
+            return true;
+        }
+        if (!j.is_string()) {
+            e = "expected a template path, got " + codec::JsonTypeName(j);
+            return false;
+        }
         v = Templates::Get(j.get<std::string>());
-        if (!v) { e = "template \"" + j.get<std::string>() + "\" not found"; v.path = j.get<std::string>(); return false; }
+        if (!v) {
+            e = "template \"" + j.get<std::string>() + "\" not found";
+            v.path = j.get<std::string>();
+            return false;
+        }
         return true;
     }
 };
 
-template <class A> struct FieldCodec<AssetRef<A>> {
+template <class A>
+struct FieldCodec<AssetRef<A>> {
     static constexpr FieldKind kind = FieldKind::Asset;
     static std::string TypeName() { return std::string("asset"); }
     static bool Read(AssetRef<A>& v, const nlohmann::json& j, LoadContext&, std::string& e) {
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = {}; return true; }
-        if (!j.is_string()) { e = "expected an asset name, got " + codec::JsonTypeName(j); return false; }
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+            v = {};
+            return true;
+        }
+        if (!j.is_string()) {
+            e = "expected an asset name, got " + codec::JsonTypeName(j);
+            return false;
+        }
         v.name = j.get<std::string>();
         v.asset = ResourceStore::Load<A>(v.name);
-        if (!v.asset) { e = "asset \"" + v.name + "\" not found"; return false; }
+        if (!v.asset) {
+            e = "asset \"" + v.name + "\" not found";
+            return false;
+        }
         return true;
     }
 };
@@ -188,7 +240,8 @@ template <class A> struct FieldCodec<AssetRef<A>> {
 // Ref<SceneObject>: a path in the same file, or {"template": "Prefabs/Star"} for a
 // template's root (which can be copied with Instantiate but is never live).
 // Ref<Component type>: a path in the same file; the component is taken from that object.
-template <class T> struct FieldCodec<Ref<T>> {
+template <class T>
+struct FieldCodec<Ref<T>> {
     static constexpr FieldKind kind = std::is_same_v<T, SceneObject> ? FieldKind::ObjectRef : FieldKind::ComponentRef;
     static std::string TypeName() { return "reference"; }
     static bool Read(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx, std::string& e) {
@@ -197,17 +250,26 @@ template <class T> struct FieldCodec<Ref<T>> {
         if (j.is_object() && j.contains("template") && j["template"].is_string()) {
             std::string path = j["template"].get<std::string>();
             TemplateRef t = Templates::Get(path);
-            if (!t) { e = "template \"" + path + "\" not found"; return false; }
+            if (!t) {
+                e = "template \"" + path + "\" not found";
+                return false;
+            }
             Templates::Pin(t);  // the field's Ref alone would not keep the root alive
             if constexpr (std::is_same_v<T, SceneObject>) v = t.Root();
             else if constexpr (std::is_base_of_v<Component, T>) {
                 T* c = t.Root()->template GetComponent<T>();
-                if (!c) { e = "template \"" + path + "\" has no component of the field's type"; return false; }
+                if (!c) {
+                    e = "template \"" + path + "\" has no component of the field's type";
+                    return false;
+                }
                 v = c;
             }
             return true;
         }
-        if (!j.is_string()) { e = "expected an object path, got " + codec::JsonTypeName(j); return false; }
+        if (!j.is_string()) {
+            e = "expected an object path, got " + codec::JsonTypeName(j);
+            return false;
+        }
         Ref<T>* slot = &v;
         ctx.DeferReference(j.get<std::string>(), [slot](SceneObject* target, std::string& err) {
             if constexpr (std::is_same_v<T, SceneObject>) {
@@ -215,7 +277,10 @@ template <class T> struct FieldCodec<Ref<T>> {
                 return true;
             } else {
                 T* c = target->template GetComponent<T>();
-                if (!c) { err = "\"" + target->Path() + "\" has no component of the field's type"; return false; }
+                if (!c) {
+                    err = "\"" + target->Path() + "\" has no component of the field's type";
+                    return false;
+                }
                 *slot = c;
                 return true;
             }
@@ -225,18 +290,22 @@ template <class T> struct FieldCodec<Ref<T>> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static std::string TypeName() { return "enum"; }
     // Enumerations need their names: register them with TypeBuilder::Enum.
 };
 
-template <class V> struct FieldCodec<std::vector<V>> {
+template <class V>
+struct FieldCodec<std::vector<V>> {
     static constexpr FieldKind kind = FieldKind::Array;
     static std::string TypeName() { return FieldCodec<V>::TypeName() + "[]"; }
     static bool Read(std::vector<V>& v, const nlohmann::json& j, LoadContext& ctx, std::string& e) {
-        if (!j.is_array()) { e = "expected an array, got " + codec::JsonTypeName(j); return false; }
+        if (!j.is_array()) {
+            e = "expected an array, got " + codec::JsonTypeName(j);
+            return false;
+        }
         v.clear();
         v.resize(j.size());  // sized first: deferred references keep pointers into it
         bool ok = true;
@@ -252,7 +321,8 @@ template <class V> struct FieldCodec<std::vector<V>> {
 };
 
 namespace detail {
-template <class V> void RemapValue(V& v, const ObjectRemap& remap) {
+template <class V>
+void RemapValue(V& v, const ObjectRemap& remap) {
     if constexpr (IsRef<V>::value) {
         if (auto* p = v.Get()) {
             auto it = remap.find(p);
@@ -262,7 +332,8 @@ template <class V> void RemapValue(V& v, const ObjectRemap& remap) {
         for (auto& x : v) RemapValue(x, remap);
     }
 }
-template <class V> constexpr bool NeedsRemap() {
+template <class V>
+constexpr bool NeedsRemap() {
     if constexpr (IsRef<V>::value) return true;
     else if constexpr (IsVector<V>::value) return NeedsRemap<typename V::value_type>();
     else return false;
@@ -295,7 +366,9 @@ public:
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
         };
         if constexpr (detail::NeedsRemap<V>())
-            f.remap = [member](Component& c, const ObjectRemap& remap) { detail::RemapValue(static_cast<T&>(c).*member, remap); };
+            f.remap = [member](Component& c, const ObjectRemap& remap) {
+                detail::RemapValue(static_cast<T&>(c).*member, remap);
+            };
         f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx, std::string& e) {
             return FieldCodec<V>::Read(static_cast<T&>(c).*member, j, ctx, e);
         };
@@ -319,14 +392,23 @@ public:
             if (j.is_string()) {
                 bool found = false;
                 for (auto& [n, x] : values)
-                    if (n == j.get<std::string>()) { v = x; found = true; }
-                if (!found) { e = "unknown value \"" + j.get<std::string>() + "\""; return false; }
+                    if (n == j.get<std::string>()) {
+                        v = x;
+                        found = true;
+                    }
+                if (!found) {
+                    e = "unknown value \"" + j.get<std::string>() + "\"";
+                    return false;
+                }
             } else if (j.is_number_integer()) {
                 v = static_cast<int>(j.get<int64_t>());
                 bool found = values.empty();
                 for (auto& [n, x] : values)
                     if (x == v) found = true;
-                if (!found) { e = "unknown value " + std::to_string(v); return false; }
+                if (!found) {
+                    e = "unknown value " + std::to_string(v);
+                    return false;
+                }
             } else {
                 e = "expected an enumeration name or number, got " + codec::JsonTypeName(j);
                 return false;
@@ -367,7 +449,8 @@ public:
         else static_assert(std::is_same_v<Arg, std::string>, "methods take no argument or one string, int or float");
         m.call = [method](Component& c, const std::string& text) {
             if constexpr (std::is_same_v<Arg, std::string>) (static_cast<T&>(c).*method)(text);
-            else if constexpr (std::is_same_v<Arg, int>) (static_cast<T&>(c).*method)(static_cast<int>(std::strtol(text.c_str(), nullptr, 10)));
+            else if constexpr (std::is_same_v<Arg, int>)
+                (static_cast<T&>(c).*method)(static_cast<int>(std::strtol(text.c_str(), nullptr, 10)));
             else (static_cast<T&>(c).*method)(std::strtof(text.c_str(), nullptr));
         };
         AddOrReplace(m_Type.methods, std::move(m));
@@ -378,7 +461,10 @@ private:
     template <class X>
     static void AddOrReplace(std::vector<X>& list, X item) {
         for (auto& x : list)
-            if (x.name == item.name) { x = std::move(item); return; }
+            if (x.name == item.name) {
+                x = std::move(item);
+                return;
+            }
         list.push_back(std::move(item));
     }
     ComponentType& m_Type;

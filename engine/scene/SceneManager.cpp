@@ -49,7 +49,8 @@ const std::vector<std::string>& SceneManager::SceneList() { return ProjectSettin
 
 bool SceneManager::Exists(const std::string& name) {
     if (Source()) return Source()(name).has_value();
-    return !name.empty() && name.find('/') == std::string::npos && ResourceStore::Exists("scenes/" + name + ".scene.json");
+    return !name.empty() && name.find('/') == std::string::npos &&
+        ResourceStore::Exists("scenes/" + name + ".scene.json");
 }
 
 std::string SceneManager::ActiveSceneName() {
@@ -71,7 +72,8 @@ bool SceneManager::Parse(const std::string& name, std::vector<std::unique_ptr<Sc
 
 void SceneManager::Activate(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots) {
     World& world = World::Get();
-    Scene* scene = world.ReplaceScenes(name, "scenes/" + name + ".scene.json", ProjectSettings::Current().SceneIndex(name));
+    Scene* scene =
+        world.ReplaceScenes(name, "scenes/" + name + ".scene.json", ProjectSettings::Current().SceneIndex(name));
     world.AdoptAll(std::move(roots), scene);
     if (world.ActiveScene() == scene) sceneLoaded()(scene);
 }

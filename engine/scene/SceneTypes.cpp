@@ -21,7 +21,8 @@ void RegisterSceneTypes() {
     // later Templates::Get. A destroying unload frees the template's object tree.
     Bundles::RegisterAssetType<Template>(
         "Template", {".template.json"},
-        [](const std::vector<uint8_t>& bytes, const std::string& name, const std::string& where) -> std::shared_ptr<Template> {
+        [](const std::vector<uint8_t>& bytes, const std::string& name,
+           const std::string& where) -> std::shared_ptr<Template> {
             std::string text(bytes.begin(), bytes.end());
             if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte-order mark
             LoadContext ctx(where);

@@ -36,8 +36,8 @@ constexpr size_t kMaxTemplateNesting = 32;
 std::shared_ptr<Template> Parse(const std::string& path, const std::string& file, const std::string& text) {
     auto& stack = LoadingStack();
     if (stack.size() >= kMaxTemplateNesting) {
-        Log::Error(file + ": templates nested more than " + std::to_string(kMaxTemplateNesting) +
-                   " deep; \"" + path + "\" is not loaded");
+        Log::Error(file + ": templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep; \"" + path +
+                   "\" is not loaded");
         return nullptr;
     }
     stack.push_back(path);

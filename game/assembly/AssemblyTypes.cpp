@@ -26,7 +26,8 @@ void RegisterAssemblyTypes() {
               {{"TrackBody", 0}, {"TrackWheels", 1}, {"TrackLights", 2}, {"TrackExhaust", 3}, {"Eixt", 4}});
     Registry::Register<MenusDragStateEvent>("MenusDragStateEvent")
         .Base<Behaviour>()
-        .Enum("state", &MenusDragStateEvent::state, {{"Defult", 0}, {"Animtion", 1}, {"DragEnd", 2}, {"Installation", 3}})
+        .Enum("state", &MenusDragStateEvent::state,
+              {{"Defult", 0}, {"Animtion", 1}, {"DragEnd", 2}, {"Installation", 3}})
         .Enum("type", &MenusDragStateEvent::type, {{"CarBody", 0}, {"Wheels", 1}, {"Light", 2}, {"Exhaust", 3}})
         .Field("_Cursor", &MenusDragStateEvent::_Cursor)
         .Field("f_ZoomSize", &MenusDragStateEvent::f_ZoomSize);

@@ -12,11 +12,11 @@ namespace lh::game {
 class DragMenus : public Behaviour {
 public:
     Ref<SceneObject> G_Left, G_Right;  // markers of the strip's two ends
-    float L = 0, R = 0;                // world distances from the strip's origin to the markers
+    float L = 0, R = 0;  // world distances from the strip's origin to the markers
     Vec3 TempV3{0, 0, 0};
 
     static constexpr float kPixelsToUnits = 0.016f;  // world units per screen pixel of drag
-    static constexpr float kOverPull = 1;           // how far past an end the strip may go
+    static constexpr float kOverPull = 1;  // how far past an end the strip may go
     static constexpr float kSpringTime = 0.5f;
 
     void Start() override;

@@ -8,9 +8,9 @@ namespace lh::game {
 
 class InitConveyor : public Behaviour {
 public:
-    float F_OriginPosX = 0;               // world x of the first segment
+    float F_OriginPosX = 0;  // world x of the first segment
     int count = 12;
-    Ref<SceneObject> G_ConveyorPrefabs;   // template of one segment
+    Ref<SceneObject> G_ConveyorPrefabs;  // template of one segment
 
     static constexpr float kSpacing = 3.5f;  // world units from one segment to the next
     static constexpr float kY = -4.81f;

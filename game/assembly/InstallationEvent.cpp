@@ -76,7 +76,8 @@ void InstallationEvent::Awake() {
 
 void InstallationEvent::Start() {
     if (!m_Collider) App::LogWarning("InstallationEvent: \"" + gameObject()->Path() + "\" has no circle trigger");
-    if (SceneObject* conveyor = World::Get().Find("Conveyor")) m_MenusToolsChange = conveyor->GetComponent<MenusToolsChange>();
+    if (SceneObject* conveyor = World::Get().Find("Conveyor"))
+        m_MenusToolsChange = conveyor->GetComponent<MenusToolsChange>();
     if (!m_MenusToolsChange) App::LogWarning("InstallationEvent: no MenusToolsChange on an object named \"Conveyor\"");
     Ref<InstallationEvent> self(this);
     Collider2DEvent::Get(gameObject())->Event_TriggerExit2D.Add(this, [self](SceneObject*, Collider2D* other) {
@@ -151,9 +152,9 @@ void InstallationEvent::InstallationTrack(TrackType type) {
     WeldingAudio();
     if (m_MenusToolsChange) {
         m_MenusToolsChange->isMove = true;
-        m_MenusToolsChange->tools = type == TrackType::Wheels   ? MenusToolsChange::Tool::TrackLights
-                                    : type == TrackType::Lights ? MenusToolsChange::Tool::TrackExhaust
-                                                                : MenusToolsChange::Tool::Eixt;
+        m_MenusToolsChange->tools = type == TrackType::Wheels ? MenusToolsChange::Tool::TrackLights
+            : type == TrackType::Lights                       ? MenusToolsChange::Tool::TrackExhaust
+                                                              : MenusToolsChange::Tool::Eixt;
     }
     m_CursorShowAndHide = _TrackBody ? _TrackBody->GetComponent<CursorShowAndHide>() : nullptr;
     if (!m_CursorShowAndHide) {

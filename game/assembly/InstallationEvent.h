@@ -34,10 +34,10 @@ public:
     enum class TrackType { CarBodys = 0, Wheels = 1, Lights = 2, Exhausts = 3 };
 
     TrackType _Type = TrackType::CarBodys;
-    Ref<SceneObject> _TrackBody;            // root of the complete body holding this target
-    std::vector<Ref<SceneObject>> _Bodys;   // body target only: templates for "车身1" … "车身6"
+    Ref<SceneObject> _TrackBody;  // root of the complete body holding this target
+    std::vector<Ref<SceneObject>> _Bodys;  // body target only: templates for "车身1" … "车身6"
 
-    Ref<SceneObject> m_InstallationGO;      // the part that last entered the trigger
+    Ref<SceneObject> m_InstallationGO;  // the part that last entered the trigger
     Ref<SceneObject> m_Self;
     Ref<CircleCollider2D> m_Collider;
     Ref<MenusToolsChange> m_MenusToolsChange;
@@ -53,10 +53,10 @@ public:
     // Back to false, 0 and the zero vector (with IsDrag.IsDraging): the workshop's start.
     static void ResetHandshake();
 
-    static constexpr float kEndWait = 4;        // seconds from the exhaust to the alert
-    static constexpr float kAlertWait = 1;      // seconds from the alert to the request
-    static constexpr float kLoadDelay = 0.3f;   // the loader's delay for "selectlevels"
-    static constexpr float kSparkLift = 0.2f;   // "灯3" sits higher; its spark follows
+    static constexpr float kEndWait = 4;  // seconds from the exhaust to the alert
+    static constexpr float kAlertWait = 1;  // seconds from the alert to the request
+    static constexpr float kLoadDelay = 0.3f;  // the loader's delay for "selectlevels"
+    static constexpr float kSparkLift = 0.2f;  // "灯3" sits higher; its spark follows
     static constexpr const char* kNextScene = "selectlevels";
 
     // The tag of the parts a kind of target accepts ("Track_Body" … "Track_Exhaust").

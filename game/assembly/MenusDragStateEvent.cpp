@@ -32,7 +32,8 @@ void MenusDragStateEvent::Start() {
     _StartPos = transform()->localPosition();
     _StartSize = transform()->localScale();
     g_DragObject = gameObject();
-    if (SceneObject* conveyor = World::Get().Find("Conveyor")) Sc_MenusToolsChange = conveyor->GetComponent<MenusToolsChange>();
+    if (SceneObject* conveyor = World::Get().Find("Conveyor"))
+        Sc_MenusToolsChange = conveyor->GetComponent<MenusToolsChange>();
 }
 
 void MenusDragStateEvent::OnShowCollider(MenusType kind) {

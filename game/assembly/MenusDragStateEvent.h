@@ -28,8 +28,8 @@ public:
     Ref<SceneObject> g_TempObject;  // the own object while a finger holds this part
     Ref<MenusToolsChange> Sc_MenusToolsChange;
 
-    static constexpr float kFitDistance = 2;     // world units: a release nearer than this fits
-    static constexpr float kPressTime = 0.3f;    // seconds of the grow tween
+    static constexpr float kFitDistance = 2;  // world units: a release nearer than this fits
+    static constexpr float kPressTime = 0.3f;  // seconds of the grow tween
     static constexpr float kReleaseTime = 0.5f;  // seconds of the snap or the way back
     static constexpr int kRestOrder = 10;
     static constexpr int kHeldOrder = 100;

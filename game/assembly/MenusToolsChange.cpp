@@ -107,8 +107,8 @@ void MenusToolsChange::StepSlide(SceneObject* next, SceneObject* old, float spac
     TweenPosition::Begin(next, F_TempTime, {0, 0, 0}, true);
     if (G_ConveyorBG) {
         Transform* bg = G_ConveyorBG->transform();
-        TweenPosition::Begin(G_ConveyorBG.Get(), F_TempTime, {bg->localPosition().x - next->transform()->localPosition().x, 0, 0},
-                             backgroundInWorld);
+        TweenPosition::Begin(G_ConveyorBG.Get(), F_TempTime,
+                             {bg->localPosition().x - next->transform()->localPosition().x, 0, 0}, backgroundInWorld);
     }
     if (auto* box = old->GetComponent<BoxCollider2D>()) box->SetEnabled(false);
     _TempGo = old;

@@ -22,11 +22,11 @@ public:
     bool isMove = false;
     bool isMoving = false;
     float F_Wheels = 0, F_BigArm = 0, F_SmallArm = 0;  // world x spacing between neighbouring strips
-    float F_TempTime = 0;                              // seconds the running slide takes
-    Ref<SceneObject> _TempGo;                          // the strip leaving
+    float F_TempTime = 0;  // seconds the running slide takes
+    Ref<SceneObject> _TempGo;  // the strip leaving
 
     static constexpr const char* kConveyorClip = "factory_conveyor1";
-    static constexpr float kExitX = -25;               // where the last strip goes
+    static constexpr float kExitX = -25;  // where the last strip goes
 
     // Slide length and the conveyor clip's start time for a tool, in seconds.
     static float SlideTime(Tool tool);

@@ -12,7 +12,7 @@ bool ParseTruckOption(const std::string& text, TrackSaveInfo& out, std::string& 
     }
     if (fields.size() != 4) {
         error = "expected BODY,WHEEL,LIGHT,EXHAUST (four names separated by commas), got " +
-                std::to_string(fields.size()) + " field(s)";
+            std::to_string(fields.size()) + " field(s)";
         return false;
     }
     out = {fields[0], fields[1], fields[2], fields[3]};

@@ -21,13 +21,13 @@ namespace lh::game {
 
 class Car : public Behaviour {
 public:
-    Ref<SceneObject> _CarBody;              // the body, with a rigid body
+    Ref<SceneObject> _CarBody;  // the body, with a rigid body
     std::vector<Ref<SceneObject>> _Wheels;  // the driven wheels, each with a rigid body
-    float _Speed = 80;                      // drive torque per second of physics time
-    bool _IsStart = false;                  // the drive is on
-    bool _Forward = true;                   // true: towards the truck; false: back to the rack
+    float _Speed = 80;  // drive torque per second of physics time
+    bool _IsStart = false;  // the drive is on
+    bool _Forward = true;  // true: towards the truck; false: back to the rack
 
-    void Start() override;        // the wheels' rotation is frozen until the drive starts
+    void Start() override;  // the wheels' rotation is frozen until the drive starts
     void FixedUpdate() override;  // the drive step
 
     // Freezes (true) or frees (false) position and rotation of the body and every wheel.

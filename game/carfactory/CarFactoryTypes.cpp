@@ -22,7 +22,8 @@ void RegisterCarFactoryTypes() {
         .Field("_Forward", &Car::_Forward);
     Registry::Register<Car_ConveyorMove>("Car_ConveyorMove")
         .Base<Behaviour>()
-        .Enum("_CarLayer", &Car_ConveyorMove::_CarLayer, {{"One", 0}, {"Two", 1}, {"Three", 2}, {"Four", 3}, {"Five", 4}})
+        .Enum("_CarLayer", &Car_ConveyorMove::_CarLayer,
+              {{"One", 0}, {"Two", 1}, {"Three", 2}, {"Four", 3}, {"Five", 4}})
         .Field("_FloorCollider", &Car_ConveyorMove::_FloorCollider)
         .Field("_CarColliders", &Car_ConveyorMove::_CarColliders)
         .Field("_Car", &Car_ConveyorMove::_Car)

@@ -110,12 +110,11 @@ void CarFactory_InitTruck::InitTruckBody() {
     SpriteRenderer* lights = m_Truck->_Lights.Get();
     m_Animator = lights ? lights->GetComponent<Animator>() : nullptr;
     m_CarInitTransform = FindDescendant(copy, "CarLoadUpPoint");
-    if (!m_CarInitTransform) Log::Warning("CarFactory_InitTruck: carrier \"" + tmpl->name() + "\" has no \"CarLoadUpPoint\"");
+    if (!m_CarInitTransform)
+        Log::Warning("CarFactory_InitTruck: carrier \"" + tmpl->name() + "\" has no \"CarLoadUpPoint\"");
 }
 
-void CarFactory_InitTruck::InitLight() {
-    TruckParts::ShowLight(m_Animator.Get(), SavedParts().Track_Light);
-}
+void CarFactory_InitTruck::InitLight() { TruckParts::ShowLight(m_Animator.Get(), SavedParts().Track_Light); }
 
 void CarFactory_InitTruck::ChangeExhaustAndWheelSprite() {
     TruckParts::FitExhaustAndWheelSprites(m_Truck.Get(), SavedParts());
@@ -148,9 +147,10 @@ void CarFactory_InitTruck::OnDestroy() {
     SceneObject* car = m_LevelCar.Get();
     if (!car) return;
     SceneObject* parent = car->parent();
-    Engine::Get().report().AddEvent("carrier-car-end", {{"object", car->name()},
-                                                        {"parent", parent ? parent->name() : std::string()},
-                                                        {"x", car->transform()->position().x}});
+    Engine::Get().report().AddEvent("carrier-car-end",
+                                    {{"object", car->name()},
+                                     {"parent", parent ? parent->name() : std::string()},
+                                     {"x", car->transform()->position().x}});
 }
 
 Routine CarFactory_InitTruck::IE_LightAudio(std::string name) {

@@ -28,13 +28,13 @@ public:
     enum class Modle { Defult = 0, Loading = 1, Experience = 2 };
 
     Modle _Modle = Modle::Loading;
-    std::vector<Ref<SceneObject>> _Cars;    // level cars for "Car_01(Clone)" … "Car_05(Clone)"
+    std::vector<Ref<SceneObject>> _Cars;  // level cars for "Car_01(Clone)" … "Car_05(Clone)"
     std::vector<Ref<SceneObject>> _Trucks;  // one carrier per truck body, in body order
     Ref<SceneObject> m_TempTruck;
     Ref<Truck> m_Truck;
-    Ref<Animator> m_Animator;            // on the truck's _Lights
-    Ref<SceneObject> m_CarInitTransform; // "CarLoadUpPoint"
-    Ref<SceneObject> m_LevelCar;         // the recorded car on the bed, in the level
+    Ref<Animator> m_Animator;  // on the truck's _Lights
+    Ref<SceneObject> m_CarInitTransform;  // "CarLoadUpPoint"
+    Ref<SceneObject> m_LevelCar;  // the recorded car on the bed, in the level
     static constexpr float kLevelCarScale = 0.2f;
 
     // The level car index for a recorded car name, or -1.

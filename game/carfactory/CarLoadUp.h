@@ -29,17 +29,17 @@ public:
 
     LoadUpState _State = LoadUpState::Empty;
     Ref<SceneObject> _OnClickTrigger;  // tap area over the loaded car; active only while one sits there
-    Ref<SceneObject> _Trigger;         // the arrival trigger on the bed
-    Ref<SceneObject> _ControllerRod;   // the loading lever
-    int _Index = 0;                    // 1 while the exit button is shown
-    Ref<Car> m_Car;                    // the car on the truck
-    Ref<SceneObject> m_TempCar;        // its root
+    Ref<SceneObject> _Trigger;  // the arrival trigger on the bed
+    Ref<SceneObject> _ControllerRod;  // the loading lever
+    int _Index = 0;  // 1 while the exit button is shown
+    Ref<Car> m_Car;  // the car on the truck
+    Ref<SceneObject> m_TempCar;  // its root
     Ref<Truck> m_Truck;
     Ref<Car_ConveyorMove> m_Car_ConveyorMove;
     Ref<LoadFoodFinish> m_LoadFoodFinish;
-    float m_StopTime = 2;   // seconds a car rests on the truck before the exit button shows
-    float m_TempTime = 0;   // seconds it has rested so far
-    bool m_Leaving = false; // the exit button was pressed
+    float m_StopTime = 2;  // seconds a car rests on the truck before the exit button shows
+    float m_TempTime = 0;  // seconds it has rested so far
+    bool m_Leaving = false;  // the exit button was pressed
 
     void Start() override;
     void Update() override;  // the exit button timer, and input off once the exit is pressed

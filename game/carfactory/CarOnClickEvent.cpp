@@ -22,14 +22,17 @@ using LoadUpState = CarLoadUp::LoadUpState;
 void CarOnClickEvent::Start() {
     m_OnClickTrigger = GetComponent<Collider2D>();
     _Collider = m_OnClickTrigger;
-    if (SceneObject* rack = World::Get().Find("Conveyor_Total")) m_Car_ConveyorMove = rack->GetComponent<Car_ConveyorMove>();
+    if (SceneObject* rack = World::Get().Find("Conveyor_Total"))
+        m_Car_ConveyorMove = rack->GetComponent<Car_ConveyorMove>();
     if (SceneObject* point = World::Get().Find("CarLoadUpPoint")) m_CarLoadUp = point->GetComponent<CarLoadUp>();
     if (!m_Car_ConveyorMove || !m_CarLoadUp)
-        Log::Warning("CarOnClickEvent: \"" + gameObject()->name() + "\" finds no \"Conveyor_Total\" or \"CarLoadUpPoint\"");
+        Log::Warning("CarOnClickEvent: \"" + gameObject()->name() +
+                     "\" finds no \"Conveyor_Total\" or \"CarLoadUpPoint\"");
     if (_StopTrigger) {
         _StopTrigger->SetActive(false);
         if (auto* relay = Collider2DEvent::Get(_StopTrigger.Get()))
-            relay->Event_TriggerEnter2D.Add(this, [this](SceneObject*, Collider2D* other) { OnStopTriggerEnter(other); });
+            relay->Event_TriggerEnter2D.Add(this,
+                                            [this](SceneObject*, Collider2D* other) { OnStopTriggerEnter(other); });
     }
 }
 

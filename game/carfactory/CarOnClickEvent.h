@@ -32,13 +32,13 @@ public:
 
     CarPositionState _PosState = CarPositionState::Full;  // the slot's car stands in it
     CarType _Type = CarType::Car05;
-    Ref<SceneObject> _Car;          // the still display car in this slot
-    Ref<SceneObject> _CarPrefab;    // the driving car this slot sends out
+    Ref<SceneObject> _Car;  // the still display car in this slot
+    Ref<SceneObject> _CarPrefab;  // the driving car this slot sends out
     Ref<SceneObject> _StopTrigger;  // catches this slot's car when it comes back
     Ref<LoadFoodFinish> _LoadFoodFinish;
-    Ref<Collider2D> _Collider;      // the tap collider; the slot's own one from Start on
+    Ref<Collider2D> _Collider;  // the tap collider; the slot's own one from Start on
     Ref<Collider2D> m_OnClickTrigger;
-    Ref<SceneObject> m_TempCar;     // the car that last came home
+    Ref<SceneObject> m_TempCar;  // the car that last came home
     Ref<Car> m_Car;
     Ref<Car_ConveyorMove> m_Car_ConveyorMove;
     Ref<CarLoadUp> m_CarLoadUp;

@@ -50,7 +50,8 @@ void Car_ConveyorMove::Update() {
         if (m_DriveTime > kDriveTimeout && m_CarOnClickEvent) {
             m_DriveTime = 0;
             Log::Warning("Car_ConveyorMove: \"" + m_Car->gameObject()->name() + "\" drove " +
-                         std::to_string(static_cast<int>(kDriveTimeout)) + " s without arriving; it goes back to its slot");
+                         std::to_string(static_cast<int>(kDriveTimeout)) +
+                         " s without arriving; it goes back to its slot");
             m_CarOnClickEvent->CarPlace(m_Car->gameObject());
         }
     } else {

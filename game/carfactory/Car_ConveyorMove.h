@@ -33,12 +33,12 @@ public:
 
     SelectCarLayer _CarLayer = SelectCarLayer::Three;
     std::vector<Ref<Collider2D>> _FloorCollider;  // the road from the rack to the truck
-    std::vector<Ref<Collider2D>> _CarColliders;   // the five slots' tap colliders
-    std::vector<Ref<SceneObject>> _Car;           // the still display car of each slot
-    std::vector<Ref<SceneObject>> _CarPrefabs;    // the driving car template of each slot
-    std::vector<Ref<SceneObject>> _StopTrigger;   // each slot's stop trigger
-    Ref<Collider2D> _ConveyorCollider;            // the rack's drag surface
-    Ref<SceneObject> _Conveyor;                   // the rack that moves
+    std::vector<Ref<Collider2D>> _CarColliders;  // the five slots' tap colliders
+    std::vector<Ref<SceneObject>> _Car;  // the still display car of each slot
+    std::vector<Ref<SceneObject>> _CarPrefabs;  // the driving car template of each slot
+    std::vector<Ref<SceneObject>> _StopTrigger;  // each slot's stop trigger
+    Ref<Collider2D> _ConveyorCollider;  // the rack's drag surface
+    Ref<SceneObject> _Conveyor;  // the rack that moves
 
     // The slot whose car is on the truck, on its way, or next to go.
     Ref<CarOnClickEvent> _SelectCurrentCarPos;
@@ -51,14 +51,14 @@ public:
     Vec3 m_V3;  // the drag step; only y is written
     Ref<CarLoadUp> m_CarLoadUp;
     Ref<CarOnClickEvent> m_CarOnClickEvent;  // the slot of the car that is out
-    Ref<Car> m_Car;                          // the car that is out
-    float m_MoveUint = 3.6f;                 // height of one layer
-    float m_Rate = 0.02f;                    // rack movement per screen pixel of drag
-    float m_UpOffestY = 0;                   // upper rest position (local y)
-    float m_DownOffestY = -14.4f;            // lower rest position (local y)
-    float m_DriveTime = 0;                   // seconds the car out has driven without arriving
+    Ref<Car> m_Car;  // the car that is out
+    float m_MoveUint = 3.6f;  // height of one layer
+    float m_Rate = 0.02f;  // rack movement per screen pixel of drag
+    float m_UpOffestY = 0;  // upper rest position (local y)
+    float m_DownOffestY = -14.4f;  // lower rest position (local y)
+    float m_DriveTime = 0;  // seconds the car out has driven without arriving
     static constexpr float kDriveTimeout = 10;  // then it is put back into its slot
-    static constexpr float kDragSlack = 4;      // how far past a rest position a drag may go
+    static constexpr float kDragSlack = 4;  // how far past a rest position a drag may go
 
     // The slot index (0..4) of a slot object's name, or -1 for any other name.
     static int IndexOf(const std::string& slotName);

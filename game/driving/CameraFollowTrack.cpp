@@ -21,7 +21,8 @@ void CameraFollowTrack::Start() {
     // Runs that write a report also watch that the whole truck stays in view.
     m_Watch = !RunOptions::Current().report.empty();
     if (m_Watch)
-        Engine::Get().report().AddEvent("framing-watch", {{"scene", gameObject()->scene() ? gameObject()->scene()->name() : ""}});
+        Engine::Get().report().AddEvent("framing-watch",
+                                        {{"scene", gameObject()->scene() ? gameObject()->scene()->name() : ""}});
     if (SceneObject* t = World::Get().FindWithTag("Truck")) Sc_Truck = t->GetComponent<Truck>();
 }
 
@@ -39,9 +40,10 @@ void CameraFollowTrack::WatchFraming(float cabX) {
     const Rect view = cam->ViewBounds();
     const bool inView = Contains(view, truck);
     if (!inView && !m_OutOfView)
-        Engine::Get().report().AddEvent("truck-out-of-view", {{"cabX", cabX},
-                                                              {"truck", {truck.x, truck.y, truck.w, truck.h}},
-                                                              {"view", {view.x, view.y, view.w, view.h}}});
+        Engine::Get().report().AddEvent("truck-out-of-view",
+                                        {{"cabX", cabX},
+                                         {"truck", {truck.x, truck.y, truck.w, truck.h}},
+                                         {"view", {view.x, view.y, view.w, view.h}}});
     m_OutOfView = !inView;
 }
 

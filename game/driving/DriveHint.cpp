@@ -120,7 +120,7 @@ void DriveHint::Place(Camera& cam) {
                 break;
             }
             const bool onScreen = hand.x >= view.x && hand.y >= view.y && hand.x + hand.w <= view.x + view.w &&
-                                  hand.y + hand.h <= view.y + view.h;
+                hand.y + hand.h <= view.y + view.h;
             if (onScreen && !(hasTruck && hand.Overlaps(truck))) {
                 placed = true;
                 break;

@@ -35,7 +35,8 @@ void RegisterDrivingTypes() {
         .Field("_IsChangeForce", &Truck::_IsChangeForce)
         .Enum("_ControllerState", &Truck::_ControllerState,
               {{"Defult", 0}, {"SystemController", 1}, {"PlayerController", 2}, {"NoneController", 3}})
-        .Enum("_PlayerState", &Truck::_PlayerState, {{"Idle", 0}, {"Happy", 1}, {"Sad", 2}, {"Nervous", 3}, {"Driving", 4}})
+        .Enum("_PlayerState", &Truck::_PlayerState,
+              {{"Idle", 0}, {"Happy", 1}, {"Sad", 2}, {"Nervous", 3}, {"Driving", 4}})
         .Enum("_TruckState", &Truck::_TruckState, {{"Forward", 0}, {"Back", 1}, {"Brakehand", 2}, {"Intra", 3}})
         .Enum("_TruckAudio", &Truck::_TruckAudio,
               {{"Engine_Start", 0}, {"Engine_Drving", 1}, {"Engine_Brakehand", 2}, {"Engine_Close", 3}})
@@ -52,7 +53,9 @@ void RegisterDrivingTypes() {
         .Enum("_model", &InitTruck::_model, {{"Defult", 0}, {"Loading", 1}, {"Experience", 2}})
         .Field("G_Truck", &InitTruck::G_Truck)
         .Method("LightDefultModel", &InitTruck::LightDefultModel);
-    Registry::Register<TruckDropEvent>("TruckDropEvent").Base<Behaviour>().Field("_DropFloor", &TruckDropEvent::_DropFloor);
+    Registry::Register<TruckDropEvent>("TruckDropEvent")
+        .Base<Behaviour>()
+        .Field("_DropFloor", &TruckDropEvent::_DropFloor);
     Registry::Register<TruckWheelsEvent>("TruckWheelsEvent").Base<Behaviour>();
     Registry::Register<ChangeTruckSpeed>("ChangeTruckSpeed").Base<Behaviour>();
     Registry::Register<BrakeHandDetection>("BrakeHandDetection").Base<Behaviour>();

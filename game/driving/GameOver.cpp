@@ -75,7 +75,8 @@ Routine GameOver::IE_ArriveFinish() {
         cheers = audio->Play("end_cheers", false, 1, 1);
     }
     int stars = App::MgrData() ? App::MgrData()->_StarCount : 0;
-    Engine::Get().report().AddEvent("finish-success", {{"starCount", stars}, {"cheers", cheers && cheers->isPlaying()}});
+    Engine::Get().report().AddEvent("finish-success",
+                                    {{"starCount", stars}, {"cheers", cheers && cheers->isPlaying()}});
     co_await Seconds(6);
     Engine::Get().report().AddEvent("finish-load", {{"scene", "title"}});
     if (MgrLevel* level = App::MgrLevel()) level->Load("title", 0.3f, LoadType::LoadingCacheStreamFadeAsync);

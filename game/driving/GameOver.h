@@ -20,10 +20,10 @@ class Truck;
 
 class GameOver : public Behaviour {
 public:
-    Ref<SceneObject> _Stop;        // the stop-line trigger beyond the gate
+    Ref<SceneObject> _Stop;  // the stop-line trigger beyond the gate
     Ref<SceneObject> _Successful;  // template of the success display
-    std::string _LevelName;        // not read
-    bool m_Successful = false;     // not read
+    std::string _LevelName;  // not read
+    bool m_Successful = false;  // not read
     Ref<Truck> m_Truck;
     Vec3 m_CameraPos;
     Ref<SceneObject> m_Camera;

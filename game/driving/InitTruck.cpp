@@ -62,7 +62,8 @@ bool InitTruck::CargoOf(const std::string& name, std::string& behaviourType, int
         i = 18;
         for (const char* n : {"FruitCake", "Hamburg", "Cheese", "HotDog", "WheatBread"}) t[n] = {food, i++};
         i = 0;
-        for (const char* n : {"Helmet", "RollerSkates", "SkateBoard", "TrainToy", "ControlPlane", "Bicycle"}) t[n] = {toy, i++};
+        for (const char* n : {"Helmet", "RollerSkates", "SkateBoard", "TrainToy", "ControlPlane", "Bicycle"})
+            t[n] = {toy, i++};
         i = 18;
         for (const char* n : {"PinkRollerSkates", "Telescope", "PinkHelmet", "Football"}) t[n] = {toy, i++};
         i = 0;
@@ -96,10 +97,10 @@ void InitTruck::Awake() {
             m_Truck->TruckAudioSwith(Truck::TruckAudio::Engine_Start);
             StartRoutine(IE_LightAudio(data ? data->_TrackInfo.Track_Light : ""));
             // What the level made of the record, for scripted runs.
-            Engine::Get().report().AddEvent(
-                "truck-ready", {{"truck", G_Truck.empty() || !_Truck ? "" : _Truck->name()},
-                                {"light", m_Animator ? m_Animator->CurrentStateName() : ""},
-                                {"smoke", m_Truck->_Smoke ? static_cast<int>(m_Truck->_SmokeType) : -1}});
+            Engine::Get().report().AddEvent("truck-ready",
+                                            {{"truck", G_Truck.empty() || !_Truck ? "" : _Truck->name()},
+                                             {"light", m_Animator ? m_Animator->CurrentStateName() : ""},
+                                             {"smoke", m_Truck->_Smoke ? static_cast<int>(m_Truck->_SmokeType) : -1}});
             break;
         }
         case Model::Loading:
@@ -148,9 +149,7 @@ void InitTruck::ChangeExhaustAndWheelSprite() {
     if (data) TruckParts::FitExhaustAndWheelSprites(m_Truck.Get(), data->_TrackInfo);
 }
 
-void InitTruck::LoadSmoke(const std::string& m_exhaust) {
-    TruckParts::FitSmoke(m_Truck.Get(), m_exhaust, "InitTruck");
-}
+void InitTruck::LoadSmoke(const std::string& m_exhaust) { TruckParts::FitSmoke(m_Truck.Get(), m_exhaust, "InitTruck"); }
 
 void InitTruck::ReadLoadingData() {
     MgrData* data = App::MgrData();

@@ -31,7 +31,7 @@ public:
 
     Model _model = Model::Loading;
     std::vector<Ref<SceneObject>> G_Truck;  // six truck templates, in body order
-    Ref<SceneObject> _Truck;                // the created truck
+    Ref<SceneObject> _Truck;  // the created truck
     Ref<SceneObject> m_LeftLast, m_RightLast, m_CenterLast;  // never assigned; see AutomaticIdentificationLoading
     Ref<Truck> m_Truck;
     Ref<Animator> m_Animator;  // on the truck's _Lights

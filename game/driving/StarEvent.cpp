@@ -4,9 +4,9 @@
 #include "core/World.h"
 #include "game/frame/App.h"
 #include "game/frame/Collider2DEvent.h"
-#include "game/frame/VisibleEvent.h"
 #include "game/frame/MgrAudio.h"
 #include "game/frame/MgrData.h"
+#include "game/frame/VisibleEvent.h"
 #include "physics/Collider2D.h"
 
 namespace lh::game {

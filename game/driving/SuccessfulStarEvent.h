@@ -17,11 +17,11 @@ namespace lh::game {
 
 class SuccessfulStarEvent : public Behaviour {
 public:
-    Ref<SceneObject> _Star;               // template of one reward star
+    Ref<SceneObject> _Star;  // template of one reward star
     std::vector<Ref<Transform>> _StarPos;  // anchors for the reward stars, at least 3
     int m_StarCount = 0;
     Ref<Animator> m_StarAnimator;  // of the last reward star made
-    Ref<Animator> m_Animator;      // the display's own
+    Ref<Animator> m_Animator;  // the display's own
 
     // Reward stars for a collected count: 1 up to 10, 2 up to 20, 3 from 21.
     static int RewardStars(int collected);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "anim/Animator.h"
-#include "app/Engine.h"
 #include "anim/ParticleSystem.h"
+#include "app/Engine.h"
 #include "audio/AudioSource.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -69,7 +69,8 @@ void Truck::OnFingerDown(const FingerEvent& e) {
     }
     // Finger decisions are rare and tell a scripted run what the truck made of them.
     static const char* const kStates[] = {"Forward", "Back", "Brakehand", "Intra"};
-    Engine::Get().report().AddEvent("truck-finger", {{"state", kStates[static_cast<int>(_TruckState)]}, {"speed", m_CurrentSpeed}});
+    Engine::Get().report().AddEvent("truck-finger",
+                                    {{"state", kStates[static_cast<int>(_TruckState)]}, {"speed", m_CurrentSpeed}});
 }
 
 void Truck::OnFingerUp(const FingerEvent&) {
@@ -196,7 +197,8 @@ void Truck::Start() {
         for (Collider2D* b : _Trailer->GetComponentsInChildren<Collider2D>(true))
             for (auto& wheel : _Wheels)
                 if (wheel)
-                    for (Collider2D* w : wheel->GetComponentsInChildren<Collider2D>(true)) Physics2D::IgnoreCollision(w, b, true);
+                    for (Collider2D* w : wheel->GetComponentsInChildren<Collider2D>(true))
+                        Physics2D::IgnoreCollision(w, b, true);
     if (_Trailer) m_TrailerPos = _Trailer->transform()->localPosition();
     if (_TruckBody) m_TruckPos = _TruckBody->transform()->localPosition();
     m_SmokePS.clear();
@@ -210,7 +212,8 @@ void Truck::Start() {
             for (Renderer* r : child->GetComponents<Renderer>()) r->sortingOrder = 90;
         }
         if (static_cast<int>(smoke->childCount()) < TruckSmoke::SystemsNamed(_SmokeType))
-            Log::Warning("Truck: smoke \"" + smoke->name() + "\" has fewer children than its type tunes; the missing ones are skipped");
+            Log::Warning("Truck: smoke \"" + smoke->name() +
+                         "\" has fewer children than its type tunes; the missing ones are skipped");
     }
 }
 

@@ -34,16 +34,16 @@ public:
 
     // Set on the template.
     Ref<SceneObject> _TruckBody;  // the cab: rigid body, collider tagged "Track_Body"
-    Ref<SceneObject> _Trailer;    // the bed: rigid body, collider tagged "Trailer"
-    Ref<SceneObject> _Joint;      // rigid body that takes the upward kick of a hard stop
-    Ref<SceneObject> _Dust;       // shown while a hand brake happens on the floor
+    Ref<SceneObject> _Trailer;  // the bed: rigid body, collider tagged "Trailer"
+    Ref<SceneObject> _Joint;  // rigid body that takes the upward kick of a hard stop
+    Ref<SceneObject> _Dust;  // shown while a hand brake happens on the floor
     Ref<SceneObject> _LeftLoadingPoint, _CenterLoadingPoint, _RightLoadingPoint;
     Ref<SpriteRenderer> _Lights;
     Ref<SpriteRenderer> _Exhaust;
     Ref<Animator> _PlayerAnimator;
     std::vector<Ref<SceneObject>> _Wheels;  // each with a rigid body; "轮胎_L" rear, "轮胎_R" front
     std::vector<Ref<SceneObject>> _Smokes;  // smoke templates in SmokeType order
-    bool _IsChangeForce = false;            // the weaker kick: 4000 instead of 8000
+    bool _IsChangeForce = false;  // the weaker kick: 4000 instead of 8000
 
     ControllerState _ControllerState = ControllerState::Defult;
     PlayerState _PlayerState = PlayerState::Idle;
@@ -51,7 +51,7 @@ public:
     TruckAudio _TruckAudio = TruckAudio::Engine_Close;
     SmokeType _SmokeType = SmokeType::Red;
     Ref<SceneObject> _Smoke;  // the live smoke instance; its children each carry a particle system
-    bool _BrakeHand = true;   // standing on the floor; kept current by the floor sensor
+    bool _BrakeHand = true;  // standing on the floor; kept current by the floor sensor
 
     // Read and written by the obstacles that take the truck over; units per second,
     // positive to the right.
@@ -88,8 +88,8 @@ public:
 
     void Start() override;
     void FixedUpdate() override;  // the drive step
-    void Update() override;       // arrow keys, then the mood step
-    void LateUpdate() override;   // the smoke step
+    void Update() override;  // arrow keys, then the mood step
+    void LateUpdate() override;  // the smoke step
 
     // Upward force of a hard stop on _Joint, for one physics step.
     Vec2 KickForce() const { return {0, _IsChangeForce ? 4000.0f : 8000.0f}; }
@@ -101,12 +101,12 @@ public:
     float m_MaxSpeed = 11;
     bool m_Switch = true;  // a gate the factory behaviours share; not read here
     Vec3 m_TruckPos, m_TrailerPos;
-    float m_TempTime = 0;       // idle timer, seconds
+    float m_TempTime = 0;  // idle timer, seconds
     float m_AnimationTime = 5;  // idle period before the next idle pose, seconds
-    float m_Speed = 3;          // acceleration factor
+    float m_Speed = 3;  // acceleration factor
     float m_TruckAudioValume = 0;
     bool m_IsLeft = false, m_IsRight = false;
-    std::vector<Ref<ParticleSystem>> m_SmokePS;       // by child index of _Smoke; empty where missing
+    std::vector<Ref<ParticleSystem>> m_SmokePS;  // by child index of _Smoke; empty where missing
     std::vector<Ref<SpriteRenderer>> m_SmokeSprites;  // likewise
 
 private:

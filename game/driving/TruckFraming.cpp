@@ -29,7 +29,7 @@ bool TruckWorldBounds(const Truck& truck, Rect& out) {
 
 bool Contains(const Rect& outer, const Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
+        inner.y + inner.h <= outer.y + outer.h;
 }
 
 }  // namespace lh::game

@@ -41,7 +41,8 @@ void FitExhaustAndWheelSprites(Truck* truck, const TrackSaveInfo& parts) {
     // own sprites stay.
     if (!parts.Track_Exhaust.empty()) SetSpriteFrom(prefabs, parts.Track_Exhaust, truck->_Exhaust);
     if (parts.Track_Wheel.empty()) return;
-    for (auto& w : truck->_Wheels) SetSpriteFrom(prefabs, parts.Track_Wheel, w ? w->GetComponent<SpriteRenderer>() : nullptr);
+    for (auto& w : truck->_Wheels)
+        SetSpriteFrom(prefabs, parts.Track_Wheel, w ? w->GetComponent<SpriteRenderer>() : nullptr);
 }
 
 void FitSmoke(Truck* truck, const std::string& exhaust, const std::string& who) {

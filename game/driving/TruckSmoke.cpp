@@ -39,7 +39,10 @@ struct Systems {
 void Red(const Systems& ps, TruckSmoke::Column c, float a) {
     using C = TruckSmoke::Column;
     switch (c) {
-        case C::Start: ps.EmitAll(true); ps.Set(0, 3, 1, 8); break;
+        case C::Start:
+            ps.EmitAll(true);
+            ps.Set(0, 3, 1, 8);
+            break;
         case C::Idle: ps.Set(0, 2, 1.5f, 2); break;
         case C::Drive: ps.Set(0, 2 - 2 * a, 0.5f, 2 + 10 * a); break;
         case C::Brake: ps.Set(0, 1, 1, 8); break;
@@ -74,7 +77,10 @@ void Yellow(const Systems& ps, TruckSmoke::Column c, float a, float s) {
 void Blue(const Systems& ps, TruckSmoke::Column c, float a) {
     using C = TruckSmoke::Column;
     switch (c) {
-        case C::Start: ps.EmitAll(true); ps.SetEach(5, 1, 6); break;
+        case C::Start:
+            ps.EmitAll(true);
+            ps.SetEach(5, 1, 6);
+            break;
         case C::Idle:
             ps.SetEach(kKeep, 1.3f, 3);
             ps.Set(0, 3, kKeep, kKeep);
@@ -89,7 +95,10 @@ void Blue(const Systems& ps, TruckSmoke::Column c, float a) {
 void Green(const Systems& ps, TruckSmoke::Column c, float a) {
     using C = TruckSmoke::Column;
     switch (c) {
-        case C::Start: ps.Emit(0, true); ps.Set(0, 3, 1.5f, 5); break;
+        case C::Start:
+            ps.Emit(0, true);
+            ps.Set(0, 3, 1.5f, 5);
+            break;
         case C::Idle: ps.Set(0, 2, 1.5f, 2); break;
         case C::Drive: ps.Set(0, 2 - 2 * a, 1.5f - a, 2 + 8 * a); break;
         case C::Brake: ps.Set(0, 3, 1.5f, 5); break;
@@ -100,9 +109,7 @@ void Green(const Systems& ps, TruckSmoke::Column c, float a) {
 void Orange(const Systems& ps, TruckSmoke::Column c, float a, float s) {
     using C = TruckSmoke::Column;
     switch (c) {
-        case C::Start:
-            ps.EmitAll(true);
-            [[fallthrough]];
+        case C::Start: ps.EmitAll(true); [[fallthrough]];
         case C::Brake:  // the start values, emission left as it is
             ps.Set(0, 3, kKeep, 40);
             ps.Set(1, 1.5f, kKeep, 35);

@@ -13,8 +13,7 @@ void TruckWheelsEvent::OnCollisionEnter2D(Collision2D& collision) {
     float v = collision.relativeVelocity.Length();
     if ((other->CompareTag("Obstacles") || other->CompareTag("PontoonBridge")) && v > 2)
         audio->MultPlay("car_tire", 1, 1);
-    else if (other->CompareTag("Floor") && v > 10)
-        audio->Play("truck_down", false, 1, 1);
+    else if (other->CompareTag("Floor") && v > 10) audio->Play("truck_down", false, 1, 1);
 }
 
 }  // namespace lh::game

@@ -72,13 +72,34 @@ bool App::TemplateUsable(std::string& why) {
 
 bool App::CheckPreExist() { return MgrConfig() != nullptr && static_cast<bool>(m_App); }
 
-MgrTool* App::MgrTool() { CheckPreExist(); return m_MgrTool.Get(); }
-MgrData* App::MgrData() { CheckPreExist(); return m_MgrData.Get(); }
-MgrResource* App::MgrResource() { CheckPreExist(); return m_MgrResource.Get(); }
-MgrBundle* App::MgrBundle() { CheckPreExist(); return m_MgrBundle.Get(); }
-MgrAudio* App::MgrAudio() { CheckPreExist(); return m_MgrAudio.Get(); }
-MgrPrefab* App::MgrPrefab() { CheckPreExist(); return m_MgrPrefab.Get(); }
-MgrLevel* App::MgrLevel() { CheckPreExist(); return m_MgrLevel.Get(); }
+MgrTool* App::MgrTool() {
+    CheckPreExist();
+    return m_MgrTool.Get();
+}
+MgrData* App::MgrData() {
+    CheckPreExist();
+    return m_MgrData.Get();
+}
+MgrResource* App::MgrResource() {
+    CheckPreExist();
+    return m_MgrResource.Get();
+}
+MgrBundle* App::MgrBundle() {
+    CheckPreExist();
+    return m_MgrBundle.Get();
+}
+MgrAudio* App::MgrAudio() {
+    CheckPreExist();
+    return m_MgrAudio.Get();
+}
+MgrPrefab* App::MgrPrefab() {
+    CheckPreExist();
+    return m_MgrPrefab.Get();
+}
+MgrLevel* App::MgrLevel() {
+    CheckPreExist();
+    return m_MgrLevel.Get();
+}
 
 MgrScene* App::MgrScene() {
     if (m_MgrScene) return m_MgrScene.Get();
@@ -131,7 +152,10 @@ void App::Awake() {
             {"ApplePay", ExportType::ApplePay}};
         bool known = false;
         for (auto& [n, v] : editions)
-            if (options.edition == n) { _ExportType = v; known = true; }
+            if (options.edition == n) {
+                _ExportType = v;
+                known = true;
+            }
         if (!known) LogWarning("Unknown --edition \"" + options.edition + "\"; keeping the template's");
     }
 

@@ -23,7 +23,15 @@ class MgrScene;
 
 class App : public Behaviour {
 public:
-    enum class ExportType { GoogleFree = 0, GooglePaid = 1, AmazonFree = 2, AmazonPaid = 3, HuaWeiFree = 4, HuaWeiPaid = 5, ApplePay = 6 };
+    enum class ExportType {
+        GoogleFree = 0,
+        GooglePaid = 1,
+        AmazonFree = 2,
+        AmazonPaid = 3,
+        HuaWeiFree = 4,
+        HuaWeiPaid = 5,
+        ApplePay = 6
+    };
     enum class AssetType { Resource = 0, Bundle = 1 };
 
     // Settings of the "App" template.
@@ -85,7 +93,8 @@ public:
     static void ResetStatics();
 
 private:
-    template <class T> static T* CreateMgr(SceneObject* parent, const char* name);
+    template <class T>
+    static T* CreateMgr(SceneObject* parent, const char* name);
     void CallHostUpdateCheck();
 
     static Ref<App> m_App;

@@ -15,7 +15,9 @@ void ApplyCustomShader::Start() {
     for (size_t i = 0; i < m_Materials.size(); ++i) {
         if (!m_Materials[i]) continue;
         if (Material::IsShaderInstalled(m_Shaders[i])) m_Materials[i]->shader = m_Shaders[i];
-        else Log::Warning("ApplyCustomShader: no shader \"" + m_Shaders[i] + "\" is installed; the material keeps its own");
+        else
+            Log::Warning("ApplyCustomShader: no shader \"" + m_Shaders[i] +
+                         "\" is installed; the material keeps its own");
     }
 }
 

@@ -43,5 +43,4 @@ private:
     }
 };
 
-
 }  // namespace lh::game

@@ -39,8 +39,9 @@ void FadeScene::Init(float startA, float dir) {
 void FadeScene::OnGUI() {
     m_Color.a = Mathf::Clamp01(m_Color.a + m_Dir * 3.0f * Time::unscaledDeltaTime());
     if (!m_Tex) return;
-    Overlay::DrawTexture(Rect{0, 0, static_cast<float>(Device::ScreenWidth()), static_cast<float>(Device::ScreenHeight())},
-                         m_Tex.get(), m_Color);
+    Overlay::DrawTexture(
+        Rect{0, 0, static_cast<float>(Device::ScreenWidth()), static_cast<float>(Device::ScreenHeight())}, m_Tex.get(),
+        m_Color);
 }
 
 }  // namespace lh::game

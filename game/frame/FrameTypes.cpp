@@ -1,17 +1,16 @@
 #include "game/frame/FrameTypes.h"
 
+#include "game/frame/AE_Audio.h"
 #include "game/frame/App.h"
 #include "game/frame/ApplyCustomShader.h"
 #include "game/frame/CameraFollow.h"
 #include "game/frame/CloudMove.h"
 #include "game/frame/Collider2DEvent.h"
-#include "game/frame/VisibleEvent.h"
 #include "game/frame/CursorShowAndHide.h"
 #include "game/frame/Detection.h"
 #include "game/frame/DragObject.h"
 #include "game/frame/FadeScene.h"
 #include "game/frame/LoadLevelAfter.h"
-#include "game/frame/AE_Audio.h"
 #include "game/frame/MgrAudio.h"
 #include "game/frame/MgrBundle.h"
 #include "game/frame/MgrData.h"
@@ -23,6 +22,7 @@
 #include "game/frame/ParticleDepth.h"
 #include "game/frame/SpriteAnimation.h"
 #include "game/frame/TestConsole.h"
+#include "game/frame/VisibleEvent.h"
 #include "scene/Registry.h"
 
 namespace lh::game {
@@ -32,8 +32,13 @@ void RegisterFrameTypes() {
         .Base<Behaviour>()
         .Field("_FingerGesture", &App::_FingerGesture)
         .Enum("_ExportType", &App::_ExportType,
-              {{"GoogleFree", 0}, {"GooglePaid", 1}, {"AmazonFree", 2}, {"AmazonPaid", 3}, {"HuaWeiFree", 4},
-               {"HuaWeiPaid", 5}, {"ApplePay", 6}})
+              {{"GoogleFree", 0},
+               {"GooglePaid", 1},
+               {"AmazonFree", 2},
+               {"AmazonPaid", 3},
+               {"HuaWeiFree", 4},
+               {"HuaWeiPaid", 5},
+               {"ApplePay", 6}})
         .Enum("_AssetType", &App::_AssetType, {{"Resource", 0}, {"Bundle", 1}})
         .Field("_AppID", &App::_AppID)
         .Field("_RateUrlApplePay", &App::_RateUrlApplePay)
@@ -82,8 +87,14 @@ void RegisterFrameTypes() {
         .Field("_After", &LoadLevelAfter::_After)
         .Field("_Delay", &LoadLevelAfter::_Delay)
         .Enum("_LoadType", &LoadLevelAfter::_LoadType,
-              {{"Default", 0}, {"FadeAsync", 1}, {"StreamAsync", 2}, {"StreamFadeAsync", 3}, {"LoadingFadeAsync", 4},
-               {"LoadingStreamFadeAsync", 5}, {"LoadingCacheStreamFadeAsync", 6}, {"LoadingCacheStreamFadeInAsync", 7}});
+              {{"Default", 0},
+               {"FadeAsync", 1},
+               {"StreamAsync", 2},
+               {"StreamFadeAsync", 3},
+               {"LoadingFadeAsync", 4},
+               {"LoadingStreamFadeAsync", 5},
+               {"LoadingCacheStreamFadeAsync", 6},
+               {"LoadingCacheStreamFadeInAsync", 7}});
     Registry::Register<AE_Audio>("AE_Audio")
         .Base<Behaviour>()
         .Method("AE_DefaultPlayAudio", &AE_Audio::AE_DefaultPlayAudio)
@@ -118,7 +129,8 @@ void RegisterFrameTypes() {
     Registry::Register<DragObject>("DragObject").Base<Behaviour>().Field("_DragScale", &DragObject::_DragScale);
     Registry::Register<Detection>("Detection")
         .Base<Behaviour>()
-        .Enum("m_DeviceType", &Detection::m_DeviceType, {{"None", 0}, {"Home", 1}, {"Ad", 2}, {"AdClose", 3}, {"Rate", 4}});
+        .Enum("m_DeviceType", &Detection::m_DeviceType,
+              {{"None", 0}, {"Home", 1}, {"Ad", 2}, {"AdClose", 3}, {"Rate", 4}});
     Registry::Register<CloudMove>("CloudMove")
         .Base<Behaviour>()
         .Field("_MoveWidth", &CloudMove::_MoveWidth)

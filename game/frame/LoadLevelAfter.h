@@ -13,8 +13,8 @@ namespace lh::game {
 class LoadLevelAfter : public Behaviour {
 public:
     std::string _Scene;
-    float _After = 0;   // seconds after the scene's first frame
-    float _Delay = 0;   // the load's own delay
+    float _After = 0;  // seconds after the scene's first frame
+    float _Delay = 0;  // the load's own delay
     LoadType _LoadType = LoadType::Default;
 
     void Start() override;

@@ -142,7 +142,8 @@ AudioSource* MgrAudio::BundlePlay(std::shared_ptr<AudioClip> ob, const std::stri
     return BPlay(std::move(ob), clipName, loop, volume, false);
 }
 
-AudioSource* MgrAudio::BPlay(std::shared_ptr<AudioClip> ob, const std::string& clipName, bool loop, float volume, bool) {
+AudioSource* MgrAudio::BPlay(std::shared_ptr<AudioClip> ob, const std::string& clipName, bool loop, float volume,
+                             bool) {
     if (AudioSource* src = Live(m_BundleAudios, clipName)) {
         if (!src->isPlaying()) src->Play();
         return src;

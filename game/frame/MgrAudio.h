@@ -32,8 +32,11 @@ public:
 
     AudioSource* Play(const std::string& clipName, bool loop = false, float volume = 1, float pitch = 1);
     AudioSource* Play(const std::string& clipName, float volume) { return Play(clipName, false, volume, 1); }
-    AudioSource* Play(SceneObject* go, const std::string& clipName, bool loop = false, float volume = 1, float pitch = 1);
-    AudioSource* Play(SceneObject* go, const std::string& clipName, float volume) { return Play(go, clipName, false, volume, 1); }
+    AudioSource* Play(SceneObject* go, const std::string& clipName, bool loop = false, float volume = 1,
+                      float pitch = 1);
+    AudioSource* Play(SceneObject* go, const std::string& clipName, float volume) {
+        return Play(go, clipName, false, volume, 1);
+    }
     AudioSource* MultPlay(const std::string& clipName, float volume = 1, float pitch = 1);
     AudioSource* DontDestroyPlay(const std::string& clipName, bool loop = true, float volume = 1, float pitch = 1);
     void BundlePlay(const std::string& clipName, bool loop = false, float volume = 1);

@@ -14,10 +14,10 @@
 
 #include "core/Component.h"
 #include "core/Log.h"
+#include "game/frame/App.h"
 #include "io/BundleCache.h"
 #include "io/Bundles.h"
 #include "io/Web.h"
-#include "game/frame/App.h"
 
 namespace lh::game {
 
@@ -41,19 +41,26 @@ public:
     Routine IE_LoadBundle(std::string bundleName);
     Routine IE_LoadCacheBundle(std::string bundleName);
 
-    template <class T> using Handler = std::function<void(std::shared_ptr<T>)>;
+    template <class T>
+    using Handler = std::function<void(std::shared_ptr<T>)>;
 
     template <class T>
-    Routine IE_LoadAsset(std::string bundleName, std::string objectName, Handler<T> initHandler, bool autoUnload = true) {
-        return IE_Load<T>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload, false, false);
+    Routine IE_LoadAsset(std::string bundleName, std::string objectName, Handler<T> initHandler,
+                         bool autoUnload = true) {
+        return IE_Load<T>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload, false,
+                          false);
     }
     template <class T>
-    Routine IE_LoadCacheAsset(std::string bundleName, std::string objectName, Handler<T> initHandler, bool autoUnload = true) {
-        return IE_Load<T>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload, true, false);
+    Routine IE_LoadCacheAsset(std::string bundleName, std::string objectName, Handler<T> initHandler,
+                              bool autoUnload = true) {
+        return IE_Load<T>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload, true,
+                          false);
     }
     template <class T>
-    Routine IE_LoadAssetAsync(std::string bundleName, std::string objectName, Handler<T> initHandler, bool autoUnload = true) {
-        return IE_Load<T>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload, false, true);
+    Routine IE_LoadAssetAsync(std::string bundleName, std::string objectName, Handler<T> initHandler,
+                              bool autoUnload = true) {
+        return IE_Load<T>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload, false,
+                          true);
     }
     template <class T>
     Routine IE_LoadCacheAssetAsync(std::string bundleName, std::string objectName, Handler<T> initHandler,
@@ -61,16 +68,19 @@ public:
         return IE_Load<T>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload, true, true);
     }
     // Untyped forms: the entry's bytes as they are.
-    Routine IE_LoadAsset(std::string bundleName, std::string objectName, Handler<RawAsset> initHandler, bool autoUnload = true) {
+    Routine IE_LoadAsset(std::string bundleName, std::string objectName, Handler<RawAsset> initHandler,
+                         bool autoUnload = true) {
         return IE_LoadAsset<RawAsset>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload);
     }
     Routine IE_LoadCacheAsset(std::string bundleName, std::string objectName, Handler<RawAsset> initHandler,
                               bool autoUnload = true) {
-        return IE_LoadCacheAsset<RawAsset>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload);
+        return IE_LoadCacheAsset<RawAsset>(std::move(bundleName), std::move(objectName), std::move(initHandler),
+                                           autoUnload);
     }
     Routine IE_LoadAssetAsync(std::string bundleName, std::string objectName, Handler<RawAsset> initHandler,
                               bool autoUnload = true) {
-        return IE_LoadAssetAsync<RawAsset>(std::move(bundleName), std::move(objectName), std::move(initHandler), autoUnload);
+        return IE_LoadAssetAsync<RawAsset>(std::move(bundleName), std::move(objectName), std::move(initHandler),
+                                           autoUnload);
     }
     Routine IE_LoadCacheAssetAsync(std::string bundleName, std::string objectName, Handler<RawAsset> initHandler,
                                    bool autoUnload = true) {
@@ -92,8 +102,8 @@ private:
     void Release(const std::string& bundleName, bool autoUnload);
 
     template <class T>
-    Routine IE_Load(std::string bundleName, std::string objectName, Handler<T> initHandler, bool autoUnload, bool cached,
-                    bool async) {
+    Routine IE_Load(std::string bundleName, std::string objectName, Handler<T> initHandler, bool autoUnload,
+                    bool cached, bool async) {
         const uint64_t generation = m_Generation;
         ++m_Users[bundleName];
         if (!Contains(bundleName)) {

@@ -39,7 +39,9 @@ void MgrLevel::OnDisable() {
     m_SceneLoadedId = 0;
 }
 
-std::string MgrLevel::BundleUrl(const std::string& levelName) const { return m_URL + levelName + MgrBundle::m_FileSuffix; }
+std::string MgrLevel::BundleUrl(const std::string& levelName) const {
+    return m_URL + levelName + MgrBundle::m_FileSuffix;
+}
 
 bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelType) {
     if (m_Loading) return false;
@@ -73,7 +75,8 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
             break;
         case LoadType::LoadingFadeAsync: StartRoutine(IE_LoadingFadeAsync(levelName, delay, true)); break;
         case LoadType::LoadingStreamFadeAsync:
-            StartRoutine(bundle ? IE_LoadingStreamFadeAsync(levelName, delay) : IE_LoadingFadeAsync(levelName, delay, true));
+            StartRoutine(bundle ? IE_LoadingStreamFadeAsync(levelName, delay)
+                                : IE_LoadingFadeAsync(levelName, delay, true));
             break;
         case LoadType::LoadingCacheStreamFadeAsync:
             StartRoutine(bundle ? IE_LoadingCacheStreamFadeAsync(levelName, delay, true)

@@ -28,7 +28,7 @@ enum class LoadType {
 
 class MgrLevel : public Behaviour {
 public:
-    Event<std::string> Event_PreLoad;     // the old scene is being tidied; the name being loaded
+    Event<std::string> Event_PreLoad;  // the old scene is being tidied; the name being loaded
     Event<std::string> Event_BeforeLoad;  // a request was accepted; the name requested
     std::string m_URL;
     bool m_Loading = false;
@@ -79,7 +79,7 @@ private:
     int m_SceneLoadedId = 0;
     uint64_t m_LoadId = 0;
     bool m_LastLoadOk = false;
-    std::string m_FromScene;      // the active scene when the request was accepted
+    std::string m_FromScene;  // the active scene when the request was accepted
     uint64_t m_ScenesEntered = 0;  // scene-loaded notifications seen
     std::string m_LastEntered;
 };

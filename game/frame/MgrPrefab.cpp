@@ -111,14 +111,15 @@ void MgrPrefab::PreLoad(const std::string& name, TemplateHandle handle, PrefabFr
         TemplateRef t = Templates::Get("Prefabs/" + name);
         if (handle) handle(t);
     } else if (source == 2) {
-        StartRoutine(App::MgrBundle()->IE_LoadAsset<Template>(Bundles::BundleName(name), name,
-                                                              [handle, name](std::shared_ptr<Template> t) {
-                                                                  TemplateRef ref;
-                                                                  ref.path = name;
-                                                                  ref.asset = t;
-                                                                  if (handle) handle(ref);
-                                                              },
-                                                              true));
+        StartRoutine(App::MgrBundle()->IE_LoadAsset<Template>(
+            Bundles::BundleName(name), name,
+            [handle, name](std::shared_ptr<Template> t) {
+                TemplateRef ref;
+                ref.path = name;
+                ref.asset = t;
+                if (handle) handle(ref);
+            },
+            true));
     }
 }
 

@@ -44,7 +44,8 @@ public:
     // Copies template `name` under parent at local (0, 0, 0).
     void Create(SceneObject* parent, const std::string& name, Handle handle, PrefabFrom from = PrefabFrom::Auto);
     // Copies template `name` under parent at localPos (a world position when parent is null).
-    void Create(SceneObject* parent, const std::string& name, Vec3 localPos, Handle handle, PrefabFrom from = PrefabFrom::Auto);
+    void Create(SceneObject* parent, const std::string& name, Vec3 localPos, Handle handle,
+                PrefabFrom from = PrefabFrom::Auto);
     void Create(const std::string& name, Vec3 pos, Handle handle, PrefabFrom from = PrefabFrom::Auto);
     // The sprite that template `name` shows; none of the template's behaviours run.
     void CreateSprite(const std::string& name, SpriteHandle handle, PrefabFrom from = PrefabFrom::Auto);

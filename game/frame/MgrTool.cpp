@@ -12,7 +12,9 @@
 
 namespace lh::game {
 
-void MgrTool::YieldMethod(float yieldTime, Action<> method) { StartRoutine(IE_YieldMethod(yieldTime, std::move(method))); }
+void MgrTool::YieldMethod(float yieldTime, Action<> method) {
+    StartRoutine(IE_YieldMethod(yieldTime, std::move(method)));
+}
 
 void MgrTool::YieldMethod(Action<> method) { StartRoutine(IE_YieldMethodEndOfFrame(std::move(method))); }
 
@@ -26,7 +28,8 @@ Routine MgrTool::IE_YieldMethodEndOfFrame(Action<> method) {
     if (method) method();
 }
 
-void MgrTool::AddRandom(SceneObject* owner, Action<> method, Action<float> durMethod, float minDuration, float maxDuration) {
+void MgrTool::AddRandom(SceneObject* owner, Action<> method, Action<float> durMethod, float minDuration,
+                        float maxDuration) {
     RM rm;
     rm.Go = owner;
     rm.Method = std::move(method);
@@ -95,8 +98,9 @@ Routine MgrTool::IE_TweenPressShake(Ref<SceneObject> target, float delay) {
     co_await Seconds(delay);
     if (!target) co_return;
     Vec3 s = target->transform()->localScale();
-    const struct { float factor, seconds; } steps[] = {{1.3f, 0.1f}, {0.9f, 0.09f}, {1.2f, 0.08f},
-                                                       {1.0f, 0.07f}, {1.05f, 0.06f}, {1.0f, 0.05f}};
+    const struct {
+        float factor, seconds;
+    } steps[] = {{1.3f, 0.1f}, {0.9f, 0.09f}, {1.2f, 0.08f}, {1.0f, 0.07f}, {1.05f, 0.06f}, {1.0f, 0.05f}};
     for (auto& step : steps) {
         if (target) TweenScale::Begin(target.Get(), step.seconds, s * step.factor);
         co_await Seconds(step.seconds);

@@ -16,9 +16,9 @@ class MgrTool : public Behaviour {
 public:
     // One registered random-interval call.
     struct RM {
-        Ref<SceneObject> Go;             // the entry lives only while this object lives
-        Action<> Method;                 // called at each expiry; may be empty
-        Action<float> DurMethod;         // called with the interval that ran out; may be empty
+        Ref<SceneObject> Go;  // the entry lives only while this object lives
+        Action<> Method;  // called at each expiry; may be empty
+        Action<float> DurMethod;  // called with the interval that ran out; may be empty
         float LastTime = 0;
         float Duration = 0;
         float Min = 0, Max = 0;
@@ -26,7 +26,7 @@ public:
 
     std::vector<RM> m_RMPool;
     Ref<SceneObject> _TempGo;  // the object of the last shake that started
-    float _TempTime = 0;       // when it started, seconds of game time
+    float _TempTime = 0;  // when it started, seconds of game time
 
     // Calls method after yieldTime seconds of game time (0 means the next frame).
     void YieldMethod(float yieldTime, Action<> method);

@@ -21,9 +21,9 @@ void TestConsole::Awake() {
         if (self) self->HandleLog(text, trace, kind);
     });
     gameObject()->AddComponent<MyDebug>();
-    MyDebug::Add("调试测试程序", std::string("已启动！") + "isLog : " + TrueFalse(isLog) + "; isWarning : " +
-                                     TrueFalse(isWarning) + "; isError : " + TrueFalse(isError) +
-                                     "; isException : " + TrueFalse(isException));
+    MyDebug::Add("调试测试程序",
+                 std::string("已启动！") + "isLog : " + TrueFalse(isLog) + "; isWarning : " + TrueFalse(isWarning) +
+                     "; isError : " + TrueFalse(isError) + "; isException : " + TrueFalse(isException));
 }
 
 void TestConsole::OnDestroy() {

@@ -11,7 +11,7 @@
 namespace lh {
 class TweenPosition;
 class UITexture;
-}
+}  // namespace lh
 
 namespace lh::game {
 

@@ -53,7 +53,8 @@ Routine AdItem::IE_Init(AdItemMessage message) {
                 m_Tex->SetTexture(texture);
                 m_Tex->SetSize(static_cast<float>(w), static_cast<float>(ph));
             }
-            if (auto* box = gameObject()->GetComponent<BoxCollider2D>()) box->SetSize({static_cast<float>(w), static_cast<float>(ph)});
+            if (auto* box = gameObject()->GetComponent<BoxCollider2D>())
+                box->SetSize({static_cast<float>(w), static_cast<float>(ph)});
             if (_Empty) World::Get().Destroy(_Empty.Get());
             if (_Loading) World::Get().Destroy(_Loading.Get());
             m_Loaded = true;

@@ -17,8 +17,8 @@ namespace lh::game {
 
 class AdItem : public Behaviour {
 public:
-    Ref<SceneObject> _Empty;     // placeholder widget, sized to the picture's height
-    Ref<SceneObject> _Loading;   // loading indicator
+    Ref<SceneObject> _Empty;  // placeholder widget, sized to the picture's height
+    Ref<SceneObject> _Loading;  // loading indicator
     std::optional<AdItemMessage> m_Message;
     Ref<UITexture> m_Tex;
 

@@ -25,28 +25,47 @@ struct Reader {
     void Int(const char* key, int& out, int lo = INT32_MIN, int hi = INT32_MAX) {
         if (!ok || !j.contains(key)) return;
         const json& v = j[key];
-        if (!v.is_number_integer()) { Fail(key, "expected an integer"); return; }
-        long long n = v.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(v.get<unsigned long long>(), INT64_MAX))
-                                             : v.get<long long>();
-        if (n < lo || n > hi) { Fail(key, "out of range"); return; }
+        if (!v.is_number_integer()) {
+            Fail(key, "expected an integer");
+            return;
+        }
+        long long n = v.is_number_unsigned()
+            ? static_cast<long long>(std::min<unsigned long long>(v.get<unsigned long long>(), INT64_MAX))
+            : v.get<long long>();
+        if (n < lo || n > hi) {
+            Fail(key, "out of range");
+            return;
+        }
         out = static_cast<int>(n);
     }
     void Bool(const char* key, bool& out) {
         if (!ok || !j.contains(key)) return;
-        if (!j[key].is_boolean()) { Fail(key, "expected true or false"); return; }
+        if (!j[key].is_boolean()) {
+            Fail(key, "expected true or false");
+            return;
+        }
         out = j[key].get<bool>();
     }
     void String(const char* key, std::string& out) {
         if (!ok || !j.contains(key)) return;
         if (j[key].is_null()) return;
-        if (!j[key].is_string()) { Fail(key, "expected a string"); return; }
+        if (!j[key].is_string()) {
+            Fail(key, "expected a string");
+            return;
+        }
         out = j[key].get<std::string>();
     }
     void IntList(const char* key, std::vector<int>& out) {
         if (!ok || !j.contains(key) || j[key].is_null()) return;
         const json& v = j[key];
-        if (!v.is_array()) { Fail(key, "expected a list of integers"); return; }
-        if (v.size() > AdMessage::kMaxList) { Fail(key, "too many entries"); return; }
+        if (!v.is_array()) {
+            Fail(key, "expected a list of integers");
+            return;
+        }
+        if (v.size() > AdMessage::kMaxList) {
+            Fail(key, "too many entries");
+            return;
+        }
         out.clear();
         for (const json& e : v) {
             if (!e.is_number_integer() || (e.is_number_unsigned() && e.get<unsigned long long>() > INT32_MAX) ||

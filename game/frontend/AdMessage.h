@@ -27,7 +27,7 @@ struct AdItemMessage {
 };
 
 struct AdMessage {
-    int Type = 0;                                 // 0: fixed lists; otherwise random choice
+    int Type = 0;  // 0: fixed lists; otherwise random choice
     std::array<int, 4> BGColor{255, 255, 255, 255};  // red, green, blue, alpha, 0 .. 255
     int AppMaxNum = 0, GoogleMaxNum = 0, AmazonMaxNum = 0, HuaWeiMaxNum = 0, OthersMaxNum = 0;
     std::vector<int> GoogleList, AppleList, AmazonList, HuaWeiList, OthersList;

@@ -122,7 +122,8 @@ void AdView::ChooseRandom(const AdMessage& message, AdMessage::Store store, int 
     std::vector<int> candidates;
     for (const AdItemMessage& item : message.ADItemMessages) {
         if (!item.RandomAd || AdMessage::AddressOf(item, store).empty() || item.AppID == ownId) continue;
-        if (std::find(candidates.begin(), candidates.end(), item.AppID) == candidates.end()) candidates.push_back(item.AppID);
+        if (std::find(candidates.begin(), candidates.end(), item.AppID) == candidates.end())
+            candidates.push_back(item.AppID);
     }
     _MaxNum = std::clamp(message.MaxNumOf(store), 0, static_cast<int>(candidates.size()));
     if (_MaxNum == 0) {

@@ -21,18 +21,18 @@ namespace lh::game {
 
 class AdView : public Behaviour {
 public:
-    TemplateRef _AdItem;           // one picture
-    TemplateRef _AdSpace;          // the gap below a picture
+    TemplateRef _AdItem;  // one picture
+    TemplateRef _AdSpace;  // the gap below a picture
     Ref<SceneObject> _Close;
-    Ref<SceneObject> _MoveView;    // the clipping, scrolling list
-    Ref<UIWidget> _BG;             // the background (a texture or sprite widget), tinted by the configuration
-    int pos = 0;                   // the next free vertical position in the list
+    Ref<SceneObject> _MoveView;  // the clipping, scrolling list
+    Ref<UIWidget> _BG;  // the background (a texture or sprite widget), tinted by the configuration
+    int pos = 0;  // the next free vertical position in the list
 
     // --- shared state of the run -------------------------------------------------------
-    static inline std::string AdUrlRoot;                // the promotion server's base address
-    static inline std::optional<AdMessage> Message;     // the last configuration read successfully
-    static inline std::vector<int> RandomList;          // random mode: the apps chosen
-    static inline int _MaxNum = 0;                      // random mode: the store's maximum, clamped
+    static inline std::string AdUrlRoot;  // the promotion server's base address
+    static inline std::optional<AdMessage> Message;  // the last configuration read successfully
+    static inline std::vector<int> RandomList;  // random mode: the apps chosen
+    static inline int _MaxNum = 0;  // random mode: the store's maximum, clamped
 
     static constexpr const char* kResource = "Ad/AdView";
     static constexpr size_t kMaxPictureBytes = 2u * 1024u * 1024u;

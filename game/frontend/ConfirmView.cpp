@@ -17,7 +17,8 @@ namespace lh::game {
 
 void ConfirmView::Start() {
     bool chinese = ViewLanguage::Chinese();
-    for (Ref<SceneObject>* art : {&_Chinese, &_English, &_Japanese, &_Korean, &_ChineseTr, &_Russian, &_Spanish, &_French})
+    for (Ref<SceneObject>* art :
+         {&_Chinese, &_English, &_Japanese, &_Korean, &_ChineseTr, &_Russian, &_Spanish, &_French})
         if (*art) (*art)->SetActive(false);
     if (_Chinese) _Chinese->SetActive(chinese);
     if (_English) _English->SetActive(!chinese);
@@ -38,7 +39,8 @@ void ConfirmView::Listen(SceneObject* button, void (ConfirmView::*onClick)()) {
     Vec3 rest = button->transform()->localScale();
     l->onPress = [rest](SceneObject* go, bool down) {
         // The level is frozen behind the dialog: the feedback must not wait for it.
-        if (TweenScale* t = TweenScale::Begin(go, kPressSeconds, down ? rest * kPressScale : rest)) t->ignoreTimeScale = true;
+        if (TweenScale* t = TweenScale::Begin(go, kPressSeconds, down ? rest * kPressScale : rest))
+            t->ignoreTimeScale = true;
     };
     l->onClick = [self, onClick](SceneObject*) {
         if (self) (self.Get()->*onClick)();
@@ -49,7 +51,8 @@ void ConfirmView::OnCloseClick() {
     if (m_Answered) return;
     m_Answered = true;
     App::MgrAudio()->MultPlay("button_press", 1, 1);
-    Engine::Get().report().AddEvent("confirm-close", {{"timeScaleWhileOpen", Time::timeScale()}, {"openSeconds", Time::realtime() - m_OpenedAt}});
+    Engine::Get().report().AddEvent(
+        "confirm-close", {{"timeScaleWhileOpen", Time::timeScale()}, {"openSeconds", Time::realtime() - m_OpenedAt}});
     Time::SetTimeScale(1);
     World::Get().Destroy(gameObject());
 }

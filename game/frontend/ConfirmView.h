@@ -13,7 +13,7 @@ class ConfirmView : public Behaviour {
 public:
     Ref<SceneObject> _Chinese, _English, _Japanese, _Korean, _ChineseTr, _Russian, _Spanish, _French;
     Ref<SceneObject> closeButton;  // stay
-    Ref<SceneObject> trueButton;   // leave
+    Ref<SceneObject> trueButton;  // leave
 
     static constexpr float kPressScale = 1.1f;
     static constexpr float kPressSeconds = 0.1f;

@@ -1,26 +1,26 @@
 #include "game/frontend/FrontendTypes.h"
 
+#include "anim/SkeletonAnimation.h"
+#include "game/frontend/AdButton.h"
+#include "game/frontend/AdItem.h"
+#include "game/frontend/AdView.h"
+#include "game/frontend/CenterRate.h"
+#include "game/frontend/ConfirmView.h"
+#include "game/frontend/Home.h"
 #include "game/frontend/HomePage_BGMove.h"
 #include "game/frontend/HomePage_CloudMove.h"
 #include "game/frontend/HomePage_TruckMove.h"
 #include "game/frontend/Logo.h"
-#include "game/frontend/SelectLevelsEvent.h"
-#include "physics/Collider2D.h"
-#include "game/frontend/SplashScreen.h"
-#include "game/frontend/ConfirmView.h"
-#include "game/frontend/Home.h"
 #include "game/frontend/NumLockView.h"
-#include "gui/UILabel.h"
 #include "game/frontend/QuitApp.h"
 #include "game/frontend/Rate.h"
-#include "game/frontend/CenterRate.h"
 #include "game/frontend/SceneAnalyticLog.h"
-#include "game/frontend/AdButton.h"
-#include "game/frontend/AdItem.h"
-#include "game/frontend/AdView.h"
+#include "game/frontend/SelectLevelsEvent.h"
+#include "game/frontend/SplashScreen.h"
 #include "gui/TweenPosition.h"
+#include "gui/UILabel.h"
 #include "gui/UITexture.h"
-#include "anim/SkeletonAnimation.h"
+#include "physics/Collider2D.h"
 #include "scene/Registry.h"
 
 namespace lh::game {
@@ -58,9 +58,8 @@ void RegisterFrontendTypes() {
     Registry::Register<SelectLevelsEvent>("SelectLevelsEvent")
         .Base<Behaviour>()
         .Field("_LevelCollider2d", &SelectLevelsEvent::_LevelCollider2d);
-    Registry::Register<QuitApp>("QuitApp")
-        .Base<Behaviour>()
-        .Enum("_BackType", &QuitApp::_BackType, {{"Defult", 0}, {"Quit", 1}, {"Title", 2}, {"EXP", 3}});
+    Registry::Register<QuitApp>("QuitApp").Base<Behaviour>().Enum(
+        "_BackType", &QuitApp::_BackType, {{"Defult", 0}, {"Quit", 1}, {"Title", 2}, {"EXP", 3}});
     Registry::Register<ConfirmView>("ConfirmView")
         .Base<Behaviour>()
         .Field("_Chinese", &ConfirmView::_Chinese)

@@ -14,11 +14,11 @@ namespace lh::game {
 
 class Home : public Behaviour {
 public:
-    Ref<SceneObject> _LockSprite;    // shown while waiting for the first tap
+    Ref<SceneObject> _LockSprite;  // shown while waiting for the first tap
     Ref<SceneObject> _UnlockSprite;  // shown while waiting for the confirming tap
     std::string _NextLevel = "title";
 
-    bool m_Lock = true;        // waiting for the first tap
+    bool m_Lock = true;  // waiting for the first tap
     bool m_PressLock = false;  // taps are ignored while set
 
     static constexpr float kPressLockSeconds = 0.5f;

@@ -16,8 +16,8 @@ class HomePage_BGMove : public Behaviour {
 public:
     Ref<SceneObject> _BG01;  // each tile carries a trigger collider
     Ref<SceneObject> _BG02;
-    float _Width = 0;        // world units from one tile's origin to the next
-    int m_Index = 0;         // tile moves so far
+    float _Width = 0;  // world units from one tile's origin to the next
+    int m_Index = 0;  // tile moves so far
 
     static constexpr const char* kTyreName = "轮胎_R";
 

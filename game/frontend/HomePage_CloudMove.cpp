@@ -10,7 +10,8 @@ namespace lh::game {
 
 void HomePage_CloudMove::Start() {
     m_Renderer = GetComponent<Renderer>();
-    if (!m_Renderer) App::LogWarning("HomePage_CloudMove: " + gameObject()->Path() + " has no renderer, so it never moves");
+    if (!m_Renderer)
+        App::LogWarning("HomePage_CloudMove: " + gameObject()->Path() + " has no renderer, so it never moves");
 }
 
 void HomePage_CloudMove::Update() {

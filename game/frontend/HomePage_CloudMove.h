@@ -14,9 +14,9 @@ namespace lh::game {
 
 class HomePage_CloudMove : public Behaviour {
 public:
-    float _StartX = 0;     // local x where the cloud comes back in
-    float _EndX = 0;       // local x beyond which it leaves
-    float _Speed = 0.2f;   // world units per second
+    float _StartX = 0;  // local x where the cloud comes back in
+    float _EndX = 0;  // local x beyond which it leaves
+    float _Speed = 0.2f;  // world units per second
 
     // Finds the cloud's renderer.
     void Start() override;

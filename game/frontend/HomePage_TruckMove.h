@@ -22,22 +22,22 @@ public:
     std::vector<Ref<SceneObject>> _Wheels;  // each with a Rigidbody2D
     Ref<SceneObject> _EnglishTitle;
     Ref<SceneObject> _ChinaTitle;
-    Ref<SceneObject> _Light;       // carries an Animator with the state "Light05"
-    Ref<SceneObject> _Player;      // the driver; an Animator with "Player_Driving"
-    Ref<SceneObject> _TruckBody;   // what the camera follows
-    Ref<SceneObject> _Button;      // the play button, with a collider
+    Ref<SceneObject> _Light;  // carries an Animator with the state "Light05"
+    Ref<SceneObject> _Player;  // the driver; an Animator with "Player_Driving"
+    Ref<SceneObject> _TruckBody;  // what the camera follows
+    Ref<SceneObject> _Button;  // the play button, with a collider
 
-    float m_Speed = 6;             // wheel speed, units per second
+    float m_Speed = 6;  // wheel speed, units per second
     Ref<Animator> m_LightAni;
     Ref<Animator> m_PlayerAni;
     Ref<Camera> m_Camera;
     Ref<Collider2D> m_ButtonCollider;
 
     static constexpr float kWheelTurn = -0.05f;  // degrees per frame per unit of m_Speed
-    static constexpr float kCameraLead = 1;      // world units the camera sits ahead of the body
+    static constexpr float kCameraLead = 1;  // world units the camera sits ahead of the body
     static constexpr const char* kMusic = "index_guilty_pleasure_loop";
     static constexpr const char* kNextScene = "assembly";
-    static constexpr float kLoadDelay = 1;       // seconds, so the press sound and tween are seen
+    static constexpr float kLoadDelay = 1;  // seconds, so the press sound and tween are seen
 
     // Whether a system language shows the Chinese title: Chinese without a script or
     // region, and Simplified Chinese ("zh", "zh-CN", "zh_Hans", "ChineseSimplified").

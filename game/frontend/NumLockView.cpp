@@ -76,7 +76,8 @@ void NumLockView::InitData() {
     for (size_t i = 0; i < _AnsNums.size() && i < 3; ++i)
         if (_AnsNums[i]) _AnsNums[i]->SetText(std::to_string(m_Answers[i]));
     // For scripted runs of the real program: a script replaying the same seed can answer.
-    Engine::Get().report().AddEvent("gate-question", {{"addends", {m_Num1, m_Num2}}, {"answers", m_Answers}, {"right", m_TrueAnsID}});
+    Engine::Get().report().AddEvent("gate-question",
+                                    {{"addends", {m_Num1, m_Num2}}, {"answers", m_Answers}, {"right", m_TrueAnsID}});
 }
 
 void NumLockView::TweenPress(SceneObject* button, float duration, float to) {
@@ -92,7 +93,9 @@ void NumLockView::TweenPress(SceneObject* button, float duration, float to) {
         0.1f);
 }
 
-void NumLockView::YieldMethod(Action<> action, float seconds) { StartRoutine(IE_YieldMethod(std::move(action), seconds)); }
+void NumLockView::YieldMethod(Action<> action, float seconds) {
+    StartRoutine(IE_YieldMethod(std::move(action), seconds));
+}
 
 Routine NumLockView::IE_YieldMethod(Action<> action, float seconds) {
     // Parents' views answer on unscaled time: a level behind them may be frozen.

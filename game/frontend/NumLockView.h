@@ -16,7 +16,7 @@
 namespace lh {
 class Animator;
 class UILabel;
-}
+}  // namespace lh
 
 namespace lh::game {
 
@@ -27,7 +27,7 @@ public:
     Ref<SceneObject> _QuePos;
     Ref<SceneObject> _HiEn, _HiCn;
     std::vector<Ref<SceneObject>> _Anses;  // three answer buttons
-    std::vector<Ref<UILabel>> _AnsNums;    // their numbers, index for index
+    std::vector<Ref<UILabel>> _AnsNums;  // their numbers, index for index
 
     Action<> m_PassedHandle;
     int m_TrueAnsID = 0;

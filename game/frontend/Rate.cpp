@@ -63,12 +63,15 @@ void Rate::PlayAni() {
     m_SkeletonAni->SetAnimation(0, "chuxian", false);
     m_SkeletonAni->AddAnimation(0, "xipaizi", true, 0);
     Ref<Rate> self(this);
-    App::MgrTool()->RandomMethod(gameObject(), [self] {
-        if (!self || !self->m_SkeletonAni) return;
-        static const char* const kFidgets[] = {"xipaizizayan", "yaotouhuangnao", "yaotouhuangnaozayan"};
-        self->m_SkeletonAni->SetAnimation(0, kFidgets[Random::Range(0, 3)], false);
-        self->m_SkeletonAni->AddAnimation(0, "xipaizi", true, 0);
-    }, 2, 5);
+    App::MgrTool()->RandomMethod(
+        gameObject(),
+        [self] {
+            if (!self || !self->m_SkeletonAni) return;
+            static const char* const kFidgets[] = {"xipaizizayan", "yaotouhuangnao", "yaotouhuangnaozayan"};
+            self->m_SkeletonAni->SetAnimation(0, kFidgets[Random::Range(0, 3)], false);
+            self->m_SkeletonAni->AddAnimation(0, "xipaizi", true, 0);
+        },
+        2, 5);
 }
 
 void Rate::OnOKClick() {

@@ -22,9 +22,9 @@ public:
 
     static constexpr const char* kMusic = "stage_guilty_pleasure_loop";
     static constexpr const char* kPressSound = "stage_select";
-    static constexpr float kSqueeze = 0.9f;       // scale at the bottom of the press
+    static constexpr float kSqueeze = 0.9f;  // scale at the bottom of the press
     static constexpr float kSqueezeTime = 0.15f;  // seconds down, and again back up
-    static constexpr float kSettleTime = 0.3f;    // seconds between the way back and the request
+    static constexpr float kSettleTime = 0.3f;  // seconds between the way back and the request
 
     void Start() override;
     void OnPress(bool down) override;

@@ -17,11 +17,8 @@ struct BrandStep {
 
 // Sounds overlap when a clip outlasts its wait: the rhythm is fixed, not the clip lengths.
 constexpr BrandStep kBrandSteps[] = {
-    {"tessomar_idea", 0.7f},
-    {"tessomar_aha", 0.6f},
-    {"tessomar_water", 0.5f},
-    {"tessomar_new_brand", 1.5f},
-    {"tessomar_end", 0.3f},
+    {"tessomar_idea", 0.7f},      {"tessomar_aha", 0.6f}, {"tessomar_water", 0.5f},
+    {"tessomar_new_brand", 1.5f}, {"tessomar_end", 0.3f},
 };
 
 }  // namespace

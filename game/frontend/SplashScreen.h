@@ -12,9 +12,9 @@ class SplashScreen : public Behaviour {
 public:
     Ref<SceneObject> _Tessomar;  // the brand logo; slides kSlideDrop units down at the end
 
-    static constexpr float kSlideDrop = 15;      // world units
-    static constexpr float kSlideTime = 0.5f;    // seconds of the slide and of the wait after it
-    static constexpr float kLoadDelay = 0.1f;    // seconds between the request and the switch
+    static constexpr float kSlideDrop = 15;  // world units
+    static constexpr float kSlideTime = 0.5f;  // seconds of the slide and of the wait after it
+    static constexpr float kLoadDelay = 0.1f;  // seconds between the request and the switch
     static constexpr const char* kNextScene = "logo";
 
     // Starts IE_Splash before the scene's first frame.

@@ -14,8 +14,8 @@ public:
     // `duration` seconds go1 becomes a child of target (keeping its world place) and its
     // local position tweens to zero over `time`; go2 moves up by y in the first half with
     // an ease-out and down again in the second with an ease-in; then action is called.
-    static Routine IE_Collection(Ref<SceneObject> target, Ref<SceneObject> go1, Ref<SceneObject> go2, float y, float time,
-                                 float duration, Action<> action);
+    static Routine IE_Collection(Ref<SceneObject> target, Ref<SceneObject> go1, Ref<SceneObject> go2, float y,
+                                 float time, float duration, Action<> action);
 };
 
 }  // namespace lh::game

@@ -18,7 +18,8 @@ void FoodEvent::StateChange(GoodsState state) {
 
 void FoodEvent::ChangeFoodCollisionLayer(int layerCount) {
     if (layerCount < 0) return;
-    if (_Type != FoodType::Cake && _Type != FoodType::Cookies && _Type != FoodType::Pudding && _Type != FoodType::Choaolate)
+    if (_Type != FoodType::Cake && _Type != FoodType::Cookies && _Type != FoodType::Pudding &&
+        _Type != FoodType::Choaolate)
         return;
     for (auto& piece : _FoodChilds)
         if (piece) piece->SetLayer(layerCount);

@@ -14,7 +14,15 @@ class FruitEvent : public GoodsItem {
 public:
     using FruitState = GoodsState;
     enum class FruitType {
-        Oranges = 0, Tomato = 1, Carrots = 2, Apple = 3, Grapes = 4, Banana = 5, Phone = 6, Octopus = 7, Puppet = 8,
+        Oranges = 0,
+        Tomato = 1,
+        Carrots = 2,
+        Apple = 3,
+        Grapes = 4,
+        Banana = 5,
+        Phone = 6,
+        Octopus = 7,
+        Puppet = 8,
         Stop_Sgin = 9
     };
 

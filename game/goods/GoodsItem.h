@@ -35,24 +35,24 @@ public:
     enum class GoodsState { Default = 0, Normal = 1, Drag = 2, Throw = 3, Loading = 4 };
 
     Ref<SpriteRenderer> _Sprite;  // main sprite
-    Ref<SpriteRenderer> _Child;   // the visual child's sprite, tilted in flight
-    Ref<SceneObject> _ChildGo;    // the visual child, which bobs in flight
+    Ref<SpriteRenderer> _Child;  // the visual child's sprite, tilted in flight
+    Ref<SceneObject> _ChildGo;  // the visual child, which bobs in flight
     GoodsState _State = GoodsState::Normal;
-    bool _OpenMove = false;       // held over the truck's loading trigger
+    bool _OpenMove = false;  // held over the truck's loading trigger
 
     // Private state, public for the slots and for tests.
-    Ref<SceneObject> m_Storage;       // "Foods_Storage", "Fruits_Storage" or "Toys_Storage"
+    Ref<SceneObject> m_Storage;  // "Foods_Storage", "Fruits_Storage" or "Toys_Storage"
     Ref<SceneObject> m_NewInstFoods;  // parent of handled goods
     Ref<SceneObject> m_LPoint, m_CPoint, m_RPoint;
-    float m_FoodsDis = 0;             // world x from "L_Point" to "C_Point" at set-up
-    Ref<SceneObject> m_Temp;          // the chosen slot point
+    float m_FoodsDis = 0;  // world x from "L_Point" to "C_Point" at set-up
+    Ref<SceneObject> m_Temp;  // the chosen slot point
     Vec3 m_ScaleMin{1, 1, 1};
     Ref<Truck> m_Truck;
-    bool m_IsCollider = false;        // held inside a "Floor" zone
-    int m_Angular = 0;                // tilt in flight, degrees
-    int m_ColliderCount = 0;          // contacts with the truck
-    bool m_Flying = false;            // the flight has started
-    bool m_Held = false;              // a press down was taken and its press up is due
+    bool m_IsCollider = false;  // held inside a "Floor" zone
+    int m_Angular = 0;  // tilt in flight, degrees
+    int m_ColliderCount = 0;  // contacts with the truck
+    bool m_Flying = false;  // the flight has started
+    bool m_Held = false;  // a press down was taken and its press up is due
 
     void Start() override;
     void OnClick() override;

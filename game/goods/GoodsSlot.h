@@ -35,25 +35,25 @@ public:
     enum class LoadingPoint { Left = 0, Center = 1, Right = 2 };
 
     LoadingPoint _LoadingPoint = LoadingPoint::Center;
-    Vec3 _Down;             // local resting place of the good below the top one
-    float _DownTime = 0.8f; // seconds a good takes to settle
-    float _Speed = 30;      // units per second at which a picked-out good follows the finger
+    Vec3 _Down;  // local resting place of the good below the top one
+    float _DownTime = 0.8f;  // seconds a good takes to settle
+    float _Speed = 30;  // units per second at which a picked-out good follows the finger
 
     // Private state, public for tests.
-    Ref<SceneObject> m_LastFood;         // pushed down by the latest arrival
+    Ref<SceneObject> m_LastFood;  // pushed down by the latest arrival
     Ref<SceneObject> m_HideCurrentFood;  // hidden by a pick-out
-    Ref<SceneObject> m_BeforeFoodUp;     // shown again by a pick-out
+    Ref<SceneObject> m_BeforeFoodUp;  // shown again by a pick-out
     Ref<WheelJoint2D> m_WheelJoint2d;
-    Ref<SceneObject> m_InstanceFood;     // the picked-out copy
-    Ref<GoodsItem> m_FoodEvent;          // its good behaviour
+    Ref<SceneObject> m_InstanceFood;  // the picked-out copy
+    Ref<GoodsItem> m_FoodEvent;  // its good behaviour
     Ref<Truck> m_Truck;
     Ref<SceneObject> m_NewFoodsParent;
     bool m_IsDrag = false;
     float m_Speed = 0;
     bool m_Instance = true;  // picking out is allowed
     bool m_Passive = false;  // presses are not for this behaviour (see above)
-    int m_TouchID = -1;      // the finger that picked out
-    Ref<Camera> m_Camera;    // the camera it pressed through
+    int m_TouchID = -1;  // the finger that picked out
+    Ref<Camera> m_Camera;  // the camera it pressed through
 
     void Start() override;
     void OnPress(bool down) override;
@@ -90,15 +90,15 @@ protected:
     virtual GoodsItem* ItemOf(SceneObject* copy) const = 0;
     // Registers a picked-out copy in the kind's registry (foods and fruits).
     virtual void Register(GoodsItem* item) {}
-    virtual bool MatchByName() const { return false; }        // template name (else tag) = cargo tag
+    virtual bool MatchByName() const { return false; }  // template name (else tag) = cargo tag
     virtual bool IntraOnEveryPress() const { return false; }
-    virtual bool ReparentPickOut() const { return true; }     // under "NewInstFoods"
+    virtual bool ReparentPickOut() const { return true; }  // under "NewInstFoods"
     virtual bool KinematicPickOut() const { return true; }
-    virtual bool SadOnPickOut() const { return false; }       // else on a release outside the truck
+    virtual bool SadOnPickOut() const { return false; }  // else on a release outside the truck
     virtual bool ZeroDisplayVelocity() const { return false; }
-    virtual bool CentreFirstTop() const { return false; }     // an arrival on an empty slot is centred
+    virtual bool CentreFirstTop() const { return false; }  // an arrival on an empty slot is centred
     virtual bool FollowZeroesVelocity() const { return true; }
-    virtual bool FollowAlways() const { return false; }       // move whenever away from the finger
+    virtual bool FollowAlways() const { return false; }  // move whenever away from the finger
 
     SceneObject* FindTemplate(const std::string& tag);
 

@@ -53,16 +53,17 @@ TypeBuilder<T>& SlotFields(TypeBuilder<T>& b) {
 template <class Slot>
 void RegisterCargo(const char* type) {
     InitTruck::RegisterCargoKind(
-        type, {[](Component& c, int index) -> SceneObject* {
-                   auto& displays = static_cast<Slot&>(c).Displays();
-                   return index >= 0 && index < static_cast<int>(displays.size()) ? displays[index].Get() : nullptr;
-               },
-               [](Component& c, SceneObject* good) {
-                   static_cast<Slot&>(c).Current() = good;
-                   if (good)
-                       Engine::Get().report().AddEvent(
-                           "cargo-shown", {{"slot", c.gameObject()->name()}, {"good", good->name()}, {"tag", good->tag()}});
-               }});
+        type,
+        {[](Component& c, int index) -> SceneObject* {
+             auto& displays = static_cast<Slot&>(c).Displays();
+             return index >= 0 && index < static_cast<int>(displays.size()) ? displays[index].Get() : nullptr;
+         },
+         [](Component& c, SceneObject* good) {
+             static_cast<Slot&>(c).Current() = good;
+             if (good)
+                 Engine::Get().report().AddEvent(
+                     "cargo-shown", {{"slot", c.gameObject()->name()}, {"good", good->name()}, {"tag", good->tag()}});
+         }});
 }
 
 }  // namespace
@@ -82,11 +83,12 @@ void RegisterGoodsTypes() {
 
     auto food = Registry::Register<FoodEvent>("FoodEvent");
     GoodsFields(food)
-        .Enum("_Type", &FoodEvent::_Type,
-              {{"Cake", 0}, {"Cookies", 1}, {"Pudding", 2}, {"Lollipop", 3}, {"Choaolate", 4}, {"Donuts", 5},
-               {"Violin", 6}, {"StopSgin", 7}, {"Rockets", 8}, {"SpiderMan", 9}, {"FruitCake", 10}, {"Hamburg", 11},
-               {"Cheese", 12}, {"HotDog", 13}, {"WheatBread", 14}, {"Q1", 15}, {"Q2", 16}, {"Q3", 17}, {"Q4", 18},
-               {"Q5", 19}, {"Q6", 20}, {"Q7", 21}, {"Q8", 22}})
+        .Enum(
+            "_Type", &FoodEvent::_Type,
+            {{"Cake", 0},    {"Cookies", 1},  {"Pudding", 2},     {"Lollipop", 3},  {"Choaolate", 4},  {"Donuts", 5},
+             {"Violin", 6},  {"StopSgin", 7}, {"Rockets", 8},     {"SpiderMan", 9}, {"FruitCake", 10}, {"Hamburg", 11},
+             {"Cheese", 12}, {"HotDog", 13},  {"WheatBread", 14}, {"Q1", 15},       {"Q2", 16},        {"Q3", 17},
+             {"Q4", 18},     {"Q5", 19},      {"Q6", 20},         {"Q7", 21},       {"Q8", 22}})
         .Field("_FoodChilds", &FoodEvent::_FoodChilds)
         .Field("_FoodChildsSprite", &FoodEvent::_FoodChildsSprite)
         .Field("_Collider2d", &FoodEvent::_Collider2d)
@@ -96,8 +98,16 @@ void RegisterGoodsTypes() {
     auto fruit = Registry::Register<FruitEvent>("FruitEvent");
     GoodsFields(fruit)
         .Enum("_Type", &FruitEvent::_Type,
-              {{"Oranges", 0}, {"Tomato", 1}, {"Carrots", 2}, {"Apple", 3}, {"Grapes", 4}, {"Banana", 5}, {"Phone", 6},
-               {"Octopus", 7}, {"Puppet", 8}, {"Stop_Sgin", 9}})
+              {{"Oranges", 0},
+               {"Tomato", 1},
+               {"Carrots", 2},
+               {"Apple", 3},
+               {"Grapes", 4},
+               {"Banana", 5},
+               {"Phone", 6},
+               {"Octopus", 7},
+               {"Puppet", 8},
+               {"Stop_Sgin", 9}})
         .Field("_FruitChilds", &FruitEvent::_FruitChilds)
         .Field("_FruitChildsSprite", &FruitEvent::_FruitChildsSprite)
         .Field("_Collider2d", &FruitEvent::_Collider2d)
@@ -106,10 +116,27 @@ void RegisterGoodsTypes() {
         .Method("ChangeFruitChildsSpriteLayer", &FruitEvent::ChangeFruitChildsSpriteLayer);
     auto toy = Registry::Register<ToyEvent>("ToyEvent");
     GoodsFields(toy).Enum("_Type", &ToyEvent::_Type,
-                          {{"Helmet", 0}, {"RollerSkates", 1}, {"SkateBoard", 2}, {"TrainToy", 3}, {"ControlPlane", 4},
-                           {"Bicycle", 5}, {"Target", 6}, {"FaceBook", 7}, {"Microscope", 8}, {"StarWars", 9},
-                           {"PinkRollerSkates", 10}, {"Telescope", 11}, {"PinkHelmet", 12}, {"Football", 13},
-                           {"Q11", 14}, {"Q22", 15}, {"Q33", 16}, {"Q44", 17}, {"Q55", 18}, {"Q66", 19}, {"Q77", 20},
+                          {{"Helmet", 0},
+                           {"RollerSkates", 1},
+                           {"SkateBoard", 2},
+                           {"TrainToy", 3},
+                           {"ControlPlane", 4},
+                           {"Bicycle", 5},
+                           {"Target", 6},
+                           {"FaceBook", 7},
+                           {"Microscope", 8},
+                           {"StarWars", 9},
+                           {"PinkRollerSkates", 10},
+                           {"Telescope", 11},
+                           {"PinkHelmet", 12},
+                           {"Football", 13},
+                           {"Q11", 14},
+                           {"Q22", 15},
+                           {"Q33", 16},
+                           {"Q44", 17},
+                           {"Q55", 18},
+                           {"Q66", 19},
+                           {"Q77", 20},
                            {"Q88", 21}});
 
     auto foods = Registry::Register<LoadingFoodsEvent>("LoadingFoodsEvent");

@@ -20,13 +20,13 @@ public:
 
     FactoryType _Type = FactoryType::FoodFactory;
     Ref<SceneObject> _Button;  // the exit button; it has a collider
-    Ref<SceneObject> _Tray;    // the platform the truck stands on
+    Ref<SceneObject> _Tray;  // the platform the truck stands on
     float _TruckOffestY = 1.65f;  // how far the truck sinks, world units
-    float _TrayOffestY = 1.7f;    // how far the tray sinks, world units
-    Ref<SceneObject> _Truck;      // the object tagged "Truck", found before the first frame
-    Vec3 m_ScaleMin{0, 0, 0};     // the button's hidden scale
-    Vec3 m_ScaleMax{1, 1, 1};     // the button's shown scale
-    int m_Count = 0;              // goods in the truck bed, all three slots together
+    float _TrayOffestY = 1.7f;  // how far the tray sinks, world units
+    Ref<SceneObject> _Truck;  // the object tagged "Truck", found before the first frame
+    Vec3 m_ScaleMin{0, 0, 0};  // the button's hidden scale
+    Vec3 m_ScaleMax{1, 1, 1};  // the button's shown scale
+    int m_Count = 0;  // goods in the truck bed, all three slots together
     Ref<SceneObject> m_Parent;
 
     // The driving level a factory type leads to.

@@ -47,7 +47,7 @@ bool LoadHint::SomethingLoaded() {
     MgrData* d = App::MgrData();
     if (!d) return false;
     return !d->_TruckLoadingDataLeft.empty() || !d->_TruckLoadingDataCenter.empty() ||
-           !d->_TruckLoadingDataRight.empty() || !d->_LoadUpCarName.empty();
+        !d->_TruckLoadingDataRight.empty() || !d->_LoadUpCarName.empty();
 }
 
 void LoadHint::Start() {

@@ -9,7 +9,9 @@ namespace lh::game {
 
 const std::vector<std::string>& LoadingFoodsEvent::KindTable() const { return goods::FoodTags(); }
 
-GoodsItem* LoadingFoodsEvent::ItemOf(SceneObject* copy) const { return copy ? copy->GetComponent<FoodEvent>() : nullptr; }
+GoodsItem* LoadingFoodsEvent::ItemOf(SceneObject* copy) const {
+    return copy ? copy->GetComponent<FoodEvent>() : nullptr;
+}
 
 void LoadingFoodsEvent::Register(GoodsItem* item) {
     auto* food = static_cast<FoodEvent*>(item);

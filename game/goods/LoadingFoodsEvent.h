@@ -12,8 +12,8 @@ namespace lh::game {
 class LoadingFoodsEvent : public GoodsSlot {
 public:
     std::vector<Ref<SceneObject>> _FoodsPrefabs;  // display objects, by the food kind table
-    Ref<SceneObject> _CurrentFood;                // the display on top; none at the start
-    std::vector<Ref<SceneObject>> _Objes;         // pick-out templates
+    Ref<SceneObject> _CurrentFood;  // the display on top; none at the start
+    std::vector<Ref<SceneObject>> _Objes;  // pick-out templates
 
     std::vector<Ref<SceneObject>>& Displays() override { return _FoodsPrefabs; }
     Ref<SceneObject>& Current() override { return _CurrentFood; }

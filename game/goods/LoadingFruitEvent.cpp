@@ -9,7 +9,9 @@ namespace lh::game {
 
 const std::vector<std::string>& LoadingFruitEvent::KindTable() const { return goods::FruitTags(); }
 
-GoodsItem* LoadingFruitEvent::ItemOf(SceneObject* copy) const { return copy ? copy->GetComponent<FruitEvent>() : nullptr; }
+GoodsItem* LoadingFruitEvent::ItemOf(SceneObject* copy) const {
+    return copy ? copy->GetComponent<FruitEvent>() : nullptr;
+}
 
 void LoadingFruitEvent::Register(GoodsItem* item) {
     auto* fruit = static_cast<FruitEvent*>(item);

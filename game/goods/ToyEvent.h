@@ -10,9 +10,28 @@ class ToyEvent : public GoodsItem {
 public:
     using ToyState = GoodsState;
     enum class ToyType {
-        Helmet = 0, RollerSkates = 1, SkateBoard = 2, TrainToy = 3, ControlPlane = 4, Bicycle = 5, Target = 6,
-        FaceBook = 7, Microscope = 8, StarWars = 9, PinkRollerSkates = 10, Telescope = 11, PinkHelmet = 12,
-        Football = 13, Q11 = 14, Q22 = 15, Q33 = 16, Q44 = 17, Q55 = 18, Q66 = 19, Q77 = 20, Q88 = 21
+        Helmet = 0,
+        RollerSkates = 1,
+        SkateBoard = 2,
+        TrainToy = 3,
+        ControlPlane = 4,
+        Bicycle = 5,
+        Target = 6,
+        FaceBook = 7,
+        Microscope = 8,
+        StarWars = 9,
+        PinkRollerSkates = 10,
+        Telescope = 11,
+        PinkHelmet = 12,
+        Football = 13,
+        Q11 = 14,
+        Q22 = 15,
+        Q33 = 16,
+        Q44 = 17,
+        Q55 = 18,
+        Q66 = 19,
+        Q77 = 20,
+        Q88 = 21
     };
 
     ToyType _Type = ToyType::Helmet;

@@ -18,11 +18,11 @@ public:
     enum class BirdState { Idle = 0, Fly = 1, Null = 2 };
 
     Ref<SceneObject> _trigger;  // the approach trigger, heard through its relay
-    Ref<Transform> _target;     // where the bird flies to
+    Ref<Transform> _target;  // where the bird flies to
     Ref<Animator> m_animator;
     Ref<Collider2D> m_collider;  // the collider of _trigger
-    float m_tempTime = 0;        // rest timer, seconds
-    int n = 5;                   // rest period, whole seconds
+    float m_tempTime = 0;  // rest timer, seconds
+    int n = 5;  // rest period, whole seconds
     BirdState m_state = BirdState::Null;
 
     void ChangeState();

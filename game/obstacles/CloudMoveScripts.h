@@ -11,8 +11,8 @@ namespace lh::game {
 class CloudMoveScripts : public Behaviour {
 public:
     float _StartPosX = -30;  // world x where the cloud comes back in
-    float _EndPosX = 400;    // world x where it leaves
-    float _Speed = 1;        // drift speed, units per second before the 0.6 damping
+    float _EndPosX = 400;  // world x where it leaves
+    float _Speed = 1;  // drift speed, units per second before the 0.6 damping
     Ref<Transform> m_Transform;
 
     void Start() override;

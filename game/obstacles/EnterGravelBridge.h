@@ -16,7 +16,7 @@ class GravelBridgeEvent;
 class EnterGravelBridge : public Behaviour {
 public:
     std::vector<Ref<GravelBridgeEvent>> _Gravels;  // in crossing order
-    Ref<Collider2D> m_collider;                    // its own trigger
+    Ref<Collider2D> m_collider;  // its own trigger
 
     Routine IE_OpenCountDown();
 

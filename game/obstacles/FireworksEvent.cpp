@@ -14,7 +14,8 @@ namespace lh::game {
 
 void FireworksEvent::Start() {
     m_particleSystem.clear();
-    for (auto& f : _firework) m_particleSystem.emplace_back(f ? f->GetComponentInChildren<ParticleSystem>(true) : nullptr);
+    for (auto& f : _firework)
+        m_particleSystem.emplace_back(f ? f->GetComponentInChildren<ParticleSystem>(true) : nullptr);
     m_colldier = GetComponent<Collider2D>();
 }
 

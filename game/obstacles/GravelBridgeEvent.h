@@ -15,9 +15,9 @@ public:
     Ref<SceneObject> _Gravels;  // the bridge: a solid collider over its children, the stones
     Ref<SceneObject> _Trigger;  // over the bridge; destroyed when the bridge falls
     Ref<SceneObject> _LeftGravel, _CenterGravel, _RightGravel;  // the three stones that sag
-    bool isDrop = false;      // the stones fell
+    bool isDrop = false;  // the stones fell
     bool isCollapse = false;  // the front wheel came on and the stones sagged
-    Vec3 m_Offest;            // the last sag step applied to the middle stone
+    Vec3 m_Offest;  // the last sag step applied to the middle stone
     float m_CollapseOffestY = 0.1f;
 
     // One more sag step: the outer stones move out and down, the middle one down.

@@ -27,16 +27,16 @@ public:
     enum class LiftBridgeType { UpAndDown_Bridge = 0, Up_Bridge = 1 };
     enum class LiftState { Down = 0, Up = 1 };
 
-    Ref<SceneObject> _LiftBridge;                         // the moving platform
+    Ref<SceneObject> _LiftBridge;  // the moving platform
     Ref<SceneObject> _UpRoad_Trigger, _DownRoad_Trigger;  // road triggers (Up_Bridge only)
-    Ref<SceneObject> _Right_Trigger, _Left_Trigger;       // lift triggers on the platform
+    Ref<SceneObject> _Right_Trigger, _Left_Trigger;  // lift triggers on the platform
     LiftBridgeType _Type = LiftBridgeType::UpAndDown_Bridge;
     LiftState _State = LiftState::Up;
-    float _LiftTime = 4;         // seconds a lift takes
-    float _Truck_OffestY = 30;   // not read
+    float _LiftTime = 4;  // seconds a lift takes
+    float _Truck_OffestY = 30;  // not read
     float _Bridge_OffestY = 17;  // height between the two levels, in the platform's local units
-    int _UpForce = 4000;         // upward kick on the truck's _Joint when a lift starts
-    bool _IsRightUp = true;      // the front wheel on the right trigger lifts up (else down)
+    int _UpForce = 4000;  // upward kick on the truck's _Joint when a lift starts
+    bool _IsRightUp = true;  // the front wheel on the right trigger lifts up (else down)
 
     Ref<Truck> m_Truck;
     Ref<UICamera> m_UICamera;

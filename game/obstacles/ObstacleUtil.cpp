@@ -14,9 +14,13 @@ Truck* FindTruck() {
     return t ? t->GetComponent<Truck>() : nullptr;
 }
 
-bool IsNamed(const Collider2D* c, std::string_view name) { return c && c->gameObject() && c->gameObject()->name() == name; }
+bool IsNamed(const Collider2D* c, std::string_view name) {
+    return c && c->gameObject() && c->gameObject()->name() == name;
+}
 
-bool HasTag(const Collider2D* c, std::string_view tag) { return c && c->gameObject() && c->gameObject()->CompareTag(tag); }
+bool HasTag(const Collider2D* c, std::string_view tag) {
+    return c && c->gameObject() && c->gameObject()->CompareTag(tag);
+}
 
 void Note(const std::string& kind, const Component* who, nlohmann::json data) {
     if (who && who->gameObject()) data["object"] = who->gameObject()->Path();

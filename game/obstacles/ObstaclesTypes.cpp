@@ -55,12 +55,16 @@ void RegisterObstaclesTypes() {
         .Field("isCollapse", &GravelBridgeEvent::isCollapse)
         .Method("GravelsCollapse", &GravelBridgeEvent::GravelsCollapse)
         .Method("GravelsDown", &GravelBridgeEvent::GravelsDown);
-    Registry::Register<EnterGravelBridge>("EnterGravelBridge").Base<Behaviour>().Field("_Gravels", &EnterGravelBridge::_Gravels);
+    Registry::Register<EnterGravelBridge>("EnterGravelBridge")
+        .Base<Behaviour>()
+        .Field("_Gravels", &EnterGravelBridge::_Gravels);
     Registry::Register<StoneEvent>("StoneEvent").Base<Behaviour>();
     Registry::Register<BigStoneEvent>("BigStoneEvent").Base<Behaviour>().Field("_Stone", &BigStoneEvent::_Stone);
     Registry::Register<StoneColliderTruckEvent>("StoneColliderTruckEvent").Base<Behaviour>();
     Registry::Register<GravelEvent>("GravelEvent").Base<Behaviour>();
-    Registry::Register<DestroyGravel>("DestroyGravel").Base<Behaviour>().Field("_dropOffestY", &DestroyGravel::_dropOffestY);
+    Registry::Register<DestroyGravel>("DestroyGravel")
+        .Base<Behaviour>()
+        .Field("_dropOffestY", &DestroyGravel::_dropOffestY);
     Registry::Register<ExperienceOrganEvent>("ExperienceOrganEvent")
         .Base<Behaviour>()
         .Field("_LeftTrigger", &ExperienceOrganEvent::_LeftTrigger)

@@ -19,9 +19,9 @@ class Truck;
 class StoneEvent : public Behaviour {
 public:
     Ref<Transform> m_Transform;
-    std::vector<Ref<TweenAlpha>> m_Alpha;     // each stone's idle fade, by child index
+    std::vector<Ref<TweenAlpha>> m_Alpha;  // each stone's idle fade, by child index
     std::vector<Ref<Collider2D>> m_Colliders;  // each stone's collider, by child index
-    Ref<Collider2D> m_Collider2d;              // its own trigger
+    Ref<Collider2D> m_Collider2d;  // its own trigger
     Ref<Truck> m_Truck;
 
     Routine IE_DestoryStone();

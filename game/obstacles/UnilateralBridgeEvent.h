@@ -14,14 +14,14 @@ class Truck;
 
 class UnilateralBridgeEvent : public Behaviour {
 public:
-    Ref<SceneObject> _Bridge;   // the deck, turned about its own origin
-    Ref<SceneObject> _Target;   // the point the free end follows; its local height is driven
+    Ref<SceneObject> _Bridge;  // the deck, turned about its own origin
+    Ref<SceneObject> _Target;  // the point the free end follows; its local height is driven
     Ref<SceneObject> _Trigger;  // covers the bridge
     Ref<Transform> _Left, _Right;  // world x where the tipping starts and ends
 
-    float m_Distance = 0;     // _Right x - _Left x, measured before the first frame
-    float m_CurrentDis = 0;   // _Right x - the first wheel's x
-    float m_H = 5.4f;         // greatest height of _Target
+    float m_Distance = 0;  // _Right x - _Left x, measured before the first frame
+    float m_CurrentDis = 0;  // _Right x - the first wheel's x
+    float m_H = 5.4f;  // greatest height of _Target
     float m_CurrentH = 0;
     float m_CurrentAngular = 0;  // degrees
     bool m_IsRotate = false;  // the deck follows the truck

@@ -48,7 +48,11 @@ void WheelSoilEvent::OnStay(Collider2D* other) {
     if (!other || !other->CompareTag("Soil")) return;
     if (!m_EnterSoil) Engine::Get().report().AddEvent("mud-caked", {{"wheel", WheelName()}});
     m_EnterSoil = true;
-    struct Part { Animator* animator; SpriteRenderer* sprite; const char* state; };
+    struct Part {
+        Animator* animator;
+        SpriteRenderer* sprite;
+        const char* state;
+    };
     const Part parts[] = {{m_SoilAni.Get(), m_SoilSp.Get(), "WheelSoil"},
                           {m_TruckSoilAni.Get(), m_TruckSoilSp.Get(), "TruckSoil"},
                           {m_SoilMudAni.Get(), m_SoilMudSp.Get(), "SoilMud"}};

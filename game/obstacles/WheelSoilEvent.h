@@ -22,8 +22,8 @@ public:
     enum class TrailerSoilPos { Defult = 0, Left = 1, Right = 2 };
 
     Ref<SceneObject> _WheelSoilTrigger;  // the wheel's trigger that meets soil and water
-    Ref<SceneObject> _TruckSoil;         // mud on the truck body, with an animator
-    Ref<SceneObject> _SoilMud;           // flying mud, with an animator
+    Ref<SceneObject> _TruckSoil;  // mud on the truck body, with an animator
+    Ref<SceneObject> _SoilMud;  // flying mud, with an animator
 
     Ref<Animator> m_SoilAni, m_TruckSoilAni, m_SoilMudAni;
     Ref<SpriteRenderer> m_SoilSp, m_TruckSoilSp, m_SoilMudSp;

@@ -14,12 +14,12 @@ namespace lh::game {
 class SandboxDriver : public Behaviour {
 public:
     std::vector<Ref<Rigidbody2D>> wheels;
-    float forwardSpeed = 900;     // wheel spin, degrees per second
+    float forwardSpeed = 900;  // wheel spin, degrees per second
     float reverseSpeed = 600;
-    float spinUp = 1800;          // degrees per second per second
+    float spinUp = 1800;  // degrees per second per second
     bool followCamera = true;
-    Vec2 cameraOffset{3, 1.5f};   // world units from the body to the camera's centre
-    float cameraLag = 0.15f;      // seconds for the camera's height to close most of the gap
+    Vec2 cameraOffset{3, 1.5f};  // world units from the body to the camera's centre
+    float cameraLag = 0.15f;  // seconds for the camera's height to close most of the gap
 
     // -1 reverse, 0 none, 1 forward: what the fingers and keys ask for this frame.
     int Throttle() const;

@@ -14,8 +14,8 @@ public:
     Vec2 _Center;
     Vec2 _Size{1, 1};
     float _Density = 1;
-    float _SinikDepth = 0;     // how deep the box sinks before the lift starts, world units
-    bool _FixRotation = false; // straighten the body while it floats
+    float _SinikDepth = 0;  // how deep the box sinks before the lift starts, world units
+    bool _FixRotation = false;  // straighten the body while it floats
 
     // World position of _Center.
     Vec2 m_Pos() const;

@@ -67,7 +67,8 @@ void Water::DestroyColiders() {
 }
 
 bool Water::CreateWater() {
-    if (_EdgeCount < kMinEdgeCount) return Fail("_EdgeCount is " + std::to_string(_EdgeCount) + ", at least 5 are needed");
+    if (_EdgeCount < kMinEdgeCount)
+        return Fail("_EdgeCount is " + std::to_string(_EdgeCount) + ", at least 5 are needed");
     if (!(_Size.x > 0) || !(_Size.y > 0) || !Mathf::IsFinite(_Size)) return Fail("_Size has no area");
     InitColor();
     const int e = _EdgeCount, n = e + 1;
@@ -100,9 +101,18 @@ bool Water::CreateWater() {
         float u = _NodeXs[i] / (w / 2);
         float ellipse = h * std::sqrt(std::max(0.0f, 1 - u * u));
         switch (_Shape) {
-            case Shape::Rectangle: _Bottoms[i] = -h / 2; _Tops[i] = h / 2; break;
-            case Shape::BottomEllipse: _Bottoms[i] = h / 2 - ellipse; _Tops[i] = h / 2; break;
-            case Shape::TopEllipse: _Bottoms[i] = -h / 2; _Tops[i] = -h / 2 + ellipse; break;
+            case Shape::Rectangle:
+                _Bottoms[i] = -h / 2;
+                _Tops[i] = h / 2;
+                break;
+            case Shape::BottomEllipse:
+                _Bottoms[i] = h / 2 - ellipse;
+                _Tops[i] = h / 2;
+                break;
+            case Shape::TopEllipse:
+                _Bottoms[i] = -h / 2;
+                _Tops[i] = -h / 2 + ellipse;
+                break;
         }
         _NodeYs[i] = _Tops[i];
     }
@@ -179,7 +189,8 @@ void Water::BuildMesh() {
 
 bool Water::Init() {
     m_Gravity = std::fabs(Physics2D::gravity().y);
-    if (_EdgeCount < kMinEdgeCount) return Fail("_EdgeCount is " + std::to_string(_EdgeCount) + ", at least 5 are needed");
+    if (_EdgeCount < kMinEdgeCount)
+        return Fail("_EdgeCount is " + std::to_string(_EdgeCount) + ", at least 5 are needed");
     const size_t n = static_cast<size_t>(_EdgeCount) + 1;
     for (const std::vector<float>* a : {&_NodeXs, &_NodeYs, &_Velocities, &_Accelerations, &_Tops, &_Bottoms})
         if (a->size() != n)
@@ -387,7 +398,8 @@ void Water::Splash(float xpos, Vec2 velocity) {
         ps->Play();
     }
     World::Get().Destroy(splash, strength);
-    Engine::Get().report().AddEvent("water-splash", {{"water", gameObject()->name()}, {"x", at.x}, {"strength", strength}});
+    Engine::Get().report().AddEvent("water-splash",
+                                    {{"water", gameObject()->name()}, {"x", at.x}, {"strength", strength}});
 }
 
 void Water::OnDestroy() {

@@ -57,8 +57,8 @@ public:
     float _Spread = 0.05f;
     int _IdleWaveNum = 0;
     float _IdleWaveForce = 0;
-    float _IdleWavesSpeed = 0;   // nodes per second
-    Ref<SceneObject> _Splash;    // splash template with a particle system
+    float _IdleWavesSpeed = 0;  // nodes per second
+    Ref<SceneObject> _Splash;  // splash template with a particle system
     std::string _SplashAudioName;
     float _SplashRate = 0.1f;
     Vec2 _VelocityScale{1, 1};
@@ -69,14 +69,14 @@ public:
 
     // Private state, public for the tests.
     float m_Gravity = 9.81f;
-    std::vector<Ref<Rigidbody2D>> m_Rigidbodies;        // floating bodies inside ...
-    std::vector<Ref<FloatingObject>> m_FloatingObjects; // ... and their descriptions, index for index
-    std::vector<int> m_InsideColliders;                 // colliders of entry k inside the water
-    std::vector<Ref<SceneObject>> m_Colliders;          // the segment triggers
+    std::vector<Ref<Rigidbody2D>> m_Rigidbodies;  // floating bodies inside ...
+    std::vector<Ref<FloatingObject>> m_FloatingObjects;  // ... and their descriptions, index for index
+    std::vector<int> m_InsideColliders;  // colliders of entry k inside the water
+    std::vector<Ref<SceneObject>> m_Colliders;  // the segment triggers
     std::shared_ptr<Mesh> m_Mesh;
     int m_NodeCount = 0;
     int m_NodeFrom = 0, m_NodeTo = 0;  // simulated nodes, end excluded
-    float m_MinX = 0, m_MaxX = 0;      // camera range (local x) in which anything moves
+    float m_MinX = 0, m_MaxX = 0;  // camera range (local x) in which anything moves
     float m_EdgeUnit = 0;
     float m_Time = 0;
     float m_IdleWaveCounter = 0;

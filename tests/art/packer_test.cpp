@@ -34,8 +34,7 @@ void ExpectValidLayout(const std::vector<Size>& sizes, const Packing& p, const P
         EXPECT_EQ(r.w, sizes[i].w);
         EXPECT_EQ(r.h, sizes[i].h);
         // The extruded block keeps `padding` pixels from the page border.
-        const Rect inner{limits.padding, limits.padding, p.pageW - 2 * limits.padding,
-                         p.pageH - 2 * limits.padding};
+        const Rect inner{limits.padding, limits.padding, p.pageW - 2 * limits.padding, p.pageH - 2 * limits.padding};
         const Rect b = Block(r, limits.extrude, 0);
         EXPECT_TRUE(b.x >= inner.x && b.y >= inner.y && b.x + b.w <= inner.x + inner.w &&
                     b.y + b.h <= inner.y + inner.h)
@@ -59,10 +58,10 @@ TEST(Packer, GeneratedSetsPackWithoutOverlapInsideThePage) {
         int maxSide;
     };
     const Case cases[] = {
-        {1, 40, 8, 64},     // many small
-        {2, 25, 16, 300},   // mixed
-        {3, 8, 200, 700},   // few large
-        {4, 60, 1, 128},    // includes 1-pixel slivers
+        {1, 40, 8, 64},  // many small
+        {2, 25, 16, 300},  // mixed
+        {3, 8, 200, 700},  // few large
+        {4, 60, 1, 128},  // includes 1-pixel slivers
         {5, 12, 30, 500},
     };
     const PageLimits limits;

@@ -18,8 +18,8 @@ class SpriteTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
-                ("lh_sprite_table_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("lh_sprite_table_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_ / "g");
         std::ofstream(root_ / "g" / "ok.svg") << "<svg/>";
     }

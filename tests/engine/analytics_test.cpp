@@ -58,10 +58,13 @@ TEST_F(AnalyticsTest, LocalFileKeepsTheNewestLinesWithinItsBound) {
 }
 
 TEST_F(AnalyticsTest, UploadsOnlyToHttpsOrALoopbackAddress) {
-    struct Case { const char* url; bool ok; };
-    const Case cases[] = {{"https://stats.example/v1", true}, {"http://127.0.0.1:8080/e", true},
-                          {"http://localhost/e", true}, {"http://stats.example/v1", false},
-                          {"http://127.0.0.1.evil.example/", false}, {"ftp://stats.example/", false}};
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"https://stats.example/v1", true}, {"http://127.0.0.1:8080/e", true},         {"http://localhost/e", true},
+        {"http://stats.example/v1", false}, {"http://127.0.0.1.evil.example/", false}, {"ftp://stats.example/", false}};
     for (const Case& c : cases) EXPECT_EQ(UploadSink::AcceptedUrl(c.url), c.ok) << c.url;
     AnalyticsConfig config;
     config.uploadUrl = "http://stats.example/v1";

@@ -40,7 +40,9 @@ public:
     std::vector<Call> calls;
     std::string playOnHit;  // Hit() switches the animator to this state when set
 
-    void Record(std::string m, std::string a = {}) { calls.push_back({std::move(m), std::move(a), Time::frameCount()}); }
+    void Record(std::string m, std::string a = {}) {
+        calls.push_back({std::move(m), std::move(a), Time::frameCount()});
+    }
     void Hit() {
         Record("Hit");
         if (!playOnHit.empty()) GetComponent<Animator>()->Play(playOnHit);
@@ -108,30 +110,36 @@ TEST_F(AnimTest, ClipSamplesLinearAndSteppedKeys) {
           {"property": "alpha", "interpolation": "stepped", "keys": [[0, 1], [0.5, 0.25]]},
           {"property": "rotation", "keys": [{"time": 0, "value": 0, "interpolation": "stepped"}, [1, 90], [2, 0]]},
           {"property": "scale", "keys": [[0, 2]]}],
-        "events": [{"frame": 5, "function": "Hit"}]})", "c", &error);
+        "events": [{"frame": 5, "function": "Hit"}]})",
+                                        "c", &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_FLOAT_EQ(clip->length(), 2.0f) << "length defaults to the last key";
     EXPECT_TRUE(clip->loop());
     EXPECT_FLOAT_EQ(clip->events()[0].time, 0.5f);
     float v[4];
-    struct Case { int track; float t; float x, y; };
+    struct Case {
+        int track;
+        float t;
+        float x, y;
+    };
     const Case cases[] = {
-        {0, 0.25f, 0.5f, -1}, {0, 1.5f, 2, -4}, {0, 9, 2, -4},  // linear, then held after the last key
-        {1, 0.49f, 1, 0},     {1, 0.5f, 0.25f, 0},               // stepped
-        {2, 0.9f, 0, 0},      {2, 1.5f, 45, 0},                  // a stepped key, then linear
-        {3, 1, 2, 2},                                            // a number is a uniform scale
+        {0, 0.25f, 0.5f, -1}, {0, 1.5f, 2, -4},    {0, 9, 2, -4},  // linear, then held after the last key
+        {1, 0.49f, 1, 0},     {1, 0.5f, 0.25f, 0},  // stepped
+        {2, 0.9f, 0, 0},      {2, 1.5f, 45, 0},  // a stepped key, then linear
+        {3, 1, 2, 2},  // a number is a uniform scale
     };
     for (const Case& c : cases) {
         clip->tracks()[c.track].Sample(c.t, v);
         EXPECT_NEAR(v[0], c.x, 1e-5) << "track " << c.track << " at " << c.t;
-        if (c.track == 0 || c.track == 3) {
-            EXPECT_NEAR(v[1], c.y, 1e-5);
-        }
+        if (c.track == 0 || c.track == 3) { EXPECT_NEAR(v[1], c.y, 1e-5); }
     }
 }
 
 TEST_F(AnimTest, MalformedClipsAndControllersSayWhere) {
-    struct Case { const char* json; const char* where; };
+    struct Case {
+        const char* json;
+        const char* where;
+    };
     const Case clips[] = {
         {R"({"tracks": [{"property": "wobble", "keys": [[0, 1]]}]})", "tracks[0]: unknown property"},
         {R"({"tracks": [{"property": "position", "keys": [[0, 1]]}]})", "tracks[0].keys[0]: expected [x, y]"},
@@ -164,7 +172,8 @@ TEST_F(AnimTest, MalformedClipsAndControllersSayWhere) {
 }
 
 TEST_F(AnimTest, ContentLoadsControllersAndClipsByPath) {
-    WriteContent("anim/Blink.clip.json", R"({"length": 0.5, "tracks": [{"path": "Eye", "property": "scale", "keys": [[0, 1], [0.5, 3]]}]})");
+    WriteContent("anim/Blink.clip.json",
+                 R"({"length": 0.5, "tracks": [{"path": "Eye", "property": "scale", "keys": [[0, 1], [0.5, 3]]}]})");
     WriteContent("anim/Face.controller.json", R"({"defaultState": "Idle", "states": [
         {"name": "Blink", "clip": "Blink", "next": "Idle"},
         {"name": "Idle", "clip": {"length": 1, "loop": true}}]})");
@@ -388,7 +397,8 @@ protected:
             {"name": "chuxian", "clip": {"length": 0.5}},
             {"name": "xipaizi", "clip": {"length": 1, "loop": true}},
             {"name": "yaotouhuangnao", "clip": {"length": 0.3}}]})"));
-        s->onComplete.Add([this](int track, const std::string& name) { completes.push_back(std::to_string(track) + name); });
+        s->onComplete.Add(
+            [this](int track, const std::string& name) { completes.push_back(std::to_string(track) + name); });
         return s;
     }
     std::vector<std::string> completes;
@@ -466,11 +476,13 @@ public:
 };
 
 TEST_F(AnimTest, AnEmitterTurnedInThreeDimensionsSpraysAlongItsForwardAxisSeenInThePlane) {
-    struct Case { Vec3 euler; float angle; };
+    struct Case {
+        Vec3 euler;
+        float angle;
+    };
     // Angles about x, y, z applied z, then x, then y; the forward axis is +z.
-    const Case cases[] = {{{-90, 90, -90}, 90},  {{-45, 90, -90}, 45},   {{0, 90, -90}, 0},
-                          {{-135, 90, -90}, 135}, {{-90, 90, 0}, 90},    {{-90, 0, 37}, 90},
-                          {{-30, -90, 0}, 150},   {{30, 90, -90}, -30}};
+    const Case cases[] = {{{-90, 90, -90}, 90}, {{-45, 90, -90}, 45}, {{0, 90, -90}, 0},    {{-135, 90, -90}, 135},
+                          {{-90, 90, 0}, 90},   {{-90, 0, 37}, 90},   {{-30, -90, 0}, 150}, {{30, 90, -90}, -30}};
     for (const Case& c : cases) {
         auto a = ParticleSystem::EmitAngleFromEuler(c.euler);
         ASSERT_TRUE(a.has_value()) << c.euler.x << " " << c.euler.y;

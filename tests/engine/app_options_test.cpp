@@ -19,7 +19,9 @@ int ParseArgs(std::vector<std::string> args, RunOptions& out, const std::vector<
 TEST(RunOptions, ProgramOptionsAreKeptByNameOnlyWhenGiven) {
     const std::vector<RunOptions::ExtraOption> extra{{"truck", "the truck"}, {"mood", "the driver's mood"}};
     RunOptions o;
-    ASSERT_EQ(ParseArgs({"game", "--headless", "--truck", "车身3,轮胎2,灯4,排气管5", "--scene", "foodfactory"}, o, extra), -1);
+    ASSERT_EQ(
+        ParseArgs({"game", "--headless", "--truck", "车身3,轮胎2,灯4,排气管5", "--scene", "foodfactory"}, o, extra),
+        -1);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "foodfactory");
     ASSERT_EQ(o.extra.count("truck"), 1u);

@@ -51,7 +51,10 @@ std::string MakeWav(const std::vector<int16_t>& interleaved, int channels, int r
 
 // An Ogg Vorbis file encoded in memory.
 std::string MakeOgg(int frames, int rate) {
-    struct Mem { std::string bytes; sf_count_t pos = 0; } mem;
+    struct Mem {
+        std::string bytes;
+        sf_count_t pos = 0;
+    } mem;
     SF_VIRTUAL_IO io{
         [](void* u) -> sf_count_t { return static_cast<Mem*>(u)->bytes.size(); },
         [](sf_count_t off, int whence, void* u) -> sf_count_t {
@@ -133,12 +136,18 @@ TEST_F(AudioClipTest, DecodesAWavFromTheStoreAndPrefersOgg) {
 TEST_F(AudioClipTest, CorruptOrTruncatedFilesFailWithOneLogLine) {
     std::string ogg = MakeOgg(48000, 48000);
     std::string wav = MakeWav(std::vector<int16_t>(800, 1000), 1, 8000);
-    struct Case { const char* name; const char* file; std::string bytes; const char* reason; };
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    };
     const Case cases[] = {
         {"garbage", "Resources/Audios/garbage.wav", std::string(300, '\x5A'), "not a readable sound file"},
         {"empty", "Resources/Audios/empty.wav", "", "empty file"},
         {"cut_wav", "Resources/Audios/cut_wav.wav", wav.substr(0, wav.size() / 2), "truncated"},
-        {"long_claim", "Resources/Audios/long_claim.wav", MakeWav(std::vector<int16_t>(100, 0), 1, 8000, 1 << 30), "truncated"},
+        {"long_claim", "Resources/Audios/long_claim.wav", MakeWav(std::vector<int16_t>(100, 0), 1, 8000, 1 << 30),
+         "truncated"},
         {"cut_ogg", "Resources/Audios/cut_ogg.ogg", ogg.substr(0, ogg.size() * 2 / 3), "truncated"},
         {"no_channels", "Resources/Audios/no_channels.wav", MakeWav({}, 0, 8000), ""},
     };
@@ -164,11 +173,17 @@ TEST_F(AudioClipTest, CorruptOrTruncatedFilesFailWithOneLogLine) {
 // --- AudioMixer, driven directly -------------------------------------------------------
 
 TEST(AudioMixerTest, StartOffsetAndPitchMoveThePlayhead) {
-    struct Case { const char* name; double start; float pitch; int clipRate; };
+    struct Case {
+        const char* name;
+        double start;
+        float pitch;
+        int clipRate;
+    };
     // Output frame i must read the clip at start + i * pitch * clipRate / 48000.
     const Case cases[] = {
-        {"plain", 0, 1, 48000},     {"offset", 0.01, 1, 48000},   {"octave up", 0, 2, 48000},
-        {"half speed", 0.005, 0.5, 48000}, {"slow clip", 0, 1, 24000}, {"odd pitch", 0.002, 1.37f, 44100},
+        {"plain", 0, 1, 48000},     {"offset", 0.01, 1, 48000},
+        {"octave up", 0, 2, 48000}, {"half speed", 0.005, 0.5, 48000},
+        {"slow clip", 0, 1, 24000}, {"odd pitch", 0.002, 1.37f, 44100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +226,11 @@ TEST(AudioMixerTest, OneShotEndsAndLoopWraps) {
 }
 
 TEST(AudioMixerTest, VolumeIsClampedAndBadPitchIsIgnored) {
-    struct Case { const char* name; VoiceParams params; float expected; };
+    struct Case {
+        const char* name;
+        VoiceParams params;
+        float expected;
+    };
     const Case cases[] = {
         {"too loud", {.volume = 5}, 0.5f},
         {"negative", {.volume = -1}, 0.0f},
@@ -276,7 +295,8 @@ TEST(AudioMixerTest, NullOutputAdvancesWithTime) {
 // Largest difference between neighbouring output frames (left channel), from frame `from`.
 float LargestStep(const std::vector<float>& out, size_t from = 1) {
     float step = 0;
-    for (size_t i = std::max<size_t>(from, 1); i < out.size() / 2; ++i) step = std::max(step, std::fabs(out[2 * i] - out[2 * i - 2]));
+    for (size_t i = std::max<size_t>(from, 1); i < out.size() / 2; ++i)
+        step = std::max(step, std::fabs(out[2 * i] - out[2 * i - 2]));
     return step;
 }
 
@@ -295,7 +315,11 @@ float ClipLargestStep(const AudioClip& c) {
 }
 
 TEST(AudioMixerTest, LoopWrapsWithoutAStep) {
-    struct Case { const char* name; int clipRate; float pitch; };
+    struct Case {
+        const char* name;
+        int clipRate;
+        float pitch;
+    };
     const Case cases[] = {{"same rate", 48000, 1}, {"resampled", 44100, 1}, {"pitched", 48000, 1.37f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,7 +353,7 @@ TEST(AudioMixerTest, StartsStopsAndEndsAreFaded) {
     EXPECT_EQ(m.VoiceCount(), 0) << "a stopped voice is gone for its owner at once";
     EXPECT_FALSE(m.Status(first).exists);
     auto second = m.Start(clip, {.volume = 1});  // restart on top of the fading tail
-    render(6000);                                // to the end of the one-shot and past it
+    render(6000);  // to the end of the one-shot and past it
     EXPECT_TRUE(m.Status(second).ended);
     // The fades (4 ms = 192 frames from 0.5) step about 0.0026 a frame; the wave's own steps are
     // smaller still, so the bound is the fade's, far below the 0.5 of a bare cut.

@@ -408,9 +408,13 @@ TEST_F(BundleTest, DamagedCacheEntriesAreEvictedAndDownloadedAgain) {
     namespace fs = std::filesystem;
     const fs::path file = m_Cache / "title.bundle" / "0";
     const fs::path check = m_Cache / "title.bundle" / "0.check";
-    struct Case { const char* what; std::function<void()> damage; };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
     const Case cases[] = {
-        {"a flipped byte", [&] {
+        {"a flipped byte",
+         [&] {
              std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(10);
              f.put('\x5a' ^ static_cast<char>(StarBundle()[10]));
@@ -511,8 +515,9 @@ TEST_F(BundleBuildTest, PacksOneBundlePerAsset) {
     ASSERT_TRUE(result.ok()) << result.errors.front();
     std::vector<std::string> files;
     for (auto& b : result.bundles) files.push_back(b.file);
-    EXPECT_EQ(files, (std::vector<std::string>{"App.bundle", "E68E92E6B094E7AEA11.bundle", "Lock2FNumLockView.bundle",
-                                               "Star.bundle", "beep.bundle", "title.bundle"}));
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"App.bundle", "E68E92E6B094E7AEA11.bundle", "Lock2FNumLockView.bundle",
+                                        "Star.bundle", "beep.bundle", "title.bundle"}));
 
     // As MgrPrefab asks for them: the bundle and the asset by the bare template name.
     auto star = OpenBuilt("Star");
@@ -553,7 +558,8 @@ TEST_F(BundleBuildTest, RefusesCollisionsAndBrokenJson) {
         {"a template and a scene of one name",
          {{"Resources/title.template.json", "{}"}, {"scenes/title.scene.json", R"({"objects": []})"}},
          "would both be title.bundle"},
-        {"names that escape alike", {{"Resources/a b.template.json", "{}"}, {"scenes/a20b.scene.json", "{}"}},
+        {"names that escape alike",
+         {{"Resources/a b.template.json", "{}"}, {"scenes/a20b.scene.json", "{}"}},
          "would both be a20b.bundle"},
         {"a prefab and a top-level template of one bare name",
          {{"Resources/Prefabs/Star.template.json", "{}"}, {"Resources/Star.template.json", "{}"}},

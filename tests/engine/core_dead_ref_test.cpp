@@ -50,9 +50,13 @@ TEST_F(DeadRefTest, EveryKindOfDeadRefIsALoggedNoOp) {
     world().DestroyImmediate(object.Get());
     world().DestroyImmediate(owner);
 
-    struct Case { const char* what; std::function<void()> use; };
+    struct Case {
+        const char* what;
+        std::function<void()> use;
+    };
     const Case cases[] = {
-        {"scene object", [&] {
+        {"scene object",
+         [&] {
              object->SetName("x");
              object->SetActive(false);
              object->transform()->SetLocalPosition({1, 2, 0});

@@ -12,10 +12,10 @@
 #include "core/Time.h"
 #include "gui/UIPanel.h"
 #include "gui/UISprite.h"
-#include "physics/Rigidbody2D.h"
 #include "input/Gestures.h"
 #include "input/Input.h"
 #include "io/Device.h"
+#include "physics/Rigidbody2D.h"
 #include "support/Fixture.h"
 
 namespace lh::test {
@@ -86,7 +86,8 @@ TEST_F(HookCallTest, AnyExceptionFromAHookIsLoggedOnceWithItsSourceAndTheFrameGo
              Input::TouchUp(0, {100, 10});
          },
          &Witness::fingers},
-        {"Update", [](HookCallTest& t) {
+        {"Update",
+         [](HookCallTest& t) {
              t.thrower->throwInUpdate = true;
              t.RunFrames(1);
              t.thrower->throwInUpdate = false;
@@ -102,7 +103,7 @@ TEST_F(HookCallTest, AnyExceptionFromAHookIsLoggedOnceWithItsSourceAndTheFrameGo
             c.provoke(*this);
             EXPECT_EQ(CountLogged(LogKind::Exception), before + 1);
             std::string expected = std::string(c.hook) + " of component on \"Thrower\" threw" +
-                                   (standard ? ": flat tyre" : " an exception that is not a std::exception");
+                (standard ? ": flat tyre" : " an exception that is not a std::exception");
             EXPECT_TRUE(LoggedContaining(expected)) << expected;
             EXPECT_EQ(witness->*c.heard, heard + 1);
             RunFrames(1);  // the finger's release, and the next frame runs as usual
@@ -115,7 +116,8 @@ TEST_F(HookCallTest, ThrowingOnDestroyStillDestroysTheObject) {
     Ref<SceneObject> object(thrower->gameObject());
     DestroyImmediate(thrower->gameObject());
     EXPECT_FALSE(object);
-    EXPECT_TRUE(LoggedContaining("OnDestroy of component on \"Thrower\" threw an exception that is not a std::exception"));
+    EXPECT_TRUE(
+        LoggedContaining("OnDestroy of component on \"Thrower\" threw an exception that is not a std::exception"));
 }
 
 TEST_F(HookCallTest, SendToBehavioursSkipsOnesDestroyedByAnEarlierCall) {
@@ -152,10 +154,19 @@ TEST_F(HookCallTest, EveryRefusedValueIsOneErrorNamingTheComponent) {
         const char* says;
     };
     const Case cases[] = {
-        {"transform", [&] { o->transform()->SetLocalPosition({nan, 0, 0}); }, "Transform on \"Knob\""},
-        {"widget alpha", [&] { o->AddComponent<UISprite>()->SetAlpha(nan); }, "on \"Knob\": refusing a non-finite alpha"},
+        {"transform",
+         [&] {
+             o->transform()->SetLocalPosition({nan, 0, 0});
+         },
+         "Transform on \"Knob\""},
+        {"widget alpha", [&] { o->AddComponent<UISprite>()->SetAlpha(nan); },
+         "on \"Knob\": refusing a non-finite alpha"},
         {"widget size", [&] { o->GetComponent<UISprite>()->SetSize(-1, 2); }, "on \"Knob\": refusing a negative"},
-        {"panel clip", [&] { o->AddComponent<UIPanel>()->SetClipRegion({0, 0}, {-1, 1}); }, "UIPanel on \"Knob\""},
+        {"panel clip",
+         [&] {
+             o->AddComponent<UIPanel>()->SetClipRegion({0, 0}, {-1, 1});
+         },
+         "UIPanel on \"Knob\""},
         {"body mass", [&] { o->AddComponent<Rigidbody2D>()->SetMass(-1); }, "Rigidbody2D on \"Knob\""},
         {"time scale", [&] { Time::SetTimeScale(nan); }, "refusing a negative or non-finite time scale"},
     };

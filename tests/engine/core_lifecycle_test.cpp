@@ -74,8 +74,9 @@ TEST_F(LifecycleTest, FirstFrameOrderIsStartThenFixedThenUpdateThenLate) {
     Take();
     frameTime = 0.02f;  // exactly one fixed step per frame
     RunFrames(1);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update",
-                                                "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",
+                                        "A.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, StartRunsAfterEveryCreationHandlerIncludingObjectsTheyMade) {

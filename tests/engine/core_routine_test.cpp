@@ -71,7 +71,10 @@ TEST_F(RoutineTest, BodyRunsAtOnceUpToTheFirstWait) {
 }
 
 TEST_F(RoutineTest, WaitsResumeOnTheRightFrame) {
-    struct Case { float seconds; int64_t expectedFrame; };
+    struct Case {
+        float seconds;
+        int64_t expectedFrame;
+    };
     // 1/60 s frames: a wait of 0 still resumes on the next frame.
     for (Case c : {Case{0, 1}, Case{0.05f, 3}, Case{0.1f, 6}}) {
         World::Reset();
@@ -163,7 +166,10 @@ TEST_F(RoutineTest, StopByHandleByNameAndAll) {
 }
 
 TEST_F(RoutineTest, RoutinesStopWithTheirObjectButNotWhenDisabled) {
-    struct Case { const char* what; int expectedTicks; };
+    struct Case {
+        const char* what;
+        int expectedTicks;
+    };
     for (Case c : {Case{"disable", 3}, Case{"deactivate", 0}, Case{"destroy", 0}}) {
         World::Reset();
         Host* h = MakeHost();

@@ -111,16 +111,21 @@ TEST_F(SceneTest, LoaderReadsEveryFieldKind) {
 }
 
 TEST_F(SceneTest, BrokenDataIsLoggedWithFileObjectAndFieldAndTheRestLoads) {
-    struct Case { const char* text; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
         {R"({"name": "A", "components": [{"type": "NoSuchType"}]})", "unknown component type \"NoSuchType\""},
         {R"({"name": "A", "components": [{"type": "Probe", "nope": 1}]})", "A [Probe] .nope: unknown field"},
         {R"({"name": "A", "components": [{"type": "Probe", "count": "seven"}]})", "A [Probe] .count: expected an int"},
         {R"({"name": "A", "components": [{"type": "Probe", "kind": "Huge"}]})", ".kind: unknown value \"Huge\""},
-        {R"({"name": "A", "components": [{"type": "Probe", "target": "A/Missing"}]})", "reference \"A/Missing\" does not resolve"},
+        {R"({"name": "A", "components": [{"type": "Probe", "target": "A/Missing"}]})",
+         "reference \"A/Missing\" does not resolve"},
         {R"({"name": "A", "components": [{"type": "Probe", "other": "A/B"}], "children": [{"name": "B"}]})",
          "has no component of the field's type"},
-        {R"({"name": "A", "components": [{"type": "Probe", "spawn": "Prefabs/Nothing"}]})", "template \"Prefabs/Nothing\" not found"},
+        {R"({"name": "A", "components": [{"type": "Probe", "spawn": "Prefabs/Nothing"}]})",
+         "template \"Prefabs/Nothing\" not found"},
         {R"({"name": "A", "position": [1, "x"]})", "A .position"},
         {R"({"name": "A", "layer": 40})", "A .layer"},
         {R"({"name": "A", "children": [{"name": "B", "colour": 1}]})", "A/B .colour: unknown object key"},
@@ -147,12 +152,16 @@ public:
 };
 
 TEST_F(SceneTest, FieldsNamedLikeEntryKeysAreSetThroughFields) {
-    Registry::Register<Kinded>("Kinded").Base<Behaviour>().Field("type", &Kinded::type).Field("comment", &Kinded::comment);
+    Registry::Register<Kinded>("Kinded")
+        .Base<Behaviour>()
+        .Field("type", &Kinded::type)
+        .Field("comment", &Kinded::comment);
     LoadContext ctx("Resources/Kinded.template.json");
     auto root = SceneLoader::LoadTemplate(R"({"name": "A", "components": [
         {"type": "Kinded", "comment": "an entry's note", "fields": {"type": 3, "comment": "a field"}, "enabled": false},
         {"type": "Kinded", "fields": 3},
-        {"type": "Kinded", "fields": {"nope": 1}}]})", ctx);
+        {"type": "Kinded", "fields": {"nope": 1}}]})",
+                                          ctx);
     ASSERT_NE(root, nullptr);
     auto kinded = root->GetComponents<Kinded>();
     ASSERT_EQ(kinded.size(), 3u);
@@ -160,7 +169,8 @@ TEST_F(SceneTest, FieldsNamedLikeEntryKeysAreSetThroughFields) {
     EXPECT_EQ(kinded[0]->comment, "a field");
     EXPECT_FALSE(kinded[0]->enabled());
     ASSERT_EQ(ctx.errorCount(), 2);
-    EXPECT_NE(ctx.errors()[0].find(".fields: expected an object of field values"), std::string::npos) << ctx.errors()[0];
+    EXPECT_NE(ctx.errors()[0].find(".fields: expected an object of field values"), std::string::npos)
+        << ctx.errors()[0];
     EXPECT_NE(ctx.errors()[1].find(".nope: unknown field"), std::string::npos) << ctx.errors()[1];
 }
 
@@ -176,7 +186,8 @@ TEST_F(SceneTest, UnreadableFilesFailAsAWholeWithoutCrashing) {
 }
 
 TEST_F(SceneTest, TemplateThatIncludesItselfIsRefused) {
-    WriteContent("Resources/Prefabs/Loop.template.json", R"({"name": "Loop", "children": [{"template": "Prefabs/Loop"}]})");
+    WriteContent("Resources/Prefabs/Loop.template.json",
+                 R"({"name": "Loop", "children": [{"template": "Prefabs/Loop"}]})");
     TemplateRef t = Templates::Get("Prefabs/Loop");
     EXPECT_TRUE(t);
     EXPECT_TRUE(LoggedContaining("Prefabs/Loop"));

@@ -119,11 +119,16 @@ TEST_F(GuiTest, ATweenSwitchedOffInContentStartsWhenSwitchedOn) {
 }
 
 TEST_F(GuiTest, LoopingAndPingPongTweensKeepPlaying) {
-    struct Case { UITweener::Style style; int frames; float factor; bool reversed; };
+    struct Case {
+        UITweener::Style style;
+        int frames;
+        float factor;
+        bool reversed;
+    };
     const Case cases[] = {
-        {UITweener::Style::Loop, 75, 0.25f, false},      // 1.25 passes
-        {UITweener::Style::PingPong, 90, 0.5f, true},    // on the way back
-        {UITweener::Style::PingPong, 135, 0.25f, false}, // forward again
+        {UITweener::Style::Loop, 75, 0.25f, false},  // 1.25 passes
+        {UITweener::Style::PingPong, 90, 0.5f, true},  // on the way back
+        {UITweener::Style::PingPong, 135, 0.25f, false},  // forward again
     };
     for (const Case& c : cases) {
         SceneObject* o = world().CreateObject("Looper");
@@ -226,7 +231,10 @@ TEST(RichTextTest, ColourTagsSplitTextAndAnythingElseStaysAsWritten) {
     red.FromHex("#A90404FF");
     green.FromHex("#00FF00");
     blue.FromHex("#0002FFFF");
-    struct Case { const char* text; std::vector<TextSpan> spans; };
+    struct Case {
+        const char* text;
+        std::vector<TextSpan> spans;
+    };
     const Case cases[] = {
         {"plain", {{"plain", base}}},
         {"<color=#A90404FF>err</color> ok", {{"err", red}, {" ok", base}}},
@@ -271,10 +279,13 @@ TEST_F(GuiTest, WrappedTextGrowsInWholeLinesAndNoLineOutgrowsTheWidth) {
     // Tags take no room.
     EXPECT_EQ(Overlay::TextSize("<color=#A90404FF>" + word + "</color>", style).x, Overlay::TextSize(word, style).x);
 
-    struct Case { std::string text; float width; };
+    struct Case {
+        std::string text;
+        float width;
+    };
     const Case cases[] = {
         {longText, 200},
-        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 60},      // one word broken between letters
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 60},  // one word broken between letters
         {"调试测试程序已启动调试测试程序已启动调试测试程序", 90},  // no spaces: breaks between characters
         {"<color=#A90404FF>error in truck</color> and <color=#0002FFFF>warning</color>", 70},
     };
@@ -364,8 +375,13 @@ TEST(TextRasterTest, GlyphsKeepTheirColourAtSoftEdges) {
             if (a == 0) continue;
             if (a < 200) ++soft;
             // Edge pixels are as bright as the glyph's middle: only their alpha fades.
-            if (g < 40) { EXPECT_GT(r, 215) << x << "," << y; ++red; }
-            else { EXPECT_GT(std::min({r, g, b}), 215) << x << "," << y; ++white; }
+            if (g < 40) {
+                EXPECT_GT(r, 215) << x << "," << y;
+                ++red;
+            } else {
+                EXPECT_GT(std::min({r, g, b}), 215) << x << "," << y;
+                ++white;
+            }
         }
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);

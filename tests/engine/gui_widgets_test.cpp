@@ -120,7 +120,10 @@ TEST_F(GuiTest, LabelsDrawTheirGlyphsUnstretchedAtTheScreensResolution) {
     label->text = "Hauler";
     label->fontSize = 40;
     label->SetSize(400, 60);
-    struct Case { TextAlignment align; float centreX; };
+    struct Case {
+        TextAlignment align;
+        float centreX;
+    };
     const Vec2 printed = label->printedSize();
     const Case cases[] = {{TextAlignment::Left, 640 - 200 + printed.x / 2},
                           {TextAlignment::Center, 640},
@@ -143,8 +146,10 @@ TEST_F(GuiTest, LabelsDrawTheirGlyphsUnstretchedAtTheScreensResolution) {
         EXPECT_NEAR(maxY - minY, static_cast<float>(raster->height()), 0.5f);
         EXPECT_NEAR(maxX - minX, 400, 0.5f);  // lines are aligned across the widget
         // Where the glyphs land: their printed width at the alignment's place.
-        float inkCentre = minX + (c.align == TextAlignment::Left ? printed.x / 2
-                                  : c.align == TextAlignment::Right ? 400 - printed.x / 2 : 200);
+        float inkCentre = minX +
+            (c.align == TextAlignment::Left        ? printed.x / 2
+                 : c.align == TextAlignment::Right ? 400 - printed.x / 2
+                                                   : 200);
         EXPECT_NEAR(inkCentre, c.centreX, 1.0f);
     }
     RenderSystem::Get()->SetBackend(std::make_unique<CaptureBackend>());

@@ -9,8 +9,8 @@
 
 #include "app/Script.h"
 #include "core/Time.h"
-#include "input/Gestures.h"
 #include "gui/UIRoot.h"
+#include "input/Gestures.h"
 #include "input/Input.h"
 #include "input/InputSystem.h"
 #include "io/Device.h"
@@ -22,11 +22,11 @@ namespace {
 
 std::string PhaseName(TouchPhase p) {
     switch (p) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began: return "Began";
+        case TouchPhase::Moved: return "Moved";
+        case TouchPhase::Stationary: return "Stationary";
+        case TouchPhase::Ended: return "Ended";
+        case TouchPhase::Canceled: return "Canceled";
     }
     return "?";
 }
@@ -34,7 +34,8 @@ std::string PhaseName(TouchPhase p) {
 // "id:Phase" for every touch of this frame.
 std::string Touches() {
     std::string out;
-    for (const Touch& t : Input::touches()) out += (out.empty() ? "" : " ") + std::to_string(t.fingerId) + ":" + PhaseName(t.phase);
+    for (const Touch& t : Input::touches())
+        out += (out.empty() ? "" : " ") + std::to_string(t.fingerId) + ":" + PhaseName(t.phase);
     return out;
 }
 
@@ -44,8 +45,9 @@ public:
     void OnFingerDown(const FingerEvent& e) override { Record("down", e); }
     void OnFingerUp(const FingerEvent& e) override { Record("up", e); }
     void Record(const char* what, const FingerEvent& e) {
-        events.push_back(std::string(what) + std::to_string(e.fingerId) + "@" + std::to_string(Time::frameCount()) + "(" +
-                         std::to_string(std::lround(e.position.x)) + "," + std::to_string(std::lround(e.position.y)) + ")");
+        events.push_back(std::string(what) + std::to_string(e.fingerId) + "@" + std::to_string(Time::frameCount()) +
+                         "(" + std::to_string(std::lround(e.position.x)) + "," +
+                         std::to_string(std::lround(e.position.y)) + ")");
     }
 };
 
@@ -65,9 +67,14 @@ protected:
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x; e.motion.y = y; e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
         } else {
-            e.button.x = x; e.button.y = y; e.button.which = which; e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
         }
         return e;
     }
@@ -245,7 +252,10 @@ TEST_F(GesturesTest, PersistentInstanceKeepsSendingAfterASceneLoad) {
 }
 
 TEST(ScriptParse, NamesTheProblem) {
-    struct Case { const char* text; const char* error; };
+    struct Case {
+        const char* text;
+        const char* error;
+    };
     const Case cases[] = {
         {"{", "not valid JSON"},
         {R"({"taps": []})", "expected {\"events\""},
@@ -259,16 +269,20 @@ TEST(ScriptParse, NamesTheProblem) {
         {R"({"events": [{"t": 1, "up": "one"}]})", "\"up\" needs the finger id"},
         {R"({"events": [{"t": 1, "down": [0.1, 0.1], "finger": -2}]})", "\"finger\""},
         {R"({"events": [{"t": 1, "drag": {"from": [0, 0], "to": [1, 1]}}]})", "\"duration\""},
-        {R"({"events": [{"t": 1, "drag": {"from": [0, 0], "to": [1, 1], "duration": 1, "ease": 2}}]})", "\"ease\" in \"drag\""},
+        {R"({"events": [{"t": 1, "drag": {"from": [0, 0], "to": [1, 1], "duration": 1, "ease": 2}}]})",
+         "\"ease\" in \"drag\""},
         {R"({"events": [{"t": 1, "key": "Hyperdrive"}]})", "unknown key name \"Hyperdrive\""},
         {R"({"events": [{"t": 1, "key": "Right", "hold": -1}]})", "\"hold\" must be"},
         {R"({"events": [{"t": 1, "tap": [0.5, 0.5], "hold": 1}]})", "\"hold\" belongs"},
         {R"({"events": [{"t": 1, "back": "yes"}]})", "\"back\" must be true"},
         {R"({"events": [{"t": 1, "tapObject": 3}]})", "\"tapObject\" needs"},
-        {R"({"events": [{"t": 1, "dragObject": {"from": "A", "duration": 1}}]})", "\"dragObject\" needs \"from\" and \"to\""},
-        {R"({"events": [{"t": 1, "dragObject": {"from": "A", "to": "", "duration": 1}}]})", "\"dragObject\" needs \"from\""},
+        {R"({"events": [{"t": 1, "dragObject": {"from": "A", "duration": 1}}]})",
+         "\"dragObject\" needs \"from\" and \"to\""},
+        {R"({"events": [{"t": 1, "dragObject": {"from": "A", "to": "", "duration": 1}}]})",
+         "\"dragObject\" needs \"from\""},
         {R"({"events": [{"t": 1, "dragObject": {"from": "A", "to": "B"}}]})", "\"dragObject\" needs a \"duration\""},
-        {R"({"events": [{"t": 1, "dragObject": {"from": "A", "to": "B", "duration": 1, "via": "C"}}]})", "\"via\" in \"dragObject\""},
+        {R"({"events": [{"t": 1, "dragObject": {"from": "A", "to": "B", "duration": 1, "via": "C"}}]})",
+         "\"via\" in \"dragObject\""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -276,7 +290,8 @@ TEST(ScriptParse, NamesTheProblem) {
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
     }
     std::string error;
-    auto ok = Script::Parse(R"({"events": [{"t": 0, "tap": [0, 1], "comment": "corner"}, {"t": 3, "key": "Space", "hold": 0}]})", error);
+    auto ok = Script::Parse(
+        R"({"events": [{"t": 0, "tap": [0, 1], "comment": "corner"}, {"t": 3, "key": "Space", "hold": 0}]})", error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->eventCount(), 2u);
     EXPECT_FALSE(Script::Load("/no/such/script.json", error));
@@ -298,8 +313,9 @@ TEST_F(ScriptTest, TapsAndHeldFingersLandOnTheirFrames) {
     Play(R"({"events": [{"t": 0.5, "tap": [0.25, 0.5]},
                         {"t": 1, "down": [0.75, 0.5], "finger": 1}, {"t": 1.25, "up": 1}]})");
     RunSeconds(1.5);
-    EXPECT_EQ(probe->events,
-              (std::vector<std::string>{"down0@30(200,300)", "up0@36(200,300)", "down1@60(600,300)", "up1@75(600,300)"}));
+    EXPECT_EQ(
+        probe->events,
+        (std::vector<std::string>{"down0@30(200,300)", "up0@36(200,300)", "down1@60(600,300)", "up1@75(600,300)"}));
 }
 
 TEST_F(ScriptTest, DragsMoveEveryFrameAndKeysAreHeld) {

@@ -42,7 +42,8 @@ struct WriterCase {
 
 TEST_F(FileSyncTest, EveryWriterSyncsTheTemporaryBeforeTheRenameAndLeavesNoTemporary) {
     const WriterCase cases[] = {
-        {"bytes", "plain.txt", [](const fs::path& d) { return bool(WriteFileDurably(d / "plain.txt", "hello")); }, "hello"},
+        {"bytes", "plain.txt", [](const fs::path& d) { return bool(WriteFileDurably(d / "plain.txt", "hello")); },
+         "hello"},
         {"named temporary", "named.bin",
          [](const fs::path& d) {
              return bool(WriteFileDurably(d / "named.bin", [](const fs::path& temp, std::string&) {
@@ -103,7 +104,8 @@ TEST_F(FileSyncTest, FailuresKeepTheOldFileLeaveNoTemporaryAndSayWhy) {
              return WriteFileDurably(target, [](const fs::path&, std::string&) { return true; });
          },
          "cannot reopen the temporary file"},
-        {"folder missing", [](const fs::path& target) { return WriteFileDurably(target.parent_path() / "gone" / "f", "x"); },
+        {"folder missing",
+         [](const fs::path& target) { return WriteFileDurably(target.parent_path() / "gone" / "f", "x"); },
          "cannot create the temporary file"},
     };
     const fs::path target = dir() / "keep.txt";
@@ -140,7 +142,8 @@ TEST_F(FileSyncTest, TheRunReportIsWrittenWhateverTheGameDataThrows) {
 TEST_F(FileSyncTest, WritersReportAFailedWriteInTheirOwnWords) {
     fs::create_directories(dir() / "report.json" / "inside");
     EXPECT_FALSE(RunReport().Write((dir() / "report.json").string()));
-    EXPECT_TRUE(LoggedContaining("run report: cannot write " + (dir() / "report.json").string() + ": cannot replace the file"));
+    EXPECT_TRUE(
+        LoggedContaining("run report: cannot write " + (dir() / "report.json").string() + ": cannot replace the file"));
 }
 
 }  // namespace

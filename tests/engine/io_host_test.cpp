@@ -85,11 +85,14 @@ TEST_F(HostTest, DesktopBundlesSitBesideTheContent) {
     fs::create_directories(folder);
     fs::path pak = Temp() / "data.pak";
     std::ofstream(pak) << "zip";
-    struct Case { std::string data; fs::path bundles; };
+    struct Case {
+        std::string data;
+        fs::path bundles;
+    };
     const Case cases[] = {
         {folder.string(), folder / "bundles"},  // the development data folder
-        {pak.string(), Temp() / "bundles"},     // a release's data.pak
-        {"", "bundles"},                        // no content mounted yet
+        {pak.string(), Temp() / "bundles"},  // a release's data.pak
+        {"", "bundles"},  // no content mounted yet
     };
     for (const Case& c : cases) EXPECT_EQ(fs::path(desktop->BundleFolder(c.data)), c.bundles) << c.data;
     EXPECT_FALSE(desktop->BundlesPackaged());

@@ -84,7 +84,10 @@ public:
     void Clear() { m_lines.clear(); }
 
 private:
-    struct Line { LogKind kind; std::string text; };
+    struct Line {
+        LogKind kind;
+        std::string text;
+    };
     std::vector<Line> m_lines;
     int m_id = 0;
 };
@@ -100,8 +103,14 @@ std::string MakeStoredZip(const std::vector<std::pair<std::string, std::string>>
         }
         return ~crc;
     };
-    auto put16 = [](std::string& out, uint32_t v) { out += char(v & 0xFF); out += char((v >> 8) & 0xFF); };
-    auto put32 = [&](std::string& out, uint32_t v) { put16(out, v & 0xFFFF); put16(out, v >> 16); };
+    auto put16 = [](std::string& out, uint32_t v) {
+        out += char(v & 0xFF);
+        out += char((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](std::string& out, uint32_t v) {
+        put16(out, v & 0xFFFF);
+        put16(out, v >> 16);
+    };
 
     std::string body, directory;
     for (auto& [name, data] : entries) {
@@ -109,34 +118,51 @@ std::string MakeStoredZip(const std::vector<std::pair<std::string, std::string>>
         uint32_t offset = static_cast<uint32_t>(body.size());
         uint32_t size = static_cast<uint32_t>(data.size());
         put32(body, 0x04034b50);  // local file header
-        put16(body, 10); put16(body, 0); put16(body, 0);  // version, flags, method: stored
-        put16(body, 0); put16(body, 0x21);                // time, date (1980-01-01)
-        put32(body, crc); put32(body, size); put32(body, size);
-        put16(body, static_cast<uint32_t>(name.size())); put16(body, 0);
+        put16(body, 10);
+        put16(body, 0);
+        put16(body, 0);  // version, flags, method: stored
+        put16(body, 0);
+        put16(body, 0x21);  // time, date (1980-01-01)
+        put32(body, crc);
+        put32(body, size);
+        put32(body, size);
+        put16(body, static_cast<uint32_t>(name.size()));
+        put16(body, 0);
         body += name;
         body += data;
 
         put32(directory, 0x02014b50);  // central directory header
-        put16(directory, 20); put16(directory, 10); put16(directory, 0); put16(directory, 0);
-        put16(directory, 0); put16(directory, 0x21);
-        put32(directory, crc); put32(directory, size); put32(directory, size);
+        put16(directory, 20);
+        put16(directory, 10);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0x21);
+        put32(directory, crc);
+        put32(directory, size);
+        put32(directory, size);
         put16(directory, static_cast<uint32_t>(name.size()));
-        put16(directory, 0); put16(directory, 0); put16(directory, 0); put16(directory, 0);
-        put32(directory, 0); put32(directory, offset);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, offset);
         directory += name;
     }
     std::string zip = body + directory;
     put32(zip, 0x06054b50);  // end of central directory
-    put16(zip, 0); put16(zip, 0);
-    put16(zip, static_cast<uint32_t>(entries.size())); put16(zip, static_cast<uint32_t>(entries.size()));
-    put32(zip, static_cast<uint32_t>(directory.size())); put32(zip, static_cast<uint32_t>(body.size()));
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, static_cast<uint32_t>(entries.size()));
+    put16(zip, static_cast<uint32_t>(entries.size()));
+    put32(zip, static_cast<uint32_t>(directory.size()));
+    put32(zip, static_cast<uint32_t>(body.size()));
     put16(zip, 0);
     return zip;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) {
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 // Larger than one read chunk, with every byte value, to catch short or text-mode reads.
 std::string BinaryBlob() {
@@ -177,8 +203,7 @@ TEST_F(ResourceStoreTest, FolderMountReadsListsAndProbes) {
     EXPECT_EQ(ResourceStore::ReadText("App.json"), "{\"name\": \"app\"}");
     EXPECT_EQ(ResourceStore::ReadBytes("blob.bin"), Bytes(BinaryBlob()));
     EXPECT_EQ(ResourceStore::ReadText("bom.json"), "{}");
-    EXPECT_EQ(ResourceStore::List(""),
-              (std::vector<std::string>{"App.json", "Prefabs", "blob.bin", "bom.json"}));
+    EXPECT_EQ(ResourceStore::List(""), (std::vector<std::string>{"App.json", "Prefabs", "blob.bin", "bom.json"}));
     EXPECT_EQ(ResourceStore::List("Prefabs/"), (std::vector<std::string>{"Box.json", "Star.json"}));
     EXPECT_TRUE(ResourceStore::Exists("Prefabs"));
     EXPECT_TRUE(ResourceStore::Exists("Prefabs/Star.json"));
@@ -194,10 +219,11 @@ TEST_F(ResourceStoreTest, FolderMountReadsListsAndProbes) {
 
 TEST_F(ResourceStoreTest, ZipArchiveMountsUnderAMountPoint) {
     fs::path pak = m_dir.Path() / "data.pak";
-    WriteFile(pak, MakeStoredZip({{"Scenes/", ""},
-                                  {"Scenes/Menu.json", "menu"},
-                                  {"Audios/button_press.wav", BinaryBlob()},
-                                  {"readme.txt", "hello"}}));
+    WriteFile(pak,
+              MakeStoredZip({{"Scenes/", ""},
+                             {"Scenes/Menu.json", "menu"},
+                             {"Audios/button_press.wav", BinaryBlob()},
+                             {"readme.txt", "hello"}}));
     ASSERT_TRUE(ResourceStore::Mount(pak.string(), "pak"));
 
     EXPECT_EQ(ResourceStore::ReadText("pak/Scenes/Menu.json"), "menu");
@@ -231,9 +257,9 @@ TEST_F(ResourceStoreTest, MountOrderDecidesWhichCopyWinsAndListsMerge) {
 TEST_F(ResourceStoreTest, RefusesPathsThatCouldLeaveTheTree) {
     ASSERT_TRUE(ResourceStore::Mount(m_content.string()));
     const std::vector<std::string> refused = {
-        "../secret.txt", "Prefabs/../../secret.txt", "/etc/passwd",        "/App.json",
-        "./App.json",    "Prefabs/./Star.json",      "Prefabs//Star.json", "..",
-        "Prefabs\\Star.json", "C:/Windows/win.ini",  "App.json\n",         std::string("App\0.json", 9)};
+        "../secret.txt",      "Prefabs/../../secret.txt", "/etc/passwd",        "/App.json",
+        "./App.json",         "Prefabs/./Star.json",      "Prefabs//Star.json", "..",
+        "Prefabs\\Star.json", "C:/Windows/win.ini",       "App.json\n",         std::string("App\0.json", 9)};
     for (const std::string& path : refused) {
         SCOPED_TRACE(path);
         m_log.Clear();
@@ -262,8 +288,12 @@ TEST_F(ResourceStoreTest, CallsBeforeInitFailWithALogLine) {
 // ---------------------------------------------------------------------------------
 // Resource store: typed loaders
 
-struct Note { std::string text; };
-struct Shout { std::string text; };
+struct Note {
+    std::string text;
+};
+struct Shout {
+    std::string text;
+};
 struct Unregistered {};
 
 class LoaderTest : public ResourceStoreTest {
@@ -290,9 +320,8 @@ protected:
 };
 
 TEST_F(LoaderTest, LoadsOncePerTypeAndPathUntilTheCacheIsCleared) {
-    ResourceStore::RegisterLoader<Shout>([](const std::string& path) {
-        return std::make_shared<Shout>(Shout{"loud " + path});
-    });
+    ResourceStore::RegisterLoader<Shout>(
+        [](const std::string& path) { return std::make_shared<Shout>(Shout{"loud " + path}); });
 
     std::shared_ptr<Note> hello = ResourceStore::Load<Note>("hello");
     ASSERT_NE(hello, nullptr);
@@ -391,7 +420,7 @@ TEST_F(PrefsTest, EachKeyKeepsTheTypeOfItsLastSetAcrossRestart) {
         const char* name;
         std::function<void(PrefStore&)> act;
         bool has;
-        int asInt;            // GetInt(key, -7)
+        int asInt;  // GetInt(key, -7)
         std::string asString;  // GetString(key, "def")
     };
     const Case cases[] = {
@@ -404,11 +433,31 @@ TEST_F(PrefsTest, EachKeyKeepsTheTypeOfItsLastSetAcrossRestart) {
         {"digit string", [](PrefStore& p) { p.SetString("k", "42"); }, true, -7, "42"},
         {"empty string", [](PrefStore& p) { p.SetString("k", ""); }, true, -7, ""},
         {"unicode", [](PrefStore& p) { p.SetString("k", "恐龙 \"quoted\"\n"); }, true, -7, "恐龙 \"quoted\"\n"},
-        {"string over int", [](PrefStore& p) { p.SetInt("k", 5); p.SetString("k", "five"); }, true, -7, "five"},
-        {"int over string", [](PrefStore& p) { p.SetString("k", "five"); p.SetInt("k", 5); }, true, 5, "def"},
-        {"deleted", [](PrefStore& p) { p.SetInt("k", 5); p.DeleteKey("k"); }, false, -7, "def"},
-        {"delete all", [](PrefStore& p) { p.SetString("k", "x"); p.SetInt("o", 1); p.DeleteAll(); }, false, -7,
-         "def"},
+        {"string over int",
+         [](PrefStore& p) {
+             p.SetInt("k", 5);
+             p.SetString("k", "five");
+         },
+         true, -7, "five"},
+        {"int over string",
+         [](PrefStore& p) {
+             p.SetString("k", "five");
+             p.SetInt("k", 5);
+         },
+         true, 5, "def"},
+        {"deleted",
+         [](PrefStore& p) {
+             p.SetInt("k", 5);
+             p.DeleteKey("k");
+         },
+         false, -7, "def"},
+        {"delete all",
+         [](PrefStore& p) {
+             p.SetString("k", "x");
+             p.SetInt("o", 1);
+             p.DeleteAll();
+         },
+         false, -7, "def"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -503,7 +552,10 @@ TEST_F(PrefsTest, AFailedWriteKeepsTheFileAndTheNextWriteCatchesUp) {
 }
 
 TEST_F(PrefsTest, AFileThatIsNotAnObjectIsKeptAsideAndTheStoreStartsEmpty) {
-    struct Case { const char* name; std::string contents; };
+    struct Case {
+        const char* name;
+        std::string contents;
+    };
     const Case cases[] = {
         {"not json", "{\"a\": 1"},
         {"empty file", ""},
@@ -535,17 +587,26 @@ TEST_F(PrefsTest, AFileThatIsNotAnObjectIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(PrefsTest, AValueOfAnotherTypeIsDroppedAloneAndTheRestKept) {
-    struct Case { const char* name; std::string badValue; };
+    struct Case {
+        const char* name;
+        std::string badValue;
+    };
     const Case cases[] = {
-        {"float", "1.5"},          {"bool", "true"},  {"null", "null"},         {"object", "{\"b\": 1}"},
-        {"array", "[1]"},          {"above int", "2147483648"}, {"below int", "-2147483649"},
+        {"float", "1.5"},
+        {"bool", "true"},
+        {"null", "null"},
+        {"object", "{\"b\": 1}"},
+        {"array", "[1]"},
+        {"above int", "2147483648"},
+        {"below int", "-2147483649"},
         {"beyond 64 bits", "18446744073709551616"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        WriteFile(dir.Path() / "prefs.json",
-                  R"({"FirstRun": "false", "RateInterval": 2147483647, "bad": )" + c.badValue + R"(, "low": -2147483648})");
+        WriteFile(
+            dir.Path() / "prefs.json",
+            R"({"FirstRun": "false", "RateInterval": 2147483647, "bad": )" + c.badValue + R"(, "low": -2147483648})");
         m_log.Clear();
         PrefStore store;
         ASSERT_TRUE(store.Open(dir.Str()));
@@ -567,11 +628,15 @@ TEST_F(PrefsTest, AValueOfAnotherTypeIsDroppedAloneAndTheRestKept) {
 }
 
 TEST_F(PrefsTest, AnUnreadableFileIsLeftAloneAndTheStoreLivesInMemory) {
-    struct Case { const char* name; std::function<bool(const fs::path&)> make; };
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> make;
+    };
     const Case cases[] = {
         {"a folder", [](const fs::path& f) { return fs::create_directory(f); }},
         {"a pipe nobody writes to", [](const fs::path& f) { return mkfifo(f.c_str(), 0600) == 0; }},
-        {"no permission", [](const fs::path& f) {
+        {"no permission",
+         [](const fs::path& f) {
              if (geteuid() == 0) return false;  // root reads anything
              WriteFile(f, R"({"a": 1})");
              fs::permissions(f, fs::perms::none);
@@ -660,7 +725,10 @@ protected:
 
 TEST_F(DeviceTest, OpensOnlyWellFormedAddressesOfAllowedSchemes) {
     ASSERT_TRUE(Device::AllowUrlScheme("market"));
-    struct Case { std::string url; bool opens; };
+    struct Case {
+        std::string url;
+        bool opens;
+    };
     const Case cases[] = {
         {"https://example.com", true},
         {"http://example.com/path?q=1&r=%20#top", true},
@@ -749,7 +817,10 @@ TEST_F(DeviceTest, LanguageComesFromTheOverrideOrTheUsersLocale) {
         EXPECT_EQ(Device::SystemLanguage(), expected) << lang;
     }
     const std::pair<const char*, const char*> locales[] = {
-        {"zh_TW.UTF-8", "zh-TW"}, {"zh_CN.UTF-8", "zh-CN"}, {"de", "de"}, {"C", "en"},
+        {"zh_TW.UTF-8", "zh-TW"},
+        {"zh_CN.UTF-8", "zh-CN"},
+        {"de", "de"},
+        {"C", "en"},
     };
     for (auto [lang, expected] : locales) {
         setenv("LANG", lang, 1);

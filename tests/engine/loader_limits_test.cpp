@@ -27,14 +27,21 @@ std::string NestedChildren(int levels) {
 
 int TreeHeight(const SceneObject* o) {
     int h = 0;
-    while (o && o->childCount() > 0) { o = o->GetChild(0); ++h; }
+    while (o && o->childCount() > 0) {
+        o = o->GetChild(0);
+        ++h;
+    }
     return h;
 }
 
 class LoaderLimitsTest : public IoFixture {};
 
 TEST_F(LoaderLimitsTest, JsonNestingBeyondTheLimitIsRefused) {
-    struct Case { const char* what; std::string text; bool ok; };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool ok;
+    };
     const Case cases[] = {
         {"at the limit", std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']'), true},
         {"one level more", std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']'), false},

@@ -60,14 +60,15 @@ TEST_P(TriggerPass, OneEnterOneStayPerStepOneExitOnBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairings, TriggerPass,
-    ::testing::Values(PassCase{"DynamicBodyStaticTrigger", RigidbodyType2D::Dynamic, false, Zone::None, true, true},
-                      PassCase{"DynamicBodyStaticBodyTrigger", RigidbodyType2D::Dynamic, false, Zone::Static, true, true},
-                      PassCase{"KinematicBodyStaticTrigger", RigidbodyType2D::Kinematic, false, Zone::None, true, true},
-                      PassCase{"KinematicBodyKinematicTrigger", RigidbodyType2D::Kinematic, false, Zone::Kinematic, true, true},
-                      PassCase{"KinematicTriggerStaticCollider", RigidbodyType2D::Kinematic, true, Zone::None, false, true},
-                      PassCase{"DynamicTriggerStaticTrigger", RigidbodyType2D::Dynamic, true, Zone::None, true, true},
-                      PassCase{"KinematicTriggerStaticTrigger", RigidbodyType2D::Kinematic, true, Zone::None, true, true},
-                      PassCase{"KinematicBodyStaticCollider", RigidbodyType2D::Kinematic, false, Zone::None, false, false}),
+    ::testing::Values(
+        PassCase{"DynamicBodyStaticTrigger", RigidbodyType2D::Dynamic, false, Zone::None, true, true},
+        PassCase{"DynamicBodyStaticBodyTrigger", RigidbodyType2D::Dynamic, false, Zone::Static, true, true},
+        PassCase{"KinematicBodyStaticTrigger", RigidbodyType2D::Kinematic, false, Zone::None, true, true},
+        PassCase{"KinematicBodyKinematicTrigger", RigidbodyType2D::Kinematic, false, Zone::Kinematic, true, true},
+        PassCase{"KinematicTriggerStaticCollider", RigidbodyType2D::Kinematic, true, Zone::None, false, true},
+        PassCase{"DynamicTriggerStaticTrigger", RigidbodyType2D::Dynamic, true, Zone::None, true, true},
+        PassCase{"KinematicTriggerStaticTrigger", RigidbodyType2D::Kinematic, true, Zone::None, true, true},
+        PassCase{"KinematicBodyStaticCollider", RigidbodyType2D::Kinematic, false, Zone::None, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A box dropped onto the ground: one enter, a stay every step (also once it sleeps), and
@@ -116,8 +117,8 @@ TEST_F(PhysicsTest, CollisionStaysWhileSleepingAndCarriesBothPointsOfView) {
 // Ways of switching a collider off while it overlaps a trigger zone, on either side.
 struct SwitchOffCase {
     const char* name;
-    bool onZone;            // act on the zone (else on the box)
-    bool selfHearsExit;     // the switched-off side's own behaviours get the exit
+    bool onZone;  // act on the zone (else on the box)
+    bool selfHearsExit;  // the switched-off side's own behaviours get the exit
     bool canSwitchBackOn;
     std::function<void(SceneObject*, World&)> off;
     std::function<void(SceneObject*)> on;
@@ -168,10 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchOffCase{"DisableOther", false, true, true, DisableCollider, EnableCollider},
         SwitchOffCase{"DeactivateTrigger", true, false, true, Deactivate, Activate},
         SwitchOffCase{"DeactivateOther", false, false, true, Deactivate, Activate},
-        SwitchOffCase{"DestroyOtherNow", false, false, false, [](SceneObject* o, World& w) { w.DestroyImmediate(o); }, {}},
-        SwitchOffCase{"DestroyTriggerAtFrameEnd", true, false, false, [](SceneObject* o, World& w) { w.Destroy(o); }, {}},
-        SwitchOffCase{"DestroyOtherColliderOnly", false, true, false,
-                      [](SceneObject* o, World& w) { w.DestroyImmediate(o->GetComponent<Collider2D>()); }, {}}),
+        SwitchOffCase{
+            "DestroyOtherNow", false, false, false, [](SceneObject* o, World& w) { w.DestroyImmediate(o); }, {}},
+        SwitchOffCase{
+            "DestroyTriggerAtFrameEnd", true, false, false, [](SceneObject* o, World& w) { w.Destroy(o); }, {}},
+        SwitchOffCase{"DestroyOtherColliderOnly",
+                      false,
+                      true,
+                      false,
+                      [](SceneObject* o, World& w) { w.DestroyImmediate(o->GetComponent<Collider2D>()); },
+                      {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, TriggerSwitchedOnOverASleepingBodyEnters) {
@@ -273,9 +280,10 @@ TEST_P(LayerMatrix, DecidesWhetherTheBoxRests) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, LayerMatrix,
-                         ::testing::Values(LayerCase{"DefaultDefault", 0, 0, true}, LayerCase{"GoodsFloor", 8, 9, false},
-                                           LayerCase{"FloorGoods", 9, 8, false}, LayerCase{"GoodsGoods", 8, 8, true},
-                                           LayerCase{"FloorFloor", 9, 9, false}, LayerCase{"GoodsDefault", 8, 0, true}),
+                         ::testing::Values(LayerCase{"DefaultDefault", 0, 0, true},
+                                           LayerCase{"GoodsFloor", 8, 9, false}, LayerCase{"FloorGoods", 9, 8, false},
+                                           LayerCase{"GoodsGoods", 8, 8, true}, LayerCase{"FloorFloor", 9, 9, false},
+                                           LayerCase{"GoodsDefault", 8, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ChangingALayerAtRunTimeRefiltersExistingContacts) {

@@ -86,7 +86,8 @@ TEST_F(FreeBox, ForcesAndTorquesAddedEachFixedUpdateActInThatSameStep) {
     EXPECT_NEAR(rb->velocity().y, 0, 1e-4);
     EXPECT_NEAR(box->transform()->position().y, 0, 1e-3);
     float inertia = 2.0f * (1 + 1) / 12;
-    EXPECT_NEAR(rb->angularVelocity(), 50 * 0.5f / inertia * kDt * kRad2Deg, 0.05f) << "the torque of every step adds up";
+    EXPECT_NEAR(rb->angularVelocity(), 50 * 0.5f / inertia * kDt * kRad2Deg, 0.05f)
+        << "the torque of every step adds up";
 }
 
 TEST_F(FreeBox, DragDividesTheVelocityByOnePlusDtTimesDragEachStep) {
@@ -223,7 +224,8 @@ TEST_F(PhysicsTest, BodiesFollowTransformsMovedByCodeAlsoThroughAMovingParent) {
         Step();
     }
     Vec2 riderNow = rider->transform()->position().xy();
-    EXPECT_NEAR(riderNow.x - riderStart.x, 3.0f, 0.05f) << "the dynamic body under the moving kinematic parent rides along";
+    EXPECT_NEAR(riderNow.x - riderStart.x, 3.0f, 0.05f)
+        << "the dynamic body under the moving kinematic parent rides along";
     EXPECT_NEAR(riderNow.y - riderStart.y, 1.5f, 0.1f);
     EXPECT_NEAR(riderBody->position().x, riderNow.x, 1e-5f);
     EXPECT_NEAR(floater->transform()->position().x, -6.0f, 1e-4f);
@@ -359,28 +361,60 @@ TEST_P(Refusal, LogsOneLineAndKeepsTheLastGoodState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Refusal,
-    ::testing::Values(RefusalCase{"NaNVelocity", [](Rigidbody2D* rb, BoxCollider2D*) { rb->SetVelocity({kNaN, 0}); }},
-                      RefusalCase{"InfiniteForce", [](Rigidbody2D* rb, BoxCollider2D*) { rb->AddForce({kInf, 0}); }},
-                      RefusalCase{"NaNImpulse", [](Rigidbody2D* rb, BoxCollider2D*) { rb->AddForce({0, kNaN}, ForceMode2D::Impulse); }},
+    ::testing::Values(RefusalCase{"NaNVelocity",
+                                  [](Rigidbody2D* rb, BoxCollider2D*) {
+                                      rb->SetVelocity({kNaN, 0});
+                                  }},
+                      RefusalCase{"InfiniteForce",
+                                  [](Rigidbody2D* rb, BoxCollider2D*) {
+                                      rb->AddForce({kInf, 0});
+                                  }},
+                      RefusalCase{"NaNImpulse",
+                                  [](Rigidbody2D* rb, BoxCollider2D*) {
+                                      rb->AddForce({0, kNaN}, ForceMode2D::Impulse);
+                                  }},
                       RefusalCase{"OverflowingForce",
-                                  [](Rigidbody2D* rb, BoxCollider2D*) { rb->AddForce({1e38f, 0}); }},
+                                  [](Rigidbody2D* rb, BoxCollider2D*) {
+                                      rb->AddForce({1e38f, 0});
+                                  }},
                       RefusalCase{"NaNTorque", [](Rigidbody2D* rb, BoxCollider2D*) { rb->AddTorque(kNaN); }},
-                      RefusalCase{"NaNAngularVelocity", [](Rigidbody2D* rb, BoxCollider2D*) { rb->SetAngularVelocity(kInf); }},
-                      RefusalCase{"NaNMovePosition", [](Rigidbody2D* rb, BoxCollider2D*) { rb->MovePosition({kNaN, 1}); }},
+                      RefusalCase{"NaNAngularVelocity",
+                                  [](Rigidbody2D* rb, BoxCollider2D*) { rb->SetAngularVelocity(kInf); }},
+                      RefusalCase{"NaNMovePosition",
+                                  [](Rigidbody2D* rb, BoxCollider2D*) {
+                                      rb->MovePosition({kNaN, 1});
+                                  }},
                       RefusalCase{"NegativeMass", [](Rigidbody2D* rb, BoxCollider2D*) { rb->SetMass(-1); }},
-                      RefusalCase{"NaNGravity", [](Rigidbody2D*, BoxCollider2D*) { Physics2D::SetGravity({0, kNaN}); }},
-                      RefusalCase{"ZeroBoxSize", [](Rigidbody2D*, BoxCollider2D* b) { b->SetSize({0, 1}); }},
-                      RefusalCase{"NaNOffset", [](Rigidbody2D*, BoxCollider2D* b) { b->SetOffset({kNaN, 0}); }},
-                      RefusalCase{"NaNRay", [](Rigidbody2D*, BoxCollider2D*) { Physics2D::Raycast({kNaN, 0}, {1, 0}); }},
-                      RefusalCase{"ZeroRayDirection", [](Rigidbody2D*, BoxCollider2D*) { Physics2D::Raycast({0, 0}, {0, 0}); }},
+                      RefusalCase{"NaNGravity",
+                                  [](Rigidbody2D*, BoxCollider2D*) {
+                                      Physics2D::SetGravity({0, kNaN});
+                                  }},
+                      RefusalCase{"ZeroBoxSize",
+                                  [](Rigidbody2D*, BoxCollider2D* b) {
+                                      b->SetSize({0, 1});
+                                  }},
+                      RefusalCase{"NaNOffset",
+                                  [](Rigidbody2D*, BoxCollider2D* b) {
+                                      b->SetOffset({kNaN, 0});
+                                  }},
+                      RefusalCase{"NaNRay",
+                                  [](Rigidbody2D*, BoxCollider2D*) {
+                                      Physics2D::Raycast({kNaN, 0}, {1, 0});
+                                  }},
+                      RefusalCase{"ZeroRayDirection",
+                                  [](Rigidbody2D*, BoxCollider2D*) {
+                                      Physics2D::Raycast({0, 0}, {0, 0});
+                                  }},
                       RefusalCase{"NaNTransform",
-                                  [](Rigidbody2D* rb, BoxCollider2D*) { rb->transform()->SetPosition({kNaN, 0, 0}); }}),
+                                  [](Rigidbody2D* rb, BoxCollider2D*) {
+                                      rb->transform()->SetPosition({kNaN, 0, 0});
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShapeCase {
     const char* name;
     std::function<Collider2D*(SceneObject*)> make;  // returns the collider (shape set through its setter)
-    bool refusedBySetter;                           // else the shape builds from unchecked fields and fails there
+    bool refusedBySetter;  // else the shape builds from unchecked fields and fails there
 };
 
 class DegenerateShape : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
@@ -395,17 +429,55 @@ TEST_P(DegenerateShape, IsNeverHandedToBox2D) {
     EXPECT_EQ(c->hasShape(), GetParam().refusedBySetter) << "a refused setter keeps the default shape";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, DegenerateShape,
-    ::testing::Values(
-        ShapeCase{"NegativeCircle", [](SceneObject* o) -> Collider2D* { auto* c = o->AddComponent<CircleCollider2D>(); c->SetRadius(-1); return c; }, true},
-        ShapeCase{"TwoPointPolygon", [](SceneObject* o) -> Collider2D* { auto* p = o->AddComponent<PolygonCollider2D>(); p->SetPoints({{0, 0}, {1, 0}}); return p; }, true},
-        ShapeCase{"CollinearPolygon", [](SceneObject* o) -> Collider2D* { auto* p = o->AddComponent<PolygonCollider2D>(); p->SetPoints({{0, 0}, {1, 1}, {2, 2}, {3, 3}}); return p; }, true},
-        ShapeCase{"CrossingPolygon", [](SceneObject* o) -> Collider2D* { auto* p = o->AddComponent<PolygonCollider2D>(); p->SetPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1}}); return p; }, true},
-        ShapeCase{"OnePointEdge", [](SceneObject* o) -> Collider2D* { auto* e = o->AddComponent<EdgeCollider2D>(); e->SetPoints({{0, 0}, {0.001f, 0}}); return e; }, true},
-        ShapeCase{"ZeroScale", [](SceneObject* o) -> Collider2D* { o->transform()->SetLocalScale({0, 1, 1}); return o->AddComponent<BoxCollider2D>(); }, false},
-        ShapeCase{"ZeroHeightScale", [](SceneObject* o) -> Collider2D* { o->transform()->SetLocalScale({1, 0, 1}); return o->AddComponent<BoxCollider2D>(); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, DegenerateShape,
+                         ::testing::Values(ShapeCase{"NegativeCircle",
+                                                     [](SceneObject* o) -> Collider2D* {
+                                                         auto* c = o->AddComponent<CircleCollider2D>();
+                                                         c->SetRadius(-1);
+                                                         return c;
+                                                     },
+                                                     true},
+                                           ShapeCase{"TwoPointPolygon",
+                                                     [](SceneObject* o) -> Collider2D* {
+                                                         auto* p = o->AddComponent<PolygonCollider2D>();
+                                                         p->SetPoints({{0, 0}, {1, 0}});
+                                                         return p;
+                                                     },
+                                                     true},
+                                           ShapeCase{"CollinearPolygon",
+                                                     [](SceneObject* o) -> Collider2D* {
+                                                         auto* p = o->AddComponent<PolygonCollider2D>();
+                                                         p->SetPoints({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+                                                         return p;
+                                                     },
+                                                     true},
+                                           ShapeCase{"CrossingPolygon",
+                                                     [](SceneObject* o) -> Collider2D* {
+                                                         auto* p = o->AddComponent<PolygonCollider2D>();
+                                                         p->SetPoints({{0, 0}, {1, 1}, {1, 0}, {0, 1}});
+                                                         return p;
+                                                     },
+                                                     true},
+                                           ShapeCase{"OnePointEdge",
+                                                     [](SceneObject* o) -> Collider2D* {
+                                                         auto* e = o->AddComponent<EdgeCollider2D>();
+                                                         e->SetPoints({{0, 0}, {0.001f, 0}});
+                                                         return e;
+                                                     },
+                                                     true},
+                                           ShapeCase{"ZeroScale",
+                                                     [](SceneObject* o) -> Collider2D* {
+                                                         o->transform()->SetLocalScale({0, 1, 1});
+                                                         return o->AddComponent<BoxCollider2D>();
+                                                     },
+                                                     false},
+                                           ShapeCase{"ZeroHeightScale",
+                                                     [](SceneObject* o) -> Collider2D* {
+                                                         o->transform()->SetLocalScale({1, 0, 1});
+                                                         return o->AddComponent<BoxCollider2D>();
+                                                     },
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ConcaveAndLongOutlinesAreSplitIntoConvexPieces) {
     SceneObject* l = Object("L", {0, 0});
@@ -500,48 +572,57 @@ TEST_P(Joints, ConstrainWhileEnabledAndLetGoWhenDisabled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Joints,
-    ::testing::Values(
-        JointCase{"Hinge",
-                  [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
-                      auto* j = a->AddComponent<HingeJoint2D>();
-                      j->SetConnectedBody(b);
-                      j->SetAnchor({0, -1});
-                      return j;
-                  },
-                  [](Rigidbody2D* b) { return Vec2::Distance(b->transform()->TransformPoint({0, 1}), {0, -1}) < 0.05f; }},
-        JointCase{"Distance",
-                  [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
-                      auto* j = a->AddComponent<DistanceJoint2D>();
-                      j->SetConnectedBody(b);
-                      return j;
-                  },
-                  [](Rigidbody2D* b) { return std::fabs(b->position().Length() - 2) < 0.05f; }},
-        JointCase{"Fixed",
-                  [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
-                      auto* j = a->AddComponent<FixedJoint2D>();
-                      j->SetConnectedBody(b);
-                      return j;
-                  },
-                  [](Rigidbody2D* b) { return Vec2::Distance(b->position(), {0, -2}) < 0.05f && std::fabs(b->rotation()) < 1; }},
-        JointCase{"Slider",
-                  [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
-                      auto* j = a->AddComponent<SliderJoint2D>();
-                      j->SetConnectedBody(b);
-                      j->SetAngle(90);
-                      j->SetUseLimits(true);
-                      j->SetLimits(-3, 0);
-                      return j;
-                  },
-                  [](Rigidbody2D* b) { return std::fabs(b->position().x) < 0.01f && std::fabs(b->position().y + 5) < 0.05f; }},
-        JointCase{"Wheel",
-                  [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
-                      auto* j = a->AddComponent<WheelJoint2D>();
-                      j->SetConnectedBody(b);
-                      j->SetAnchor({0, -2});  // the wheel's centre
-                      j->SetSuspensionFrequency(4);
-                      return j;
-                  },
-                  [](Rigidbody2D* b) { return std::fabs(b->position().x) < 0.01f && b->position().y < -2 && b->position().y > -3; }}),
+    ::testing::Values(JointCase{"Hinge",
+                                [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
+                                    auto* j = a->AddComponent<HingeJoint2D>();
+                                    j->SetConnectedBody(b);
+                                    j->SetAnchor({0, -1});
+                                    return j;
+                                },
+                                [](Rigidbody2D* b) {
+                                    return Vec2::Distance(b->transform()->TransformPoint({0, 1}), {0, -1}) < 0.05f;
+                                }},
+                      JointCase{"Distance",
+                                [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
+                                    auto* j = a->AddComponent<DistanceJoint2D>();
+                                    j->SetConnectedBody(b);
+                                    return j;
+                                },
+                                [](Rigidbody2D* b) { return std::fabs(b->position().Length() - 2) < 0.05f; }},
+                      JointCase{
+                          "Fixed",
+                          [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
+                              auto* j = a->AddComponent<FixedJoint2D>();
+                              j->SetConnectedBody(b);
+                              return j;
+                          },
+                          [](Rigidbody2D* b) {
+                              return Vec2::Distance(b->position(), {0, -2}) < 0.05f && std::fabs(b->rotation()) < 1;
+                          }},
+                      JointCase{"Slider",
+                                [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
+                                    auto* j = a->AddComponent<SliderJoint2D>();
+                                    j->SetConnectedBody(b);
+                                    j->SetAngle(90);
+                                    j->SetUseLimits(true);
+                                    j->SetLimits(-3, 0);
+                                    return j;
+                                },
+                                [](Rigidbody2D* b) {
+                                    return std::fabs(b->position().x) < 0.01f && std::fabs(b->position().y + 5) < 0.05f;
+                                }},
+                      JointCase{"Wheel",
+                                [](SceneObject* a, Rigidbody2D* b) -> Joint2D* {
+                                    auto* j = a->AddComponent<WheelJoint2D>();
+                                    j->SetConnectedBody(b);
+                                    j->SetAnchor({0, -2});  // the wheel's centre
+                                    j->SetSuspensionFrequency(4);
+                                    return j;
+                                },
+                                [](Rigidbody2D* b) {
+                                    return std::fabs(b->position().x) < 0.01f && b->position().y < -2 &&
+                                        b->position().y > -3;
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ContentNamesBodyTypesByNameOrNumberAndWiresJoints) {
@@ -589,10 +670,13 @@ TEST_F(PhysicsTest, AJointToItsParentBodyFollowsWhateverBodyItIsPlacedUnder) {
     // The same hanging weight, once under a moving cart and once with no body above it.
     const char* weight = R"({"name": "Weight", "position": [0, -1], "components": [{"type": "Rigidbody2D", "mass": 1},
         {"type": "WheelJoint2D", "connectToParentBody": true, "suspensionFrequency": 8}]})";
-    WriteContent("scenes/hang.scene.json", std::string(R"({"objects": [
+    WriteContent("scenes/hang.scene.json",
+                 std::string(R"({"objects": [
         {"name": "Cart", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic", "velocity": [2, 0]}],
-         "children": [)") + weight + R"(]},
-        {"name": "Hook", "position": [10, 0], "children": [)" + weight + R"(]}]})");
+         "children": [)") +
+                     weight + R"(]},
+        {"name": "Hook", "position": [10, 0], "children": [)" +
+                     weight + R"(]}]})");
     ASSERT_TRUE(SceneManager::LoadSceneNow("hang"));
     Step(50);  // one second
     SceneObject* carried = world().Find("Cart/Weight");

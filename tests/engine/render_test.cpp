@@ -35,7 +35,11 @@ public:
     std::vector<std::string> draws;
     std::vector<std::vector<RenderVertex>> vertices;
     std::vector<PixelRect> viewports;
-    void BeginFrame(int, int) override { draws.clear(); vertices.clear(); viewports.clear(); }
+    void BeginFrame(int, int) override {
+        draws.clear();
+        vertices.clear();
+        viewports.clear();
+    }
     void BeginCamera(const PixelRect& v, CameraClearFlags, Color) override { viewports.push_back(v); }
     void DrawTriangles(const Texture* t, BlendMode, const RenderVertex* v, int n, const int*, int) override {
         draws.push_back(t ? t->name() : "<none>");
@@ -93,11 +97,17 @@ protected:
 TEST_F(RenderTest, SortsByLayerThenOrderThenFartherZThenCreation) {
     ProjectSettings::Current().sortingLayers = {"Back", "Default", "Front"};
     MakeCamera();
-    struct Case { const char* name; const char* layer; int order; float z; };
+    struct Case {
+        const char* name;
+        const char* layer;
+        int order;
+        float z;
+    };
     // Made in this order; the expected draw order is below.
     const Case cases[] = {
-        {"front", "Front", -5, 0},     {"defaultHigh", "Default", 3, 0}, {"near", "Default", 0, -1},
-        {"far", "Default", 0, 2},      {"back", "Back", 10, 0},          {"tieFirst", "Default", 0, 0},
+        {"front", "Front", -5, 0},      {"defaultHigh", "Default", 3, 0},
+        {"near", "Default", 0, -1},     {"far", "Default", 0, 2},
+        {"back", "Back", 10, 0},        {"tieFirst", "Default", 0, 0},
         {"tieSecond", "Default", 0, 0}, {"unknownLayer", "NoSuchLayer", 1, 0},
     };
     for (auto& c : cases) {
@@ -106,8 +116,9 @@ TEST_F(RenderTest, SortsByLayerThenOrderThenFartherZThenCreation) {
         r->sortingOrder = c.order;
     }
     RunFrames(1);
-    EXPECT_EQ(recorder->draws, (std::vector<std::string>{"back", "far", "tieFirst", "tieSecond", "near", "unknownLayer",
-                                                         "defaultHigh", "front"}));
+    EXPECT_EQ(recorder->draws,
+              (std::vector<std::string>{"back", "far", "tieFirst", "tieSecond", "near", "unknownLayer", "defaultHigh",
+                                        "front"}));
 }
 
 TEST_F(RenderTest, BatchesNeighboursThatShareATextureAndCountsWhatWasDrawn) {
@@ -187,11 +198,19 @@ TEST_F(RenderTest, SwitchedOffRendererOrMaskedLayerIsInvisible) {
     o->AddComponent<Camera>()->cullingMask = 1 << 5;
     RunFrames(1);
     EXPECT_TRUE(r->isVisible());
-    EXPECT_EQ(probe->events, (std::vector<std::string>{"visible@1", "invisible@2", "visible@3", "invisible@4", "visible@5"}));
+    EXPECT_EQ(probe->events,
+              (std::vector<std::string>{"visible@1", "invisible@2", "visible@3", "invisible@4", "visible@5"}));
 }
 
 TEST_F(RenderTest, ScreenAndWorldPointsMapBothWaysOnManyScreens) {
-    struct Case { int w, h; float size; Vec3 cam; Rect viewport; Vec2 pixel; Vec2 world; };
+    struct Case {
+        int w, h;
+        float size;
+        Vec3 cam;
+        Rect viewport;
+        Vec2 pixel;
+        Vec2 world;
+    };
     const Case cases[] = {
         {1280, 720, 5, {0, 0, -10}, {0, 0, 1, 1}, {1280, 720}, {5 * 16.0f / 9.0f, 5}},
         {1280, 720, 5, {0, 0, -10}, {0, 0, 1, 1}, {640, 360}, {0, 0}},
@@ -223,7 +242,10 @@ TEST_F(RenderTest, ScreenAndWorldPointsMapBothWaysOnManyScreens) {
 TEST_F(RenderTest, MinimumVisibleWidthGrowsTheViewOnNarrowScreensOnly) {
     // Height 10, at least 17.78 wide (a 16:9 view): 4:3 and 16:10 see more above and below,
     // 16:9 and wider keep the height and see more at the sides.
-    struct Case { int w, h; float halfW, halfH; };
+    struct Case {
+        int w, h;
+        float halfW, halfH;
+    };
     const float minWidth = 10 * 16.0f / 9.0f;
     const Case cases[] = {
         {1024, 768, minWidth / 2, minWidth / 2 * 768 / 1024},
@@ -268,7 +290,7 @@ TEST_F(RenderTest, CamerasDrawByDepthIntoTheirViewports) {
     back->rect = {0, 0.5f, 1, 0.5f};
     RunFrames(1);
     ASSERT_EQ(recorder->viewports.size(), 2u);
-    EXPECT_EQ(recorder->viewports[0].y, 0);     // upper half first (depth -1), top-left origin
+    EXPECT_EQ(recorder->viewports[0].y, 0);  // upper half first (depth -1), top-left origin
     EXPECT_EQ(recorder->viewports[0].h, 360);
     EXPECT_EQ(recorder->viewports[1].w, 640);
     EXPECT_EQ(Camera::main(), front);
@@ -347,7 +369,8 @@ TEST_F(RenderTest, ReusedGeometryDrawsTheSamePixelsAsFreshGeometry) {
 
     SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
     for (int i = 0; i < 64; ++i)
-        static_cast<Uint32*>(texels->pixels)[i] = SDL_MapRGBA(texels->format, Uint8(i * 4), Uint8(255 - i * 3), 90, 255);
+        static_cast<Uint32*>(texels->pixels)[i] =
+            SDL_MapRGBA(texels->format, Uint8(i * 4), Uint8(255 - i * 3), 90, 255);
     std::shared_ptr<Texture> texture = Texture::FromSurface(texels, "ground");
 
     Camera* camera = MakeCamera({0, 0, -10}, 2);
@@ -389,7 +412,8 @@ TEST_F(RenderTest, ReusedGeometryDrawsTheSamePixelsAsFreshGeometry) {
     auto* grass = world().CreateObject("Grass")->AddComponent<SpriteStrip>();
     grass->sprite.asset = sprite;
     grass->tileWidth = 0.5f;
-    for (int i = 0; i <= 12; ++i) grass->points.push_back({-3 + 0.5f * static_cast<float>(i), 0.2f * std::cos(static_cast<float>(i))});
+    for (int i = 0; i <= 12; ++i)
+        grass->points.push_back({-3 + 0.5f * static_cast<float>(i), 0.2f * std::cos(static_cast<float>(i))});
 
     auto pixels = [&] {
         SDL_RenderFlush(sdl);
@@ -403,9 +427,18 @@ TEST_F(RenderTest, ReusedGeometryDrawsTheSamePixelsAsFreshGeometry) {
     const Step steps[] = {
         {"first frame", [] {}},
         {"nothing changes", [] {}},
-        {"the camera pans", [&] { camera->transform()->Translate({0.3f, 0.1f, 0}); }},
-        {"the ground's tint changes", [&] { ground->color = {1, 0.7f, 0.7f, 1}; }},
-        {"the material's colour changes", [&] { groundMaterial->color = {0.8f, 1, 0.8f, 1}; }},
+        {"the camera pans",
+         [&] {
+             camera->transform()->Translate({0.3f, 0.1f, 0});
+         }},
+        {"the ground's tint changes",
+         [&] {
+             ground->color = {1, 0.7f, 0.7f, 1};
+         }},
+        {"the material's colour changes",
+         [&] {
+             groundMaterial->color = {0.8f, 1, 0.8f, 1};
+         }},
         {"the water moves in place",
          [&] {
              const Vec3 raised[] = {{-1, 0.9f, 0}, {1, 0, 0}, {1, 0.2f, 0}};
@@ -416,8 +449,14 @@ TEST_F(RenderTest, ReusedGeometryDrawsTheSamePixelsAsFreshGeometry) {
              ground->transform()->Translate({-0.4f, 0.2f, 0});
              star->transform()->SetRotation(65);
          }},
-        {"the grass line is raised", [&] { for (Vec2& p : grass->points) p.y += 0.3f; }},
-        {"the grass is tinted", [&] { grass->color = {0.7f, 1, 0.3f, 1}; }},
+        {"the grass line is raised",
+         [&] {
+             for (Vec2& p : grass->points) p.y += 0.3f;
+         }},
+        {"the grass is tinted",
+         [&] {
+             grass->color = {0.7f, 1, 0.3f, 1};
+         }},
         {"a sprite is mirrored and tinted",
          [&] {
              box->flipX = true;
@@ -446,9 +485,7 @@ TEST_F(RenderTest, ReusedGeometryDrawsTheSamePixelsAsFreshGeometry) {
 
 TEST(TextureTest, AOneColourTextureHoldsThatColourWhenPixelsAreWanted) {
     auto sizeOnly = Texture::FromColor({0.2f, 0.4f, 0.6f, 0.5f}, "water");
-    if (!Texture::PixelsWanted()) {
-        EXPECT_EQ(sizeOnly->pixels(), nullptr) << "headless: the size only";
-    }
+    if (!Texture::PixelsWanted()) { EXPECT_EQ(sizeOnly->pixels(), nullptr) << "headless: the size only"; }
     EXPECT_EQ(sizeOnly->width(), 1);
     EXPECT_EQ(sizeOnly->height(), 1);
     const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0;
@@ -507,7 +544,9 @@ TEST_F(AtlasTest, SpritesResolveByNameAcrossAtlasesInContent) {
 }
 
 TEST_F(AtlasTest, BrokenEntriesAreSkippedAndAMissingPageDrawsNothingOnce) {
-    WriteAtlas("lost", R"({"name": "good", "rect": [0, 0, 8, 8]}, {"name": "bad", "rect": [0, 0, 0, 8]}, {"rect": [1, 1, 1, 1]})");
+    WriteAtlas(
+        "lost",
+        R"({"name": "good", "rect": [0, 0, 8, 8]}, {"name": "bad", "rect": [0, 0, 0, 8]}, {"rect": [1, 1, 1, 1]})");
     auto atlas = Atlas::Get("lost");
     ASSERT_TRUE(atlas);
     ASSERT_EQ(atlas->sprites().size(), 1u);
@@ -537,7 +576,8 @@ protected:
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
                 int q = (x >= 4 ? 1 : 0) + (y >= 4 ? 2 : 0);
-                const Uint8 rgba[4][4] = {{250, 20, 20, 255}, {20, 250, 20, 255}, {20, 20, 250, 255}, {240, 240, 20, 128}};
+                const Uint8 rgba[4][4] = {
+                    {250, 20, 20, 255}, {20, 250, 20, 255}, {20, 20, 250, 255}, {240, 240, 20, 128}};
                 px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, rgba[q][0], rgba[q][1], rgba[q][2], rgba[q][3]);
             }
         texture = Texture::FromSurface(s, "quadrants");
@@ -547,8 +587,8 @@ protected:
         SDL_FreeSurface(target);
     }
     struct Quad {
-        float x, y, w, h;   // target pixels, top-left
-        float angle = 0;    // degrees, about the centre
+        float x, y, w, h;  // target pixels, top-left
+        float angle = 0;  // degrees, about the centre
         Rect uv{0, 0, 1, 1};
         Color color = Color::White();
         bool textured = true;
@@ -623,7 +663,9 @@ TEST_F(SdlBackendTest, CopiesShowTheRightTexelsTintsAndOrder) {
     };
     // Grey background 128; the half-transparent yellow quadrant over it is (184, 184, 74).
     const Case cases[] = {
-        {"own size", {{8, 8, 8, 8}}, {{9, 9, 250, 20, 20}, {14, 9, 20, 250, 20}, {9, 14, 20, 20, 250}, {14, 14, 184, 184, 74}}},
+        {"own size",
+         {{8, 8, 8, 8}},
+         {{9, 9, 250, 20, 20}, {14, 9, 20, 250, 20}, {9, 14, 20, 20, 250}, {14, 14, 184, 184, 74}}},
         {"tinted and translucent", {{4, 4, 16, 16, 0, {0, 0, 1, 1}, {1, 0.5f, 0.25f, 0.75f}}}, {{6, 6, 220, 40, 36}}},
         {"mirrored",
          {{8, 8, 16, 16, 0, {0, 0, 1, 1}, Color::White(), true, true}},
@@ -652,7 +694,8 @@ TEST_F(SdlBackendTest, CopiesShowTheRightTexelsTintsAndOrder) {
             Uint8 r, g, b;
             SDL_GetRGB(px[p.y * kW + p.x], target->format, &r, &g, &b);
             const int tolerance = 12;
-            EXPECT_TRUE(std::abs(r - p.r) <= tolerance && std::abs(g - p.g) <= tolerance && std::abs(b - p.b) <= tolerance)
+            EXPECT_TRUE(std::abs(r - p.r) <= tolerance && std::abs(g - p.g) <= tolerance &&
+                        std::abs(b - p.b) <= tolerance)
                 << "at " << p.x << "," << p.y << ": " << int(r) << " " << int(g) << " " << int(b);
         }
     }
@@ -674,7 +717,8 @@ TEST_F(SdlBackendTest, EachSolidCameraClearsItsViewportOverBlack) {
         {"one whole screen", {{{0, 0, kW, kH}, CameraClearFlags::SolidColor, bright}}, 204, 204},
         {"a second whole screen over the first",
          {{{0, 0, kW, kH}, CameraClearFlags::SolidColor, dim}, {{0, 0, kW, kH}, CameraClearFlags::SolidColor, bright}},
-         204, 204},
+         204,
+         204},
         {"a viewport", {{{0, 0, 32, 32}, CameraClearFlags::SolidColor, bright}}, 204, 0},
         {"no clearing camera", {{{0, 0, kW, kH}, CameraClearFlags::Nothing, bright}}, 0, 0},
     };

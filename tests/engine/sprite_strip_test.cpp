@@ -33,8 +33,9 @@ TEST_F(SpriteStripTest, PiecesHangFromTheLineSplitAtEachRepeatAndShareTheirEdges
     const auto& pieces = strip->Pieces();
     // 0..2 and 2..3 on the slope, the vertical face skipped, then 3..4 and 4..5 on the flat.
     ASSERT_EQ(pieces.size(), 4u);
-    struct Case { float x0, x1, y0, u0, u1; } cases[] = {
-        {0, 2, 0, 0, 1}, {2, 3, 2, 0, 0.5f}, {3, 4, 1, 0.5f, 1}, {4, 5, 1, 0, 0.5f}};
+    struct Case {
+        float x0, x1, y0, u0, u1;
+    } cases[] = {{0, 2, 0, 0, 1}, {2, 3, 2, 0, 0.5f}, {3, 4, 1, 0.5f, 1}, {4, 5, 1, 0, 0.5f}};
     for (size_t i = 0; i < pieces.size(); ++i) {
         const auto& p = pieces[i];
         const auto& c = cases[i];

@@ -37,25 +37,61 @@ TEST_F(WebTest, OutcomesOverHttp) {
         bool ok;
         long status;
         std::string errorPart;  // for failures
-        std::string body;       // for successes
+        std::string body;  // for successes
     };
     std::vector<Case> cases = {
         {"ok", "/hello", {.status = 200, .body = "hello world"}, {}, true, 200, "", "hello world"},
         {"not found", "/missing", {.status = 404, .body = "no such page"}, {}, false, 404, "HTTP 404", ""},
         {"server error with a body", "/broken", {.status = 500, .body = "stack trace"}, {}, false, 500, "HTTP 500", ""},
         {"time-out", "/slow", {.body = "late", .delaySeconds = 5}, {.timeoutSeconds = 0.3f}, false, 0, "timed out", ""},
-        {"announced body over the limit", "/big", {.status = 200, .body = big}, {.maxBytes = 1000}, false, 200, "larger than the limit", ""},
-        {"unannounced body over the limit", "/stream",
+        {"announced body over the limit",
+         "/big",
+         {.status = 200, .body = big},
+         {.maxBytes = 1000},
+         false,
+         200,
+         "larger than the limit",
+         ""},
+        {"unannounced body over the limit",
+         "/stream",
          {.body = big, .announceLength = false, .dripBytes = 600, .dripIntervalSeconds = 0.01},
-         {.maxBytes = 1000}, false, 200, "larger than the limit", ""},
-        {"body exactly at the limit", "/exact", {.status = 200, .body = std::string(1000, 'y')}, {.maxBytes = 1000}, true, 200, "",
+         {.maxBytes = 1000},
+         false,
+         200,
+         "larger than the limit",
+         ""},
+        {"body exactly at the limit",
+         "/exact",
+         {.status = 200, .body = std::string(1000, 'y')},
+         {.maxBytes = 1000},
+         true,
+         200,
+         "",
          std::string(1000, 'y')},
-        {"slow body within the time-out", "/drip", {.body = "0123456789", .dripBytes = 3, .dripIntervalSeconds = 0.02},
-         {.timeoutSeconds = 5}, true, 200, "", "0123456789"},
-        {"redirect over http", "/moved", {.status = 302, .headers = {{"Location", "/hello"}}}, {}, true, 200, "",
+        {"slow body within the time-out",
+         "/drip",
+         {.body = "0123456789", .dripBytes = 3, .dripIntervalSeconds = 0.02},
+         {.timeoutSeconds = 5},
+         true,
+         200,
+         "",
+         "0123456789"},
+        {"redirect over http",
+         "/moved",
+         {.status = 302, .headers = {{"Location", "/hello"}}},
+         {},
+         true,
+         200,
+         "",
          "hello world"},
-        {"redirect to a file address", "/sneaky", {.status = 302, .headers = {{"Location", "file:///etc/hostname"}}},
-         {}, false, 302, "", ""},
+        {"redirect to a file address",
+         "/sneaky",
+         {.status = 302, .headers = {{"Location", "file:///etc/hostname"}}},
+         {},
+         false,
+         302,
+         "",
+         ""},
     };
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (auto& c : cases) {
@@ -88,9 +124,10 @@ TEST_F(WebTest, OutcomesOverHttp) {
 TEST_F(WebTest, RefusesOtherAddressesAtOnce) {
     server.Serve("/hello", HttpResponse{.status = 200, .body = "hello"});
     const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
-    for (const std::string& url : std::vector<std::string>{"ftp://" + hostPort + "/hello", "gopher://" + hostPort + "/hello",
-                            "dict://" + hostPort + "/hello", "javascript:alert(1)", "data:text/plain,hello",
-                            hostPort + "/hello", std::string("/etc/hostname"), std::string()}) {
+    for (const std::string& url :
+         std::vector<std::string>{"ftp://" + hostPort + "/hello", "gopher://" + hostPort + "/hello",
+                                  "dict://" + hostPort + "/hello", "javascript:alert(1)", "data:text/plain,hello",
+                                  hostPort + "/hello", std::string("/etc/hostname"), std::string()}) {
         SCOPED_TRACE(url);
         auto r = Web::Get(url);
         EXPECT_TRUE(r->IsDone());
@@ -142,7 +179,11 @@ TEST_F(WebTest, FileAddressesReadRegularFilesOnlyAndAcrossFrames) {
     fs::create_directories(dir);
     fs::path fifo = dir / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    struct Case { const char* what; std::string url; std::string errorPart; };
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string errorPart;
+    };
     const Case refused[] = {
         {"a pipe nobody writes to", Web::FileUrl(fifo.string()), "not a regular file"},
         {"an endless device", "file:///dev/zero", "not a regular file"},
@@ -178,7 +219,10 @@ TEST_F(WebTest, FileAddressesReadRegularFilesOnlyAndAcrossFrames) {
 TEST_F(WebTest, EveryDownloadHasASizeAndTimeLimit) {
     fs::path file = contentDir() / "small.txt";
     std::ofstream(file) << "small";
-    struct Case { const char* what; WebOptions options; };
+    struct Case {
+        const char* what;
+        WebOptions options;
+    };
     const Case cases[] = {
         {"size limit 0", {.maxBytes = 0}},
         {"time limit 0", {.timeoutSeconds = 0}},
@@ -195,7 +239,10 @@ TEST_F(WebTest, EveryDownloadHasASizeAndTimeLimit) {
 }
 
 TEST_F(WebTest, FilePathsOfFileAddresses) {
-    struct Case { std::string url; std::string path; };
+    struct Case {
+        std::string url;
+        std::string path;
+    };
     const Case cases[] = {
         {"file:///tmp/a%20b/%E6%8E%92.bundle", "/tmp/a b/排.bundle"},
         {"file://localhost/tmp/x", "/tmp/x"},
@@ -213,7 +260,8 @@ TEST_F(WebTest, EscapingAndSchemes) {
     EXPECT_EQ(Web::EscapeURL("Star_1-a.b~c"), "Star_1-a.b~c");
     EXPECT_EQ(Web::EscapeURL("a b/c?d=e&f"), "a%20b%2Fc%3Fd%3De%26f");
     EXPECT_EQ(Web::EscapeURL("排气管1"), "%E6%8E%92%E6%B0%94%E7%AE%A11");
-    for (const std::string& text : std::vector<std::string>{"", "plain", "a b/c?d=e&f%", "排气管1", std::string("\0\x7f\xff", 3)})
+    for (const std::string& text :
+         std::vector<std::string>{"", "plain", "a b/c?d=e&f%", "排气管1", std::string("\0\x7f\xff", 3)})
         EXPECT_EQ(Web::UnescapeURL(Web::EscapeURL(text)), text);
     EXPECT_EQ(Web::UnescapeURL("a+b%2f%zz%4"), "a b/%zz%4");
     EXPECT_EQ(Web::FileUrl("/tmp/a b/排.bundle"), "file:///tmp/a%20b/%E6%8E%92.bundle");

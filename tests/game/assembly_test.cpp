@@ -27,8 +27,8 @@
 #include "input/Input.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Collider2D.h"
-#include "physics/Rigidbody2D.h"
 #include "physics/PolygonCollider2D.h"
+#include "physics/Rigidbody2D.h"
 #include "render/SpriteRenderer.h"
 #include "scene/SceneManager.h"
 #include "support/GameFixture.h"
@@ -51,20 +51,25 @@ Vec2 Pixel(Vec3 world) { return {640 + 100 * world.x, 360 + 100 * world.y}; }
 std::string Item(const std::string& name, const std::string& tag, int type, float x, const std::string& collider,
                  const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" + std::to_string(x) +
-           R"(, -2.5], "components": [{"type": "SpriteRenderer", "sprite": "box"},
-            {"type": "Rigidbody2D", "bodyType": "Kinematic"}, )" + collider + R"(,
-            {"type": "DragObject"}, {"type": "MenusDragStateEvent", "fields": {"type": )" + std::to_string(type) + "}" + extra + "}]}";
+        R"(, -2.5], "components": [{"type": "SpriteRenderer", "sprite": "box"},
+            {"type": "Rigidbody2D", "bodyType": "Kinematic"}, )" +
+        collider + R"(,
+            {"type": "DragObject"}, {"type": "MenusDragStateEvent", "fields": {"type": )" +
+        std::to_string(type) + "}" + extra + "}]}";
 }
-constexpr const char* kPolygon = R"({"type": "PolygonCollider2D", "points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]})";
+constexpr const char* kPolygon =
+    R"({"type": "PolygonCollider2D", "points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]})";
 constexpr const char* kCircle = R"({"type": "CircleCollider2D", "radius": 0.5})";
 constexpr const char* kBox = R"({"type": "BoxCollider2D", "size": [1, 1]})";
 
 // A strip: its tray (drawn behind the parts) takes the drags between them.
 std::string Strip(const std::string& name, float x, bool active, const std::string& items) {
     return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + R"(, 0], "active": )" +
-           (active ? "true" : "false") + R"(, "components": [{"type": "BoxCollider2D", "size": [12, 1.6], "offset": [0, -2.5]},
+        (active ? "true" : "false") +
+        R"(, "components": [{"type": "BoxCollider2D", "size": [12, 1.6], "offset": [0, -2.5]},
                 {"type": "SpriteRenderer", "sprite": "box", "sortingOrder": 1}],
-            "children": [)" + items + "]}";
+            "children": [)" +
+        items + "]}";
 }
 
 // A complete body: the wheels target (with the second wheel as its child), the lights
@@ -72,23 +77,29 @@ std::string Strip(const std::string& name, float x, bool active, const std::stri
 std::string BodyTemplate(const std::string& name) {
     const std::string r = name + "/";
     return R"({"name": ")" + name + R"(", "components": [{"type": "CursorShowAndHide",
-        "G_Wheel": ")" + r + R"(Wheel", "G_Light": ")" + r + R"(Light", "G_Exhaust": ")" + r + R"(Exhaust",
-        "G_WheelCursor": ")" + r + R"(WheelCursor", "G_LightCursor": ")" + r + R"(LightCursor",
-        "G_ExhaustCursor": ")" + r + R"(ExhaustCursor"}],
+        "G_Wheel": ")" +
+        r + R"(Wheel", "G_Light": ")" + r + R"(Light", "G_Exhaust": ")" + r + R"(Exhaust",
+        "G_WheelCursor": ")" +
+        r + R"(WheelCursor", "G_LightCursor": ")" + r + R"(LightCursor",
+        "G_ExhaustCursor": ")" +
+        r + R"(ExhaustCursor"}],
       "children": [
         {"name": "Shell", "components": [{"type": "SpriteRenderer", "sprite": "box"}]},
         {"name": "Wheel", "position": [1, -1], "components": [{"type": "SpriteRenderer", "sprite": "ring"},
             {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.8},
-            {"type": "InstallationEvent", "_Type": "Wheels", "_TrackBody": ")" + name + R"("}],
+            {"type": "InstallationEvent", "_Type": "Wheels", "_TrackBody": ")" +
+        name + R"("}],
          "children": [{"name": "Rear", "position": [-2, 0], "components": [{"type": "SpriteRenderer", "sprite": "ring"}]}]},
         {"name": "Light", "position": [2, 0.3], "components": [{"type": "SpriteRenderer", "sprite": "ring"},
             {"type": "Animator", "controller": "anim/test_lights"},
             {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.8, "enabled": false},
-            {"type": "InstallationEvent", "_Type": "Lights", "_TrackBody": ")" + name + R"(", "enabled": false}],
+            {"type": "InstallationEvent", "_Type": "Lights", "_TrackBody": ")" +
+        name + R"(", "enabled": false}],
          "children": [{"name": "Spark", "position": [0, 0.1], "components": [{"type": "Animator", "controller": "anim/test_spark"}]}]},
         {"name": "Exhaust", "position": [-1, 1], "components": [{"type": "SpriteRenderer", "sprite": "ring"},
             {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.8, "enabled": false},
-            {"type": "InstallationEvent", "_Type": "Exhausts", "_TrackBody": ")" + name + R"(", "enabled": false}],
+            {"type": "InstallationEvent", "_Type": "Exhausts", "_TrackBody": ")" +
+        name + R"(", "enabled": false}],
          "children": [{"name": "Spark", "components": [{"type": "Animator", "controller": "anim/test_spark"}]}]},
         {"name": "WheelCursor"}, {"name": "LightCursor", "active": false}, {"name": "ExhaustCursor", "active": false}]})";
 }
@@ -99,7 +110,8 @@ protected:
         GameFixture::SetUp();
         for (const char* clip : {"factory_press", "truck-complete-alert", "stage_select"}) WriteClip(clip, 0.3);
         // Long enough that their sound objects are still there when a test looks.
-        for (const char* clip : {"logo_changetire_1", "logo_changetire_2", "top_horn1", "top_horn2", "top_horn3", "top_horn4", "top_horn5"})
+        for (const char* clip : {"logo_changetire_1", "logo_changetire_2", "top_horn1", "top_horn2", "top_horn3",
+                                 "top_horn4", "top_horn5"})
             WriteClip(clip, 12);
         WriteClip("factory_conveyor1", 4);
         WriteClip("stage_guilty_pleasure_loop", 4);
@@ -108,14 +120,19 @@ protected:
             {"name": "ring", "rect": [100, 0, 100, 100], "pivot": [0.5, 0.5], "ppu": 100},
             {"name": "tyre", "rect": [200, 0, 50, 50], "pivot": [0.5, 0.5], "ppu": 100}]})");
         std::string lights = R"({"defaultState": "Defult", "states": [{"name": "Defult", "clip": {"length": 1}})";
-        for (int i = 1; i <= 5; ++i) lights += R"(, {"name": "Light0)" + std::to_string(i) + R"(", "clip": {"length": 1}})";
+        for (int i = 1; i <= 5; ++i)
+            lights += R"(, {"name": "Light0)" + std::to_string(i) + R"(", "clip": {"length": 1}})";
         WriteContent("anim/test_lights.controller.json", lights + "]}");
-        WriteContent("anim/test_spark.controller.json", R"({"defaultState": "Idle", "states": [{"name": "Idle", "clip": {"length": 1}},
+        WriteContent("anim/test_spark.controller.json",
+                     R"({"defaultState": "Idle", "states": [{"name": "Idle", "clip": {"length": 1}},
             {"name": "Light_Spart", "clip": {"length": 0.5}}, {"name": "Exhaust_Spart", "clip": {"length": 0.5}}]})");
         for (int i = 1; i <= 6; ++i)
-            WriteContent("Resources/Prefabs/Body" + std::to_string(i) + ".template.json", BodyTemplate("Body" + std::to_string(i)));
+            WriteContent("Resources/Prefabs/Body" + std::to_string(i) + ".template.json",
+                         BodyTemplate("Body" + std::to_string(i)));
         WriteScene("selectlevels");
-        m_BeforeLoad = App::MgrLevel()->Event_BeforeLoad.Add([this](std::string name) { requests.push_back({name, Time::realtime()}); });
+        m_BeforeLoad = App::MgrLevel()->Event_BeforeLoad.Add([this](std::string name) {
+            requests.push_back({name, Time::realtime()});
+        });
         Random::Seed(3);
     }
 
@@ -123,22 +140,31 @@ protected:
     // the belt background under the conveyor.
     void LoadWorkshop() {
         std::string bodies;
-        for (int i = 1; i <= 6; ++i) bodies += std::string(i > 1 ? ", " : "") + R"({"template": "Prefabs/Body)" + std::to_string(i) + "\"}";
+        for (int i = 1; i <= 6; ++i)
+            bodies += std::string(i > 1 ? ", " : "") + R"({"template": "Prefabs/Body)" + std::to_string(i) + "\"}";
         const std::string scene = std::string(kCamera) + R"(,
             {"name": "BodyTarget", "position": [0, 1.5], "components": [{"type": "SpriteRenderer", "sprite": "ring"},
                 {"type": "CircleCollider2D", "isTrigger": true, "radius": 2.5},
-                {"type": "InstallationEvent", "_Type": "CarBodys", "_Bodys": [)" + bodies + R"(]}]},
+                {"type": "InstallationEvent", "_Type": "CarBodys", "_Bodys": [)" +
+            bodies + R"(]}]},
             {"name": "Conveyor", "components": [{"type": "MenusToolsChange", "G_TrackBody": "Conveyor/Bodies",
                 "G_TrackWheels": "Conveyor/Wheels", "G_TrackLights": "Conveyor/Lights", "G_TrackExhaust": "Conveyor/Exhausts",
                 "G_ConveyorBG": "Conveyor/Belt", "tools": "TrackBody"}],
              "children": [
                 {"name": "Belt", "position": [2, 0]},
-                )" + Strip("Bodies", 10, true,
-                           Item("车身2", "Track_Body", 0, -3, kPolygon, R"(, "_Cursor": "Hint")") + "," +
-                               Item("车身X", "Track_Body", 0, 3, kPolygon)) + R"(,
-                )" + Strip("Wheels", 22, false, Item("轮胎3", "Track_Wheel", 1, -3, kCircle)) + R"(,
-                )" + Strip("Lights", 34, false, Item("灯3", "Track_Light", 2, -3, kBox) + "," + Item("灯1", "Track_Light", 2, 3, kBox)) + R"(,
-                )" + Strip("Exhausts", 46, false, Item("排气管4", "Track_Exhaust", 3, -3, kPolygon)) + R"(]},
+                )" +
+            Strip("Bodies", 10, true,
+                  Item("车身2", "Track_Body", 0, -3, kPolygon, R"(, "_Cursor": "Hint")") + "," +
+                      Item("车身X", "Track_Body", 0, 3, kPolygon)) +
+            R"(,
+                )" +
+            Strip("Wheels", 22, false, Item("轮胎3", "Track_Wheel", 1, -3, kCircle)) + R"(,
+                )" +
+            Strip("Lights", 34, false,
+                  Item("灯3", "Track_Light", 2, -3, kBox) + "," + Item("灯1", "Track_Light", 2, 3, kBox)) +
+            R"(,
+                )" +
+            Strip("Exhausts", 46, false, Item("排气管4", "Track_Exhaust", 3, -3, kPolygon)) + R"(]},
             {"name": "Hint", "active": false})";
         WriteContent("scenes/assembly.scene.json", "{\"objects\": [" + scene + "]}");
         ASSERT_TRUE(SceneManager::LoadSceneNow("assembly"));
@@ -180,7 +206,10 @@ protected:
     }
     const TrackSaveInfo& Record() { return App::MgrData()->_TrackInfo; }
 
-    struct Request { std::string name; float time; };
+    struct Request {
+        std::string name;
+        float time;
+    };
     std::vector<Request> requests;
     MenusToolsChange* conveyor = nullptr;
 
@@ -377,9 +406,13 @@ TEST_F(WorkshopTest, SlidesKeepTheirTimesSoundsAndPlaces) {
     LoadWorkshop();
     SceneObject* belt = world().Find("Conveyor/Belt");
     SceneObject* bodies = world().Find("Conveyor/Bodies");
-    struct Case { Tool tool; float time, clipStart; };
-    for (const Case& c : {Case{Tool::TrackBody, 2, 1.8f}, Case{Tool::TrackWheels, 3.5f, 0}, Case{Tool::TrackLights, 3.5f, 0},
-                          Case{Tool::TrackExhaust, 3, 0.5f}, Case{Tool::Eixt, 3, 0.5f}}) {
+    struct Case {
+        Tool tool;
+        float time, clipStart;
+    };
+    for (const Case& c :
+         {Case{Tool::TrackBody, 2, 1.8f}, Case{Tool::TrackWheels, 3.5f, 0}, Case{Tool::TrackLights, 3.5f, 0},
+          Case{Tool::TrackExhaust, 3, 0.5f}, Case{Tool::Eixt, 3, 0.5f}}) {
         EXPECT_FLOAT_EQ(MenusToolsChange::SlideTime(c.tool), c.time) << static_cast<int>(c.tool);
         EXPECT_FLOAT_EQ(MenusToolsChange::ClipStart(c.tool), c.clipStart) << static_cast<int>(c.tool);
     }
@@ -413,8 +446,7 @@ TEST_F(WorkshopTest, SlidesKeepTheirTimesSoundsAndPlaces) {
     EXPECT_EQ(wheels->transform()->position(), (Vec3{0, 0, 0}));
     EXPECT_EQ(conveyor->_TempGo->transform()->position(), (Vec3{-1 - 11, 0, 0}));
     EXPECT_FALSE(conveyor->_TempGo->activeSelf());
-    EXPECT_FLOAT_EQ(belt->transform()->position().x, 2 - 10 - 1 - 11)
-        << "the belt shifts by as much as the strips";
+    EXPECT_FLOAT_EQ(belt->transform()->position().x, 2 - 10 - 1 - 11) << "the belt shifts by as much as the strips";
 }
 
 TEST_F(WorkshopTest, PressedItemGrowsAndAReturnedItemIsPressableOnlyBackInPlace) {
@@ -450,7 +482,8 @@ TEST_F(WorkshopTest, PressedItemGrowsAndAReturnedItemIsPressableOnlyBackInPlace)
     part->OnPress(false);
     RunSeconds(0.45);
     EXPECT_NEAR(part->transform()->localScale().x, 1, 0.15f);
-    EXPECT_EQ(world().Find("Conveyor/Bodies/车身2")->GetComponent<MenusDragStateEvent>()->state, ItemState::Installation);
+    EXPECT_EQ(world().Find("Conveyor/Bodies/车身2")->GetComponent<MenusDragStateEvent>()->state,
+              ItemState::Installation);
 }
 
 TEST_F(WorkshopTest, StripsScrollOnlyWhenTheyReachPastTheScreenAndSpringBack) {
@@ -464,8 +497,8 @@ TEST_F(WorkshopTest, StripsScrollOnlyWhenTheyReachPastTheScreenAndSpringBack) {
         d->G_Right = s->Find("R");
         return d;
     };
-    DragMenus* fits = makeStrip("Fits", -6, 5);      // L - R = 1 > 0
-    DragMenus* wide = makeStrip("Wide", -6, 10);     // rests between -4 and 0
+    DragMenus* fits = makeStrip("Fits", -6, 5);  // L - R = 1 > 0
+    DragMenus* wide = makeStrip("Wide", -6, 10);  // rests between -4 and 0
     RunFrames(1);
     EXPECT_FLOAT_EQ(wide->L - wide->R, -4);
     fits->OnDrag({-100, 0});
@@ -586,11 +619,14 @@ protected:
         WriteScene("foodloading");
         WriteScene("toyloading");
         const char* all = R"("_LevelCollider2d": ["foodloading", "toyloading"])";
-        WriteContent("scenes/levels.scene.json", std::string("{\"objects\": [") + kCamera + R"(,
+        WriteContent("scenes/levels.scene.json",
+                     std::string("{\"objects\": [") + kCamera + R"(,
             {"name": "foodloading", "position": [-3, 0], "components": [{"type": "BoxCollider2D", "size": [2, 2]},
-                {"type": "SelectLevelsEvent", )" + all + R"(}]},
+                {"type": "SelectLevelsEvent", )" +
+                         all + R"(}]},
             {"name": "toyloading", "position": [3, 0], "components": [{"type": "BoxCollider2D", "size": [2, 2]},
-                {"type": "SelectLevelsEvent", )" + all + "}]}]}");
+                {"type": "SelectLevelsEvent", )" +
+                         all + "}]}]}");
         ASSERT_TRUE(SceneManager::LoadSceneNow("levels"));
         RunFrames(1);
     }
@@ -641,7 +677,11 @@ TEST_F(SelectLevelsTest, ButtonsComeBackWhenTheLoaderRefuses) {
 // --- the runner's --truck option -----------------------------------------------------------------
 
 TEST(TruckOption, TakesFourNamesAsWrittenAndRefusesOtherCounts) {
-    struct Case { const char* text; bool ok; TrackSaveInfo want; };
+    struct Case {
+        const char* text;
+        bool ok;
+        TrackSaveInfo want;
+    };
     const Case cases[] = {
         {"车身3,轮胎2,灯4,排气管5", true, {"车身3", "轮胎2", "灯4", "排气管5"}},
         {"车身2,,,", true, {"车身2", "", "", ""}},

@@ -39,13 +39,16 @@ using driving::PS;
 std::string CarTemplate(const std::string& name) {
     std::string r = name + "/";
     return R"({"name": ")" + name + R"(", "components": [{"type": "Car", "_CarBody": ")" + r + R"(Body",
-        "_Wheels": [")" + r + R"(WheelL", ")" + r + R"(WheelR"], "_Speed": 80}],
+        "_Wheels": [")" +
+        r + R"(WheelL", ")" + r + R"(WheelR"], "_Speed": 80}],
       "children": [
         {"name": "Body", "position": [0, 0.45], "components": [
             {"type": "Rigidbody2D", "mass": 1},
             {"type": "BoxCollider2D", "size": [1.2, 0.35], "density": 1},
-            {"type": "WheelJoint2D", "connectedBody": ")" + r + R"(WheelL", "anchor": [-0.4, -0.25], "suspensionFrequency": 8},
-            {"type": "WheelJoint2D", "connectedBody": ")" + r + R"(WheelR", "anchor": [0.4, -0.25], "suspensionFrequency": 8}]},
+            {"type": "WheelJoint2D", "connectedBody": ")" +
+        r + R"(WheelL", "anchor": [-0.4, -0.25], "suspensionFrequency": 8},
+            {"type": "WheelJoint2D", "connectedBody": ")" +
+        r + R"(WheelR", "anchor": [0.4, -0.25], "suspensionFrequency": 8}]},
         {"name": "WheelL", "position": [-0.4, 0.2], "components": [{"type": "Rigidbody2D", "mass": 0.3, "angularDrag": 2}],
          "children": [{"name": "轮胎_Left", "components": [{"type": "CircleCollider2D", "radius": 0.2, "friction": 1}]}]},
         {"name": "WheelR", "position": [0.4, 0.2], "components": [{"type": "Rigidbody2D", "mass": 0.3, "angularDrag": 2}],
@@ -74,8 +77,8 @@ class CarFactoryTest : public driving::DrivingTest {
 protected:
     void SetUp() override {
         DrivingTest::SetUp();
-        for (const char* clip : {"conveyor_1", "conveyor_2", "car_alarm_1", "car_alarm_2", "car_move", "switch_plastic",
-                                 "play_press"})
+        for (const char* clip :
+             {"conveyor_1", "conveyor_2", "car_alarm_1", "car_alarm_2", "car_move", "switch_plastic", "play_press"})
             WriteClip(clip, 0.2);
         for (int i = 1; i <= 5; ++i) {
             std::string n = "Car_0" + std::to_string(i);
@@ -92,10 +95,12 @@ protected:
         for (int i = 0; i < 5; ++i) {
             std::string n = "Car0" + std::to_string(i + 1) + "_Collider";
             std::string p = "Conveyor_Total/Rack/" + n;
-            slots += std::string(i ? "," : "") + R"({"name": ")" + n + R"(", "position": [0, )" + std::to_string(3.6 * i) +
-                     R"(], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [2, 1], "offset": [0, 0.5]},
-                        {"type": "CarOnClickEvent", "_Car": ")" + p + R"(/Display", "_CarPrefab": {"template": "Prefabs/Car_0)" +
-                     std::to_string(i + 1) + R"("}, "_StopTrigger": ")" + p + R"(/Stop", "_LoadFoodFinish": "Overlay/ShowButton"}],
+            slots += std::string(i ? "," : "") + R"({"name": ")" + n + R"(", "position": [0, )" +
+                std::to_string(3.6 * i) +
+                R"(], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [2, 1], "offset": [0, 0.5]},
+                        {"type": "CarOnClickEvent", "_Car": ")" +
+                p + R"(/Display", "_CarPrefab": {"template": "Prefabs/Car_0)" + std::to_string(i + 1) +
+                R"("}, "_StopTrigger": ")" + p + R"(/Stop", "_LoadFoodFinish": "Overlay/ShowButton"}],
                       "children": [{"name": "Display", "position": [0.5, 0]},
                                    {"name": "Stop", "position": [-0.5, 0.2], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [0.3, 0.4]}]}]})";
             displays += std::string(i ? "," : "") + "\"" + p + "/Display\"";
@@ -104,11 +109,15 @@ protected:
             prefabs += std::string(i ? "," : "") + R"({"template": "Prefabs/Car_0)" + std::to_string(i + 1) + "\"}";
         }
         std::string scene = R"({"objects": [
-            {"name": "Conveyor_Total", "components": [{"type": "Car_ConveyorMove", "_CarLayer": ")" + layer + R"(",
-                "_FloorCollider": ["Road"], "_CarColliders": [)" + colliders + R"(], "_Car": [)" + displays + R"(],
-                "_CarPrefabs": [)" + prefabs + R"(], "_StopTrigger": [)" + stops + R"(],
+            {"name": "Conveyor_Total", "components": [{"type": "Car_ConveyorMove", "_CarLayer": ")" +
+            layer + R"(",
+                "_FloorCollider": ["Road"], "_CarColliders": [)" +
+            colliders + R"(], "_Car": [)" + displays + R"(],
+                "_CarPrefabs": [)" +
+            prefabs + R"(], "_StopTrigger": [)" + stops + R"(],
                 "_ConveyorCollider": "Conveyor_Total/Drag", "_Conveyor": "Conveyor_Total/Rack"}],
-             "children": [{"name": "Rack", "position": [0, -7.2], "children": [)" + slots + R"(]},
+             "children": [{"name": "Rack", "position": [0, -7.2], "children": [)" +
+            slots + R"(]},
                           {"name": "Drag", "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [3, 10]}]}]},
             {"name": "Road", "position": [1, -0.5], "components": [{"type": "BoxCollider2D", "size": [6.2, 1], "friction": 1}]},
             {"name": "TruckHolder", "position": [6, 0], "components": [{"type": "CarFactory_InitTruck", "_Modle": "Loading",
@@ -165,7 +174,12 @@ protected:
 // The rack follows the finger by 0.02 units per pixel, never more than 4 units past a
 // rest position; let go past one it springs back in 0.5 s, let go between them it stays.
 TEST_F(CarFactoryTest, RackDragAndRelease) {
-    struct Case { const char* what; float dragPixels; float afterDrag; float afterRelease; };
+    struct Case {
+        const char* what;
+        float dragPixels;
+        float afterDrag;
+        float afterRelease;
+    };
     const Case cases[] = {
         {"between the rest positions", 100, -5.2f, -5.2f},
         {"above the upper one", 500, 2.8f, 0},
@@ -203,7 +217,11 @@ TEST_F(CarFactoryTest, DragFromACarScrollsTheRack) {
 // slots take no tap for 0.5 s after each alignment, then only the full ones do.
 TEST_F(CarFactoryTest, AlignmentSoundAndSlotLock) {
     LoadFactory();
-    struct Case { Car_ConveyorMove::SelectCarLayer layer; float y; const char* sound; };
+    struct Case {
+        Car_ConveyorMove::SelectCarLayer layer;
+        float y;
+        const char* sound;
+    };
     const Case cases[] = {{Car_ConveyorMove::SelectCarLayer::One, 0, "conveyor_1"},
                           {Car_ConveyorMove::SelectCarLayer::Five, -14.4f, "conveyor_2"},
                           {Car_ConveyorMove::SelectCarLayer::Five, -14.4f, nullptr}};
@@ -438,10 +456,12 @@ protected:
         App::MgrData()->_LoadUpCarName = car;
         App::MgrData()->_StarCount = 7;
         std::string cars;
-        for (int i = 1; i <= 5; ++i) cars += std::string(i > 1 ? "," : "") + R"({"template": "Prefabs/LevelCar_0)" + std::to_string(i) + "\"}";
-        WriteScene("level", R"({"name": "Holder", "components": [{"type": "CarFactory_InitTruck", "_Modle": )" +
-                                std::to_string(static_cast<int>(mode)) + R"(, "_Cars": [)" + cars +
-                                R"(], "_Trucks": [{"template": "Prefabs/CarrierA"}]}]})");
+        for (int i = 1; i <= 5; ++i)
+            cars += std::string(i > 1 ? "," : "") + R"({"template": "Prefabs/LevelCar_0)" + std::to_string(i) + "\"}";
+        WriteScene("level",
+                   R"({"name": "Holder", "components": [{"type": "CarFactory_InitTruck", "_Modle": )" +
+                       std::to_string(static_cast<int>(mode)) + R"(, "_Cars": [)" + cars +
+                       R"(], "_Trucks": [{"template": "Prefabs/CarrierA"}]}]})");
         EXPECT_TRUE(SceneManager::LoadSceneNow("level"));
         return world().Find("Holder")->GetComponent<CarFactory_InitTruck>();
     }
@@ -450,7 +470,8 @@ protected:
 // In the level the recorded car rides on the loading point at a fifth of its size, with
 // its collider on; the loading behaviour is off; the truck is the player's.
 TEST_F(CarrierSetUpTest, LevelShowsTheRecordedCar) {
-    CarFactory_InitTruck* init = SetUpCarrier(CarFactory_InitTruck::Modle::Experience, {"车身1", "轮胎1", "灯1", "排气管1"}, "Car_04(Clone)");
+    CarFactory_InitTruck* init =
+        SetUpCarrier(CarFactory_InitTruck::Modle::Experience, {"车身1", "轮胎1", "灯1", "排气管1"}, "Car_04(Clone)");
     SceneObject* lp = init->m_CarInitTransform.Get();
     ASSERT_NE(lp, nullptr);
     ASSERT_EQ(lp->children().size(), 4u);  // arrival, tap, lever and the car
@@ -483,7 +504,8 @@ TEST_F(CarrierSetUpTest, LevelWithoutACarDrivesEmpty) {
 // The factory's set-up clears the recorded car and the stars. Unknown parts give the
 // first carrier and no light state; with no saved exhaust or wheel no sprite is asked for.
 TEST_F(CarrierSetUpTest, FactoryClearsTheRecordAndSkipsEmptyParts) {
-    CarFactory_InitTruck* init = SetUpCarrier(CarFactory_InitTruck::Modle::Loading, {"车身9", "", "灯7", ""}, "Car_02(Clone)");
+    CarFactory_InitTruck* init =
+        SetUpCarrier(CarFactory_InitTruck::Modle::Loading, {"车身9", "", "灯7", ""}, "Car_02(Clone)");
     EXPECT_EQ(LoadedName(), "");
     EXPECT_EQ(App::MgrData()->_StarCount, 0);
     ASSERT_NE(init->m_Truck.Get(), nullptr);

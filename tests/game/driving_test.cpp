@@ -51,9 +51,12 @@ using namespace lh::test::driving;
 
 TEST_F(DrivingTest, FingerHalvesDriveForwardReverseOrRollAndTheMiddleColumnRolls) {
     truck = MakeTruck();
-    struct Case { float x; TS state; float max; } cases[] = {
-        {kW / 2 + 1, TS::Forward, 11}, {kW - 1, TS::Forward, 11}, {1, TS::Back, 8}, {kW / 2 - 1, TS::Back, 8},
-        {kW / 2, TS::Intra, 5}, {0, TS::Intra, 5}, {kW, TS::Intra, 5}};
+    struct Case {
+        float x;
+        TS state;
+        float max;
+    } cases[] = {{kW / 2 + 1, TS::Forward, 11}, {kW - 1, TS::Forward, 11}, {1, TS::Back, 8},  {kW / 2 - 1, TS::Back, 8},
+                 {kW / 2, TS::Intra, 5},        {0, TS::Intra, 5},         {kW, TS::Intra, 5}};
     for (auto& c : cases) {
         truck->_TruckState = TS::Intra;
         truck->m_MaxSpeed = 5;
@@ -73,9 +76,15 @@ TEST_F(DrivingTest, FingerHalvesDriveForwardReverseOrRollAndTheMiddleColumnRolls
 
 TEST_F(DrivingTest, LeftTapAboveFourAfterDrivingForwardPullsTheHandBrakeAndTheNextOneReverses) {
     truck = MakeTruck();
-    struct Case { float speed; bool lastForward; TS state; } cases[] = {
-        {4.0f, true, TS::Back}, {4.01f, true, TS::Brakehand}, {-4.5f, true, TS::Brakehand}, {-4.0f, true, TS::Back},
-        {9.0f, false, TS::Back}};
+    struct Case {
+        float speed;
+        bool lastForward;
+        TS state;
+    } cases[] = {{4.0f, true, TS::Back},
+                 {4.01f, true, TS::Brakehand},
+                 {-4.5f, true, TS::Brakehand},
+                 {-4.0f, true, TS::Back},
+                 {9.0f, false, TS::Back}};
     for (auto& c : cases) {
         truck->_TruckState = TS::Forward;
         truck->m_MaxSpeed = 11;
@@ -175,8 +184,9 @@ TEST_F(DrivingTest, DriveStepWritesTheSpeedIntoEveryWheelAtItsRate) {
 TEST_F(DrivingTest, EngineVolumeFollowsTheSignedSpeedRatioFromPointFourToOne) {
     truck = MakeTruck();
     App::MgrAudio()->Play("engine_loop_low", true);
-    struct Case { float speed, max, volume; } cases[] = {
-        {5, 10, 0.5f}, {11, 11, 1}, {15, 11, 1}, {2, 11, 0.4f}, {-6, 8, 0.4f}, {3, 0, 0.4f}};
+    struct Case {
+        float speed, max, volume;
+    } cases[] = {{5, 10, 0.5f}, {11, 11, 1}, {15, 11, 1}, {2, 11, 0.4f}, {-6, 8, 0.4f}, {3, 0, 0.4f}};
     for (auto& c : cases) {
         truck->m_CurrentSpeed = c.speed;
         truck->m_MaxSpeed = c.max;
@@ -190,10 +200,12 @@ TEST_F(DrivingTest, EngineVolumeFollowsTheSignedSpeedRatioFromPointFourToOne) {
 
 TEST_F(DrivingTest, EveryMoodPoseAndVoiceCanComeUp) {
     truck = MakeTruck();
-    struct Mood { PS state; std::set<std::string> poses, clips; } moods[] = {
-        {PS::Happy, {"Player_Happy01", "Player_Happy02"}, {}},
-        {PS::Sad, {"Player_Sad", "Player_Angry"}, {}},
-        {PS::Nervous, {"Player_Nervous01", "Player_Nervous02"}, {"a01", "a02"}}};
+    struct Mood {
+        PS state;
+        std::set<std::string> poses, clips;
+    } moods[] = {{PS::Happy, {"Player_Happy01", "Player_Happy02"}, {}},
+                 {PS::Sad, {"Player_Sad", "Player_Angry"}, {}},
+                 {PS::Nervous, {"Player_Nervous01", "Player_Nervous02"}, {"a01", "a02"}}};
     for (int i = 1; i <= 8; ++i) {
         moods[0].clips.insert("m_aha_" + std::to_string(i));
         moods[1].clips.insert("m_disapoint_" + std::to_string(i));
@@ -264,7 +276,8 @@ class SmokeTest : public DrivingTest {
 protected:
     std::vector<Ref<ParticleSystem>> Systems(int n) {
         std::vector<Ref<ParticleSystem>> out;
-        for (int i = 0; i < n; ++i) out.emplace_back(world().CreateObject("S" + std::to_string(i))->AddComponent<ParticleSystem>());
+        for (int i = 0; i < n; ++i)
+            out.emplace_back(world().CreateObject("S" + std::to_string(i))->AddComponent<ParticleSystem>());
         return out;
     }
 };
@@ -358,7 +371,13 @@ TEST_F(SmokeTest, RedHoldsItsDrivingValuesUnderTwoFingersAndStartSkipsIdle) {
 
 TEST_F(DrivingTest, HeldFingerRecheckReadsTheFingerStillDownOnlyUnderPlayerControl) {
     truck = MakeTruck();
-    struct Case { std::vector<Vec2> fingers; CS control; TS state; float max; PS mood; } cases[] = {
+    struct Case {
+        std::vector<Vec2> fingers;
+        CS control;
+        TS state;
+        float max;
+        PS mood;
+    } cases[] = {
         {{}, CS::PlayerController, TS::Intra, 5, PS::Idle},
         {{{900, 300}}, CS::PlayerController, TS::Forward, 11, PS::Driving},
         {{{100, 300}}, CS::PlayerController, TS::Back, 8, PS::Driving},
@@ -444,17 +463,21 @@ TEST_F(DrivingTest, BoostZoneRaisesTheTargetForTheFrontWheelAndExitSetsEightOrEl
     RunFrames(1);
     Collider2D* front = Of(Collider("轮胎_R"));
     Collider2D* rear = Of(Collider("轮胎_L"));
-    struct Case { TS state; Collider2D* wheel; bool exit; float max; } cases[] = {
-        {TS::Forward, front, false, 20}, {TS::Back, front, false, 5}, {TS::Forward, rear, false, 5},
-        {TS::Back, front, true, 8}, {TS::Forward, front, true, 11}, {TS::Brakehand, front, true, 11},
-        {TS::Intra, front, true, 11}, {TS::Back, rear, true, 5}};
+    struct Case {
+        TS state;
+        Collider2D* wheel;
+        bool exit;
+        float max;
+    } cases[] = {{TS::Forward, front, false, 20}, {TS::Back, front, false, 5},    {TS::Forward, rear, false, 5},
+                 {TS::Back, front, true, 8},      {TS::Forward, front, true, 11}, {TS::Brakehand, front, true, 11},
+                 {TS::Intra, front, true, 11},    {TS::Back, rear, true, 5}};
     for (auto& c : cases) {
         truck->m_MaxSpeed = 5;
         truck->_TruckState = c.state;
         if (c.exit) boost->OnTriggerExit2D(c.wheel);
         else boost->OnTriggerStay2D(c.wheel);
-        EXPECT_EQ(truck->m_MaxSpeed, c.max) << static_cast<int>(c.state) << (c.exit ? " exit " : " stay ")
-                                            << c.wheel->gameObject()->name();
+        EXPECT_EQ(truck->m_MaxSpeed, c.max)
+            << static_cast<int>(c.state) << (c.exit ? " exit " : " stay ") << c.wheel->gameObject()->name();
     }
 }
 
@@ -463,8 +486,10 @@ TEST_F(DrivingTest, CameraFollowsTheCabOnlyStrictlyInsideItsStretch) {
     SceneObject* cam = world().CreateObject("Cam");
     auto* follow = cam->AddComponent<CameraFollowTrack>();
     RunFrames(1);
-    struct Case { float start, end, cabX; bool follows; } cases[] = {
-        {100, 100, 100, false}, {0, 50, 10, true}, {0, 50, 0, false}, {0, 50, 50, false}, {0, 50, 60, false}};
+    struct Case {
+        float start, end, cabX;
+        bool follows;
+    } cases[] = {{100, 100, 100, false}, {0, 50, 10, true}, {0, 50, 0, false}, {0, 50, 50, false}, {0, 50, 60, false}};
     for (auto& c : cases) {
         follow->_StartX = c.start;
         follow->_EndX = c.end;
@@ -514,9 +539,13 @@ TEST_F(DrivingTest, LevelCameraKeepsTheLongestTruckInViewOnEveryScreenShape) {
 TEST_F(DrivingTest, TyresSoundOnObstaclesAboveTwoAndOnTheFloorAboveTen) {
     truck = MakeTruck();
     auto* tyre = truck->_Wheels[0]->AddComponent<TruckWheelsEvent>();
-    struct Case { const char* tag; float speed; const char* clip; } cases[] = {
-        {"Obstacles", 3, "car_tire"}, {"PontoonBridge", 2.5f, "car_tire"}, {"Obstacles", 2, nullptr},
-        {"Floor", 11, "truck_down"}, {"Floor", 10, nullptr}, {"Untagged", 30, nullptr}};
+    struct Case {
+        const char* tag;
+        float speed;
+        const char* clip;
+    } cases[] = {{"Obstacles", 3, "car_tire"}, {"PontoonBridge", 2.5f, "car_tire"},
+                 {"Obstacles", 2, nullptr},    {"Floor", 11, "truck_down"},
+                 {"Floor", 10, nullptr},       {"Untagged", 30, nullptr}};
     for (auto& c : cases) {
         App::MgrAudio()->m_Audios.clear();
         int tyreSounds = 0;
@@ -653,7 +682,9 @@ TEST_F(DrivingTest, StarCountsOnceForCabAndBedTogetherAndWithoutBeingSeen) {
 
 TEST_F(DrivingTest, RewardStarsAreOneUpToTenTwoUpToTwentyThenThree) {
     WriteContent("Resources/Prefabs/Reward.template.json", R"({"name": "Reward"})");
-    struct Case { int collected, stars; } cases[] = {{0, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {35, 3}};
+    struct Case {
+        int collected, stars;
+    } cases[] = {{0, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {35, 3}};
     for (auto& c : cases) {
         EXPECT_EQ(SuccessfulStarEvent::RewardStars(c.collected), c.stars);
         App::MgrData()->_StarCount = c.collected;

@@ -62,7 +62,9 @@ TEST_F(AppTest, SameAppAndManagersAfterASceneLoad) {
     EXPECT_EQ(App::MgrTool(), tool);
     EXPECT_EQ(world().FindAllWithTag("Untagged").size(), world().FindAllWithTag("Untagged").size());
     int apps = 0;
-    world().ForEachObject([&](SceneObject* o) { if (o->GetComponent<App>()) ++apps; });
+    world().ForEachObject([&](SceneObject* o) {
+        if (o->GetComponent<App>()) ++apps;
+    });
     EXPECT_EQ(apps, 1);
 }
 
@@ -99,7 +101,9 @@ TEST_F(AppTest, MgrSceneIsMadeOnceAndANullSetIsRefused) {
     MgrScene* b = App::MgrScene();
     EXPECT_EQ(a, b);
     int made = 0;
-    world().ForEachObject([&](SceneObject* o) { if (o->name() == "MgrScene") ++made; });
+    world().ForEachObject([&](SceneObject* o) {
+        if (o->name() == "MgrScene") ++made;
+    });
     EXPECT_EQ(made, 1);
     App::SetMgrScene(nullptr);
     EXPECT_TRUE(LoggedContaining("MgrScene Error!"));
@@ -124,7 +128,8 @@ TEST_F(MgrToolTest, ClearCancelsPendingCallsAndRandomEntries) {
     int calls = 0;
     MgrTool* tool = App::MgrTool();
     tool->YieldMethod(0.1f, [&] { ++calls; });
-    tool->RandomMethod(world().CreateObject("Owner"), [&] { ++calls; }, 0.05f, 0.05f);
+    tool->RandomMethod(
+        world().CreateObject("Owner"), [&] { ++calls; }, 0.05f, 0.05f);
     tool->Clear();
     EXPECT_TRUE(tool->m_RMPool.empty());
     RunSeconds(0.5);
@@ -138,13 +143,21 @@ TEST_F(MgrToolTest, RandomIntervalEntriesFireEveryDurationPlusOneFrameAndDieWith
     std::vector<double> aTimes;
     int bCalls = 0;
     std::vector<float> durations;
-    tool->RandomMethod(a, [&] { aTimes.push_back(Time::Current().time); }, 0.5f, 0.5f);
-    tool->RandomMethod(b, [&](float d) { ++bCalls; durations.push_back(d); }, 0.5f, 0.5f);
+    tool->RandomMethod(
+        a, [&] { aTimes.push_back(Time::Current().time); }, 0.5f, 0.5f);
+    tool->RandomMethod(
+        b,
+        [&](float d) {
+            ++bCalls;
+            durations.push_back(d);
+        },
+        0.5f, 0.5f);
     RunSeconds(2.2);
     ASSERT_GE(aTimes.size(), 3u);
     EXPECT_LE(aTimes[0], 0.5 + 2 * frameTime);
     for (size_t i = 1; i < aTimes.size(); ++i)
-        EXPECT_NEAR(aTimes[i] - aTimes[i - 1], 0.5 + 2 * frameTime, frameTime + 1e-4) << "the expiry frame adds no time";
+        EXPECT_NEAR(aTimes[i] - aTimes[i - 1], 0.5 + 2 * frameTime, frameTime + 1e-4)
+            << "the expiry frame adds no time";
     ASSERT_FALSE(durations.empty());
     EXPECT_FLOAT_EQ(durations[0], 0.5f);
     world().DestroyImmediate(a);

@@ -3,8 +3,8 @@
 
 #include "audio/AudioSource.h"
 #include "core/World.h"
-#include "game/frame/App.h"
 #include "game/frame/AE_Audio.h"
+#include "game/frame/App.h"
 #include "game/frame/MgrAudio.h"
 #include "scene/SceneManager.h"
 #include "support/GameFixture.h"
@@ -23,7 +23,9 @@ protected:
     }
     int AudioObjects(const std::string& clip) {
         int n = 0;
-        world().ForEachObject([&](SceneObject* o) { if (o->name() == "Audio:" + clip) ++n; });
+        world().ForEachObject([&](SceneObject* o) {
+            if (o->name() == "Audio:" + clip) ++n;
+        });
         return n;
     }
 };

@@ -7,15 +7,15 @@
 #include "audio/AudioClip.h"
 #include "core/World.h"
 #include "game/frame/App.h"
-#include "game/frame/MgrAudio.h"
 #include "game/frame/FadeScene.h"
+#include "game/frame/MgrAudio.h"
 #include "game/frame/MgrBundle.h"
 #include "game/frame/MgrLevel.h"
-#include "scene/SceneManager.h"
 #include "game/frame/MgrPrefab.h"
 #include "input/Gestures.h"
 #include "io/Bundles.h"
 #include "io/Web.h"
+#include "scene/SceneManager.h"
 #include "support/GameFixture.h"
 
 namespace lh::test {
@@ -48,8 +48,8 @@ TEST_F(BundleModeTest, TwoRequestsForOneBundleInOneFrameBothGetTheirAsset) {
 
 TEST_F(BundleModeTest, KeptOpenWithoutAutoUnloadAndMissingFilesNeverCallTheHandler) {
     int got = 0;
-    bundles->StartRoutine(bundles->IE_LoadAsset<Template>("FingerGestures", "FingerGestures",
-                                                          [&](std::shared_ptr<Template>) { ++got; }, false));
+    bundles->StartRoutine(bundles->IE_LoadAsset<Template>(
+        "FingerGestures", "FingerGestures", [&](std::shared_ptr<Template>) { ++got; }, false));
     RunFrames(10);
     EXPECT_EQ(got, 1);
     EXPECT_TRUE(bundles->Contains("FingerGestures"));
@@ -63,8 +63,8 @@ TEST_F(BundleModeTest, KeptOpenWithoutAutoUnloadAndMissingFilesNeverCallTheHandl
 
 TEST_F(BundleModeTest, ClearDestroysTakenAssetsAndEndsLoadersInFlightQuietly) {
     std::shared_ptr<Template> taken;
-    bundles->StartRoutine(bundles->IE_LoadAsset<Template>("FingerGestures", "FingerGestures",
-                                                          [&](std::shared_ptr<Template> t) { taken = t; }, false));
+    bundles->StartRoutine(bundles->IE_LoadAsset<Template>(
+        "FingerGestures", "FingerGestures", [&](std::shared_ptr<Template> t) { taken = t; }, false));
     RunFrames(10);
     ASSERT_TRUE(taken && taken->root);
     bool late = false;
@@ -80,11 +80,13 @@ TEST_F(BundleModeTest, ClearDestroysTakenAssetsAndEndsLoadersInFlightQuietly) {
 TEST_F(BundleModeTest, PrefabFromABundleIsDroppedWhenItsParentDied) {
     SceneObject* parent = world().CreateObject("Parent");
     SceneObject* made = nullptr;
-    App::MgrPrefab()->Create(parent, "FingerGestures", [&](SceneObject* c) { made = c; }, PrefabFrom::Bundle);
+    App::MgrPrefab()->Create(
+        parent, "FingerGestures", [&](SceneObject* c) { made = c; }, PrefabFrom::Bundle);
     world().DestroyImmediate(parent);
     RunFrames(10);
     EXPECT_EQ(made, nullptr);
-    App::MgrPrefab()->Create("FingerGestures", Vec3{1, 2, 0}, [&](SceneObject* c) { made = c; }, PrefabFrom::Bundle);
+    App::MgrPrefab()->Create(
+        "FingerGestures", Vec3{1, 2, 0}, [&](SceneObject* c) { made = c; }, PrefabFrom::Bundle);
     EXPECT_EQ(made, nullptr) << "a bundle copy arrives later, not before Create returns";
     RunFrames(10);
     ASSERT_NE(made, nullptr);
@@ -100,7 +102,9 @@ TEST_F(BundleModeTest, BundlePlayLoopsOnce) {
     audio->BundlePlay("engine_loop_low", true);
     RunFrames(10);
     int sources = 0;
-    world().ForEachObject([&](SceneObject* o) { if (o->name() == "Audio:engine_loop_low") ++sources; });
+    world().ForEachObject([&](SceneObject* o) {
+        if (o->name() == "Audio:engine_loop_low") ++sources;
+    });
     EXPECT_EQ(sources, 1);
 }
 
@@ -122,7 +126,10 @@ TEST_F(BundleModeTest, FailedSceneBundleFallsBackToTheTitleAndFreesTheLoader) {
 
 TEST(BundleAddressTest, AndroidAddressIsAFileAddressTheDownloaderAccepts) {
     // Built as an Android build builds it: the data folder is a location inside the package.
-    struct Case { std::string folder; std::string url; };
+    struct Case {
+        std::string folder;
+        std::string url;
+    };
     const Case cases[] = {
         {"bundles", "file:///android_asset/bundles/"},
         {"/data/bundles/", "file:///android_asset/data/bundles/"},

@@ -28,13 +28,18 @@ protected:
         GameFixture::SetUp();
         WriteScene("title");
         WriteScene("target");
-        m_Id = SceneManager::sceneLoaded().Add([this](Scene* s) { entered.push_back({s->name(), Time::Current().realtime}); });
+        m_Id = SceneManager::sceneLoaded().Add([this](Scene* s) {
+            entered.push_back({s->name(), Time::Current().realtime});
+        });
     }
     void TearDown() override {
         SceneManager::sceneLoaded().Remove(m_Id);
         GameFixture::TearDown();
     }
-    struct Entry { std::string name; double time; };
+    struct Entry {
+        std::string name;
+        double time;
+    };
     std::vector<Entry> entered;
     float Cover() { return FadeScene::Fade()->m_Color.a; }
     int m_Id = 0;
@@ -96,7 +101,8 @@ TEST_F(MgrLevelTest, FadeInOffLeavesTheNewSceneCovered) {
 TEST_F(MgrLevelTest, SceneChangeTidiesManagersAndTheBackKeyHandler) {
     int calls = 0;
     App::MgrTool()->YieldMethod(5, [&] { ++calls; });
-    App::MgrTool()->RandomMethod(world().CreateObject("R"), [&] { ++calls; }, 0.1f, 0.1f);
+    App::MgrTool()->RandomMethod(
+        world().CreateObject("R"), [&] { ++calls; }, 0.1f, 0.1f);
     std::vector<std::string> preLoaded;
     App::MgrLevel()->Event_PreLoad.Add([&](std::string n) { preLoaded.push_back(n); });
     App::MgrLevel()->Load("target");

@@ -21,13 +21,13 @@
 #include "game/frame/VisibleEvent.h"
 #include "gui/UISprite.h"
 #include "io/Bundles.h"
+#include "io/Device.h"
+#include "io/ResourceStore.h"
 #include "render/Camera.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
 #include "render/SpriteRenderer.h"
 #include "scene/Registry.h"
-#include "io/Device.h"
-#include "io/ResourceStore.h"
 #include "scene/Template.h"
 #include "support/GameFixture.h"
 
@@ -46,8 +46,10 @@ TEST_F(RelayTest, OneRelayPerObjectCallsSubscribersInOrderAndSkipsTheDead) {
     SceneObject* first = world().CreateObject("First");
     SceneObject* second = world().CreateObject("Second");
     std::vector<std::string> calls;
-    a->Event_TriggerEnter2D.Add(first->transform(), [&](SceneObject* go, Collider2D*) { calls.push_back("first:" + go->name()); });
-    a->Event_TriggerEnter2D.Add(second->transform(), [&](SceneObject* go, Collider2D*) { calls.push_back("second:" + go->name()); });
+    a->Event_TriggerEnter2D.Add(first->transform(),
+                                [&](SceneObject* go, Collider2D*) { calls.push_back("first:" + go->name()); });
+    a->Event_TriggerEnter2D.Add(second->transform(),
+                                [&](SceneObject* go, Collider2D*) { calls.push_back("second:" + go->name()); });
     a->Event_TriggerEnter2D.Add([&](SceneObject*, Collider2D*) { calls.push_back("unowned"); });
     a->OnTriggerEnter2D(nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"first:轮胎_R", "second:轮胎_R", "unowned"}));
@@ -77,9 +79,10 @@ protected:
     void WriteFrames(int n) {
         std::string sprites;
         for (int i = 0; i < n; ++i)
-            sprites += std::string(i ? "," : "") + "{\"name\": \"walk_" + std::to_string(i) +
-                       "\", \"rect\": [" + std::to_string(i * 10) + ", 0, 10, 10], \"pivot\": [0.5, 0.5], \"ppu\": 100}";
-        WriteContent("atlases/anim.atlas.json", "{\"texture\": \"anim.png\", \"size\": [64, 16], \"sprites\": [" + sprites + "]}");
+            sprites += std::string(i ? "," : "") + "{\"name\": \"walk_" + std::to_string(i) + "\", \"rect\": [" +
+                std::to_string(i * 10) + ", 0, 10, 10], \"pivot\": [0.5, 0.5], \"ppu\": 100}";
+        WriteContent("atlases/anim.atlas.json",
+                     "{\"texture\": \"anim.png\", \"size\": [64, 16], \"sprites\": [" + sprites + "]}");
     }
     SpriteAnimation* MakeAnimation(float delay, std::vector<float> deltas = {}) {
         SceneObject* o = world().CreateObject("Anim");
@@ -244,14 +247,16 @@ class PrefabTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        WriteContent("Resources/Prefabs/Star.template.json", R"({"name": "Star", "components": [{"type": "SpriteRenderer"}]})");
+        WriteContent("Resources/Prefabs/Star.template.json",
+                     R"({"name": "Star", "components": [{"type": "SpriteRenderer"}]})");
     }
 };
 
 TEST_F(PrefabTest, CreatePlacesCopiesAndCallsTheHandleAtOnce) {
     MgrPrefab* prefab = App::MgrPrefab();
     SceneObject* got = nullptr;
-    prefab->Create("Star", Vec3{3, 4, 0}, [&](SceneObject* c) { got = c; }, PrefabFrom::Resources);
+    prefab->Create(
+        "Star", Vec3{3, 4, 0}, [&](SceneObject* c) { got = c; }, PrefabFrom::Resources);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->transform()->position(), (Vec3{3, 4, 0}));
     SceneObject* parent = world().CreateObject("Parent");
@@ -262,11 +267,18 @@ TEST_F(PrefabTest, CreatePlacesCopiesAndCallsTheHandleAtOnce) {
     EXPECT_EQ(child->parent(), parent);
     EXPECT_EQ(child->transform()->localPosition(), (Vec3{0, 0, 0}));
     bool called = false;
-    prefab->Create("Star", Vec3{}, [&](SceneObject*) { called = true; }, static_cast<PrefabFrom>(7));
+    prefab->Create(
+        "Star", Vec3{}, [&](SceneObject*) { called = true; }, static_cast<PrefabFrom>(7));
     EXPECT_FALSE(called) << "no such source: nothing is made";
     TemplateRef missing{"x", nullptr};
     bool preloaded = false;
-    prefab->PreLoad("Nothing", [&](TemplateRef t) { preloaded = true; missing = t; }, PrefabFrom::Resources);
+    prefab->PreLoad(
+        "Nothing",
+        [&](TemplateRef t) {
+            preloaded = true;
+            missing = t;
+        },
+        PrefabFrom::Resources);
     EXPECT_TRUE(preloaded);
     EXPECT_FALSE(missing);
 }
@@ -277,7 +289,8 @@ TEST_F(PrefabTest, CreateSpriteRunsNoBehaviourOfTheTemplate) {
     WriteContent("Resources/Prefabs/Wheel.template.json",
                  R"({"name": "Wheel", "components": [{"type": "SpriteRenderer"}, {"type": "LoudForTest"}]})");
     bool called = false;
-    App::MgrPrefab()->CreateSprite("Wheel", [&](std::shared_ptr<Sprite>) { called = true; }, PrefabFrom::Resources);
+    App::MgrPrefab()->CreateSprite(
+        "Wheel", [&](std::shared_ptr<Sprite>) { called = true; }, PrefabFrom::Resources);
     EXPECT_TRUE(called);
     EXPECT_EQ(Loud::awakes, 0);
 }

@@ -35,8 +35,8 @@ TEST_F(SceneAnalyticsTest, EveryEnterPairsWithItsOwnExit) {
         ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
         RunFrames(2);
     }
-    const std::vector<std::string> expected = {"Enter_title",       "Exit_title",       "Enter_assembly",
-                                               "Exit_assembly",     "Enter_foodfactory", "Exit_foodfactory",
+    const std::vector<std::string> expected = {"Enter_title",   "Exit_title",        "Enter_assembly",
+                                               "Exit_assembly", "Enter_foodfactory", "Exit_foodfactory",
                                                "Enter_title"};
     EXPECT_EQ(events, expected);
     ASSERT_NE(Analytics::fileSink(), nullptr) << "kept in the player's data folder";

@@ -39,8 +39,9 @@ using namespace lh::game;
 class BackKeyTest : public ParentsTest {
 protected:
     void LoadWith(const std::string& backType, const std::string& extra = "") {
-        Load("level", std::string(kMainCamera) + R"(, {"name": "Back", "components": [{"type": "QuitApp", "_BackType": ")" +
-                          backType + "\"}]}" + extra);
+        Load("level",
+             std::string(kMainCamera) + R"(, {"name": "Back", "components": [{"type": "QuitApp", "_BackType": ")" +
+                 backType + "\"}]}" + extra);
         RunFrames(1);
     }
     void HoldBack(int frames) {
@@ -53,7 +54,12 @@ protected:
 };
 
 TEST_F(BackKeyTest, EachBackTypeActsOncePerPressHoweverLongItIsHeld) {
-    struct Case { const char* type; bool quits; int titleLoads; int dialogs; };
+    struct Case {
+        const char* type;
+        bool quits;
+        int titleLoads;
+        int dialogs;
+    };
     const Case cases[] = {{"Quit", true, 0, 0}, {"Title", false, 1, 0}, {"Defult", false, 1, 0}, {"EXP", false, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -160,7 +166,10 @@ protected:
 };
 
 TEST_F(HomeTest, SecondTapTooSoonOrTooLateDoesNotLeave) {
-    struct Case { float second; const char* why; };
+    struct Case {
+        float second;
+        const char* why;
+    };
     const Case cases[] = {{0.3f, "within the tap lock"}, {2.3f, "after the re-lock: a new first tap"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -40,9 +40,13 @@ constexpr int kOwnId = 7;
 
 // An entry that may be promoted in the Google store (and, with `amazon`, in Amazon's).
 json AppEntry(int id, bool randomAd = true, bool google = true, bool amazon = false) {
-    json e = {{"AppID", id}, {"RandomAd", randomAd}, {"Name", "app" + std::to_string(id)},
-              {"TitleButtonTexNameEn", "button" + std::to_string(id)}, {"BigAdTexNameEn", "panel" + std::to_string(id)},
-              {"BigAdTexHeightEn", 300}, {"BigAdTexHeightCn", 280}};
+    json e = {{"AppID", id},
+              {"RandomAd", randomAd},
+              {"Name", "app" + std::to_string(id)},
+              {"TitleButtonTexNameEn", "button" + std::to_string(id)},
+              {"BigAdTexNameEn", "panel" + std::to_string(id)},
+              {"BigAdTexHeightEn", 300},
+              {"BigAdTexHeightCn", 280}};
     if (google) e["GoogleAdd"] = "https://play.example/app" + std::to_string(id);
     if (amazon) e["AmazonAdd"] = "https://amazon.example/app" + std::to_string(id);
     return e;
@@ -124,7 +128,11 @@ protected:
     AdView* OpenPanel() {
         TapObject(button->_Button->gameObject());
         AdView* view = world().FindObjectOfType<AdView>();
-        if (view) RunUntil([&] { return LoadedItems() == static_cast<int>(world().FindObjectsOfType<AdItem>().size()) && Time::realtime() > 0; });
+        if (view)
+            RunUntil([&] {
+                return LoadedItems() == static_cast<int>(world().FindObjectsOfType<AdItem>().size()) &&
+                    Time::realtime() > 0;
+            });
         RunSeconds(1.5);
         return view;
     }
@@ -152,9 +160,11 @@ TEST_F(PromoTest, RandomChoiceKeepsTheStoreMaximumShuffledAndNeverOurs) {
     AdMessage m;
     m.Type = 1;
     m.GoogleMaxNum = 3;
-    for (int id : {1, 2, kOwnId, 3, 4, 5}) m.ADItemMessages.push_back({.AppID = id, .RandomAd = true, .GoogleAdd = "https://play.example/a"});
-    m.ADItemMessages.push_back({.AppID = 8, .RandomAd = false, .GoogleAdd = "https://play.example/a"});  // not for random mode
-    m.ADItemMessages.push_back({.AppID = 9, .RandomAd = true});                                          // not in this store
+    for (int id : {1, 2, kOwnId, 3, 4, 5})
+        m.ADItemMessages.push_back({.AppID = id, .RandomAd = true, .GoogleAdd = "https://play.example/a"});
+    m.ADItemMessages.push_back(
+        {.AppID = 8, .RandomAd = false, .GoogleAdd = "https://play.example/a"});  // not for random mode
+    m.ADItemMessages.push_back({.AppID = 9, .RandomAd = true});  // not in this store
     std::set<std::vector<int>> orders;
     std::set<int> seen;
     for (uint64_t seed = 1; seed <= 200; ++seed) {
@@ -172,7 +182,10 @@ TEST_F(PromoTest, RandomChoiceKeepsTheStoreMaximumShuffledAndNeverOurs) {
     EXPECT_EQ(seen.size(), 5u) << "every candidate can be chosen";
     EXPECT_GT(orders.size(), 30u) << "the order is shuffled";
 
-    struct Case { int max; size_t shown; };
+    struct Case {
+        int max;
+        size_t shown;
+    };
     for (Case c : {Case{99, 5}, Case{-4, 0}, Case{0, 0}}) {
         m.GoogleMaxNum = c.max;
         AdView::ChooseRandom(m, AdMessage::Store::Google, kOwnId);
@@ -191,7 +204,8 @@ TEST_F(PromoTest, RandomModeOnTheServerShowsAPictureAndThreeApps) {
     EXPECT_EQ(button->m_AppID, AdView::RandomList.front());
     ASSERT_NE(button->_Button->mainTexture(), nullptr);
     EXPECT_EQ(button->_Button->width, 1);  // half the 3 x 2 picture, rounded down
-    EXPECT_NEAR(button->_Tween->gameObject()->transform()->localPosition().x, 0, 1e-3f) << "slid in once the picture was in";
+    EXPECT_NEAR(button->_Tween->gameObject()->transform()->localPosition().x, 0, 1e-3f)
+        << "slid in once the picture was in";
 
     AdView* view = OpenPanel();
     ASSERT_NE(view, nullptr);
@@ -214,12 +228,14 @@ TEST_F(PromoTest, EveryStartAsksWithANewQueryAndABadAnswerKeepsTheLastGoodConfig
     ServeConfig({{"Type", 0}, {"GoogleList", {3}}, {"ADItemMessages", {AppEntry(3)}}});
     ASSERT_NE(StartTitle(), nullptr);
     ASSERT_TRUE(AdView::Message);
-    const struct { const char* what; HttpResponse answer; } bad[] = {
-        {"a portal page", Answer(200, "<html><body>Please log in</body></html>")},
-        {"broken JSON", Answer(200, "{\"Type\": 0, \"GoogleList\": [3")},
-        {"a list of the wrong type", Answer(200, R"({"Type": 0, "GoogleList": "3"})")},
-        {"a server error", Answer(500, "oops")},
-        {"a file over 64 KB", Answer(200, "{\"Name\": \"" + std::string(70000, 'x') + "\"}")}};
+    const struct {
+        const char* what;
+        HttpResponse answer;
+    } bad[] = {{"a portal page", Answer(200, "<html><body>Please log in</body></html>")},
+               {"broken JSON", Answer(200, "{\"Type\": 0, \"GoogleList\": [3")},
+               {"a list of the wrong type", Answer(200, R"({"Type": 0, "GoogleList": "3"})")},
+               {"a server error", Answer(500, "oops")},
+               {"a file over 64 KB", Answer(200, "{\"Name\": \"" + std::string(70000, 'x') + "\"}")}};
     for (auto& b : bad) {
         SCOPED_TRACE(b.what);
         server.Serve("/promo/AdConfig.json", b.answer);
@@ -298,7 +314,10 @@ TEST_F(PromoTest, AFailedPanelPictureIsRetriedThreeTimesThenKeepsItsPlaceholder)
     ASSERT_NE(StartTitle(), nullptr);
     TapObject(button->_Button->gameObject());
     const float opened = Time::realtime();
-    RunUntil([&] { return server.RequestCount("/promo/Texture/panel3.jpg") == 4 && server.RequestCount("/promo/Texture/panel4.jpg") == 4; });
+    RunUntil([&] {
+        return server.RequestCount("/promo/Texture/panel3.jpg") == 4 &&
+            server.RequestCount("/promo/Texture/panel4.jpg") == 4;
+    });
     EXPECT_GE(Time::realtime() - opened, 7.0f) << "1, 2 and 4 s apart";
     RunSeconds(9);
     EXPECT_EQ(server.RequestCount("/promo/Texture/panel3.jpg"), 4) << "no fifth try";
@@ -311,17 +330,30 @@ TEST_F(PromoTest, AFailedPanelPictureIsRetriedThreeTimesThenKeepsItsPlaceholder)
 
 TEST_F(PromoTest, PictureNamesAreOnePathSegment) {
     AdView::AdUrlRoot = "https://promo.example/ads/";
-    struct Case { const char* name; const char* url; };
+    struct Case {
+        const char* name;
+        const char* url;
+    };
     const Case cases[] = {{"truck_1", "https://promo.example/ads/Texture/truck_1.png"},
                           {"a b+c", "https://promo.example/ads/Texture/a%20b%2Bc.png"},
                           {"小车", "https://promo.example/ads/Texture/%E5%B0%8F%E8%BD%A6.png"},
-                          {"../etc/passwd", ""}, {"a/b", ""}, {"a\\b", ""}, {"..", ""}, {"a?x=1", ""},
-                          {"a#top", ""}, {"line\nbreak", ""}, {"", ""}};
+                          {"../etc/passwd", ""},
+                          {"a/b", ""},
+                          {"a\\b", ""},
+                          {"..", ""},
+                          {"a?x=1", ""},
+                          {"a#top", ""},
+                          {"line\nbreak", ""},
+                          {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(AdView::PictureUrl(c.name, ".png"), c.url) << c.name;
 }
 
 TEST_F(PromoTest, StoreAddressesMustMatchTheEditionsAllowList) {
-    struct Case { App::ExportType edition; const char* url; bool ok; };
+    struct Case {
+        App::ExportType edition;
+        const char* url;
+        bool ok;
+    };
     const Case cases[] = {{App::ExportType::GoogleFree, "https://play.example/app3", true},
                           {App::ExportType::GoogleFree, "HTTPS://PLAY.EXAMPLE/app3", true},
                           {App::ExportType::GoogleFree, "http://play.example/app3", false},
@@ -344,7 +376,11 @@ TEST_F(PromoTest, BaseAddressFollowsTheEditionAndMustBeHttps) {
     app->_AdUrlHuaWei = "https://hw.example/ads";
     app->_AdUrlApple = "https://apple.example/ads/";
     app->_AdUrlAppleCN = "https://apple-cn.example/ads/";
-    struct Case { App::ExportType edition; const char* country; const char* base; };
+    struct Case {
+        App::ExportType edition;
+        const char* country;
+        const char* base;
+    };
     const Case cases[] = {{App::ExportType::GooglePaid, "", "https://ga.example/ads/"},
                           {App::ExportType::AmazonFree, "", "https://ga.example/ads/"},
                           {App::ExportType::HuaWeiFree, "", "https://hw.example/ads/"},

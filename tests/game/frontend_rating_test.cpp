@@ -43,9 +43,12 @@ protected:
         ParentsTest::TearDown();
     }
     // One start of the title with both prompts; true for each prompt that shows.
-    struct Shown { bool rate, center; };
+    struct Shown {
+        bool rate, center;
+    };
     Shown Start() {
-        Load("title", std::string(kMainCamera) + R"(, {"template": "Prefabs/Rate"}, {"template": "Prefabs/CenterRate"})");
+        Load("title",
+             std::string(kMainCamera) + R"(, {"template": "Prefabs/Rate"}, {"template": "Prefabs/CenterRate"})");
         RunFrames(2);
         SceneObject* ok = world().Find("UI Root/Rate/OK");
         SceneObject* all = world().Find("UI Root/CenterRate/All");
@@ -90,7 +93,8 @@ TEST_F(RatingTest, ShownCharacterPlaysItsEntranceThenHoldsTheSign) {
         RunFrames(1);
         seen.insert(skeleton->CurrentAnimationName());
     }
-    for (const char* a : {"xipaizizayan", "yaotouhuangnao", "yaotouhuangnaozayan", "xipaizi"}) EXPECT_TRUE(seen.count(a)) << a;
+    for (const char* a : {"xipaizizayan", "yaotouhuangnao", "yaotouhuangnaozayan", "xipaizi"})
+        EXPECT_TRUE(seen.count(a)) << a;
 }
 
 TEST_F(RatingTest, RatePageOpensOnlyBehindAPassedGate) {
@@ -115,7 +119,10 @@ TEST_F(RatingTest, RatePageOpensOnlyBehindAPassedGate) {
 }
 
 TEST_F(RatingTest, RatePageFollowsTheEdition) {
-    struct Case { App::ExportType edition; const char* url; };
+    struct Case {
+        App::ExportType edition;
+        const char* url;
+    };
     const Case cases[] = {{App::ExportType::GooglePaid, "https://play.example/rate-paid"},
                           {App::ExportType::AmazonFree, "https://amazon.example/rate-free"},
                           {App::ExportType::HuaWeiPaid, "https://huawei.example/store"}};
@@ -139,7 +146,10 @@ TEST_F(RatingTest, CenterPanelButtonsWaitASecondAndLaterStartsTheCountAgain) {
 }
 
 TEST_F(RatingTest, CenterPanelRateNowIsGatedAndOnlyInTheGoogleEditions) {
-    struct Case { App::ExportType edition; const char* url; };
+    struct Case {
+        App::ExportType edition;
+        const char* url;
+    };
     const Case cases[] = {{App::ExportType::GoogleFree, "https://play.example/rate-free"},
                           {App::ExportType::GooglePaid, "https://play.example/rate-paid"},
                           {App::ExportType::AmazonFree, nullptr},

@@ -65,7 +65,10 @@ protected:
         for (auto& r : requests) n += r.name == scene;
         return n;
     }
-    struct Request { std::string name; float time; };
+    struct Request {
+        std::string name;
+        float time;
+    };
     std::vector<Request> requests;
 
 private:
@@ -75,15 +78,18 @@ private:
 // --- splash ----------------------------------------------------------------------------------
 
 TEST_F(FrontendTest, BrandSequenceKeepsItsRhythmAndAsksForTheLogoAfterFourPointOneSeconds) {
-    const std::vector<std::pair<std::string, float>> sounds = {
-        {"tessomar_idea", 0.0f}, {"tessomar_aha", 0.7f}, {"tessomar_water", 1.3f},
-        {"tessomar_new_brand", 1.8f}, {"tessomar_end", 3.3f}};
+    const std::vector<std::pair<std::string, float>> sounds = {{"tessomar_idea", 0.0f},
+                                                               {"tessomar_aha", 0.7f},
+                                                               {"tessomar_water", 1.3f},
+                                                               {"tessomar_new_brand", 1.8f},
+                                                               {"tessomar_end", 3.3f}};
     for (auto& s : sounds) WriteClip(s.first, 2.0);  // longer than their waits: they overlap
     WriteScene("logo");
     Load("splash", R"({"name": "Brand", "position": [0, 1, 0]},
                      {"name": "Splash", "components": [{"type": "SplashScreen", "_Tessomar": "Brand"}]})");
     std::vector<std::string> entered;
-    int id = SceneManager::sceneLoaded().Add([&](Scene* s) { entered.push_back(s->name() + "@" + std::to_string(Time::realtime())); });
+    int id = SceneManager::sceneLoaded().Add(
+        [&](Scene* s) { entered.push_back(s->name() + "@" + std::to_string(Time::realtime())); });
 
     std::map<std::string, float> started;
     RunFrames(1);
@@ -92,7 +98,8 @@ TEST_F(FrontendTest, BrandSequenceKeepsItsRhythmAndAsksForTheLogoAfterFourPointO
     float brandYAfterRequest = 0;
     while (Time::realtime() < t0 + 4.5f) {
         for (auto& s : sounds)
-            if (!started.count(s.first) && App::MgrAudio()->IsPlaying(s.first)) started[s.first] = Time::realtime() - t0;
+            if (!started.count(s.first) && App::MgrAudio()->IsPlaying(s.first))
+                started[s.first] = Time::realtime() - t0;
         // A few frames after the request, before the switch takes the logo away.
         if (!requests.empty() && brand && Time::realtime() < requests[0].time + 0.05f)
             brandYAfterRequest = brand->transform()->localPosition().y;
@@ -222,10 +229,20 @@ protected:
 };
 
 TEST_F(TitleTest, TitleArtworkFollowsTheSystemLanguage) {
-    const std::vector<std::pair<std::string, bool>> cases = {
-        {"en", false}, {"de", false}, {"zh", true}, {"zh-CN", true}, {"zh_Hans", true}, {"ChineseSimplified", true},
-        {"Chinese", true}, {"zh-TW", false}, {"zh_Hant_HK", false}, {"zh-HK", false}, {"ChineseTraditional", false},
-        {"zh-Hans-HK", true}, {"zhx", false}, {"", false}};
+    const std::vector<std::pair<std::string, bool>> cases = {{"en", false},
+                                                             {"de", false},
+                                                             {"zh", true},
+                                                             {"zh-CN", true},
+                                                             {"zh_Hans", true},
+                                                             {"ChineseSimplified", true},
+                                                             {"Chinese", true},
+                                                             {"zh-TW", false},
+                                                             {"zh_Hant_HK", false},
+                                                             {"zh-HK", false},
+                                                             {"ChineseTraditional", false},
+                                                             {"zh-Hans-HK", true},
+                                                             {"zhx", false},
+                                                             {"", false}};
     for (auto& [language, china] : cases) {
         Device::SetLanguageOverride(language);
         LoadTitle();
@@ -284,21 +301,28 @@ TEST_F(FrontendTest, TilesLeapfrogOnlyWhenTheTyreEntersTheOtherTile) {
     // Tiles 10 wide with a trigger band in the middle of each.
     auto tile = [](const char* name, float x) {
         return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) +
-               R"(, 2], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [1, 4], "offset": [5, 0]}]})";
+            R"(, 2], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [1, 4], "offset": [5, 0]}]})";
     };
     auto tyre = [](const char* name) {
         return std::string(R"({"name": ")") + name + R"(", "position": [-50, 2], "components": [
             {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.3}]})";
     };
-    Load("bg", R"({"name": "Background", "components": [{"type": "HomePage_BGMove", "_BG01": "Background/BG01",
+    Load("bg",
+         R"({"name": "Background", "components": [{"type": "HomePage_BGMove", "_BG01": "Background/BG01",
                     "_BG02": "Background/BG02", "_Width": 10}], "children": [)" +
-                   tile("BG01", 0) + "," + tile("BG02", 10) + "]}," + tyre("轮胎_R") + "," + tyre("轮胎_L"));
+             tile("BG01", 0) + "," + tile("BG02", 10) + "]}," + tyre("轮胎_R") + "," + tyre("轮胎_L"));
     RunFrames(1);
     auto* bg = world().Find("Background")->GetComponent<HomePage_BGMove>();
     SceneObject* bg01 = world().Find("Background/BG01");
     SceneObject* bg02 = world().Find("Background/BG02");
 
-    struct Step { const char* tyre; float x; int index; float bg01, bg02; const char* what; };
+    struct Step {
+        const char* tyre;
+        float x;
+        int index;
+        float bg01, bg02;
+        const char* what;
+    };
     const Step walk[] = {
         {"轮胎_R", 5, 1, 0, 10, "into the first tile: the second is where the first move puts it"},
         {"轮胎_R", -5, 1, 0, 10, "out again"},

@@ -47,7 +47,7 @@ protected:
             {"name": "Tray", "position": [1, 0.5, 0]},
             {"name": "Overlay", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 3.6}, {"type": "UICamera"}],
              "children": [{"name": "Exit", "position": [0, 0, 10], "components": [{"type": "LoadFoodFinish", "_Type": )" +
-                            std::to_string(static_cast<int>(type)) + R"(, "_Button": "Overlay/Exit/Button", "_Tray": "Tray"}],
+            std::to_string(static_cast<int>(type)) + R"(, "_Button": "Overlay/Exit/Button", "_Tray": "Tray"}],
                 "children": [{"name": "Button", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]}]}]})";
         WriteContent("scenes/bay.scene.json", scene);
         EXPECT_TRUE(SceneManager::LoadSceneNow("bay"));
@@ -63,7 +63,10 @@ protected:
     }
     std::vector<std::string>& Left() { return App::MgrData()->_TruckLoadingDataLeft; }
 
-    struct Request { std::string name; float time; };
+    struct Request {
+        std::string name;
+        float time;
+    };
     std::vector<Request> requests;
     int m_BeforeLoad = 0;
 };
@@ -154,9 +157,13 @@ TEST_F(ExitTest, PressSinksTruckAndTrayTurnsInputOffAndLoadsTheLevelOneSecondLat
 }
 
 TEST_F(ExitTest, EachFactoryLoadsItsLevel) {
-    struct Case { FT type; const char* scene; } cases[] = {
-        {FT::FoodFactory, "foodfactory"}, {FT::FruitFactory, "fruitfactory"}, {FT::ToyFactory, "toyfactory"},
-        {FT::CarFactory, "carfactory"}};
+    struct Case {
+        FT type;
+        const char* scene;
+    } cases[] = {{FT::FoodFactory, "foodfactory"},
+                 {FT::FruitFactory, "fruitfactory"},
+                 {FT::ToyFactory, "toyfactory"},
+                 {FT::CarFactory, "carfactory"}};
     for (auto& c : cases) EXPECT_STREQ(LoadFoodFinish::SceneOf(c.type), c.scene);
 
     // The car factory's press also slides the overlay away.

@@ -67,7 +67,7 @@ TEST_F(GoodsTest, TwoGoodsInFlightEachHideTheDisplayTheyPushedDown) {
     RunSeconds(0.85);
     c->MatchingFood(Place("Chocolate")->gameObject(), 0);  // pushes the cake down
     RunSeconds(0.3);
-    c->MatchingFood(Place("Donuts")->gameObject(), 0);     // pushes the chocolate down
+    c->MatchingFood(Place("Donuts")->gameObject(), 0);  // pushes the chocolate down
     RunSeconds(1.0);
     EXPECT_EQ(Cargo(0), (std::vector<std::string>{"Cake", "Chocolate", "Donuts"}));
     EXPECT_FALSE(Display("Center", "Cake")->activeSelf());
@@ -161,8 +161,11 @@ TEST_F(GoodsTest, TheSlotUnderALetGoGoodFollowsTheBands) {
     GoodsItem* good = Place("Cake");
     ASSERT_FLOAT_EQ(good->m_FoodsDis, 1);
     SceneObject* probe = world().CreateObject("Probe");
-    struct Case { float x; const char* point; } cases[] = {
-        {-1.6f, "L_Point"}, {-0.51f, "L_Point"}, {-0.5f, "C_Point"}, {0.5f, "C_Point"}, {0.51f, "R_Point"}, {3, "R_Point"}};
+    struct Case {
+        float x;
+        const char* point;
+    } cases[] = {{-1.6f, "L_Point"}, {-0.51f, "L_Point"}, {-0.5f, "C_Point"},
+                 {0.5f, "C_Point"},  {0.51f, "R_Point"},  {3, "R_Point"}};
     for (auto& c : cases) {
         probe->transform()->SetPosition({c.x, 0, 0});
         good->AutomaticSelectLoadPoint(probe);
@@ -185,7 +188,7 @@ TEST_F(GoodsTest, OneTapStartsOneFlightAndAHeldGoodIsLetGoUnderTheLock) {
     good->transform()->SetPosition({0, 0.8f, 0});
     good->OnPress(false);  // over the truck: flies
     ASSERT_TRUE(good->m_Flying);
-    good->OnClick();       // the click of the same touch
+    good->OnClick();  // the click of the same touch
     good->OnPress(false);
     RunSeconds(2);
     EXPECT_EQ(Cargo(0), std::vector<std::string>{"Cake"}) << "one flight, one entry";
@@ -302,7 +305,6 @@ TEST_F(GoodsTest, SlotsOfADrivingLevelOrOfAnotherKindIgnorePresses) {
     EXPECT_FALSE(SlotOf(Kind::Toy, "Left")->m_IsDrag);
     Input::TouchUp(0, Screen({-1, 0.4f}));
     RunFrames(1);
-
 }
 
 TEST_F(GoodsTest, EachLoadingSceneStartsWithTheTapLockOpen) {
@@ -318,8 +320,8 @@ TEST_F(GoodsTest, TheKindsDifferInSettlingRegistrationAndPickOut) {
         Kind kind;
         const char* tag;
         float downTime;
-        bool registered;       // the picked-out copy joins the kind's registry
-        bool underNewInst;     // and moves under "NewInstFoods"
+        bool registered;  // the picked-out copy joins the kind's registry
+        bool underNewInst;  // and moves under "NewInstFoods"
         RigidbodyType2D body;  // its body while it follows the finger
         bool sadOnPickOut;
     } cases[] = {
@@ -372,7 +374,13 @@ TEST_F(GoodsTest, FruitsArriveUprightAndAreMatchedByTemplateName) {
 }
 
 TEST_F(GoodsTest, TruckContactsMoveGoodsToLayerEightAndOnlyTheStopSignFruitSquashes) {
-    struct Case { Kind kind; const char* tag; FruitEvent::FruitType fruit; int layerAfterFirst, layerAfterSecond; bool squash; } cases[] = {
+    struct Case {
+        Kind kind;
+        const char* tag;
+        FruitEvent::FruitType fruit;
+        int layerAfterFirst, layerAfterSecond;
+        bool squash;
+    } cases[] = {
         {Kind::Food, "Cake", {}, 8, 8, true},
         {Kind::Toy, "Helmet", {}, 0, 8, true},
         {Kind::Fruit, "Apple", FruitEvent::FruitType::Apple, 8, 8, false},
@@ -404,8 +412,9 @@ protected:
         std::string field = kind == Kind::Food ? "_FoodPrefabs" : kind == Kind::Fruit ? "_FruitPrefabs" : "_ToyPrefabs";
         std::string list;
         for (auto& t : tags) list += std::string(list.empty() ? "" : ",") + R"({"template": "Prefabs/T)" + t + R"("})";
-        LoadBay(kind, R"(, {"name": "Dispenser", "position": [-4, 2], "components": [{"type": ")" + type + R"(", ")" +
-                          field + R"(": [)" + list + R"(]}], "children": [{"name": "Nozzle"}]})" + extra);
+        LoadBay(kind,
+                R"(, {"name": "Dispenser", "position": [-4, 2], "components": [{"type": ")" + type + R"(", ")" + field +
+                    R"(": [)" + list + R"(]}], "children": [{"name": "Nozzle"}]})" + extra);
         dispenser = world().Find("Dispenser");
     }
     SceneObject* Waiting() { return dispenser->childCount() > 1 ? dispenser->GetChild(1) : nullptr; }
@@ -457,8 +466,9 @@ TEST_F(DispenserTest, EveryKindCanComeTwiceInARowAndOnlyTheBoundIsDrawn) {
 }
 
 TEST_F(DispenserTest, TheCatchZoneSwallowsWhatFallsIntoItAndANewGoodPopsOut) {
-    LoadDispenser(Kind::Toy, kToys,
-                  R"(, {"name": "Catch", "position": [-4, -1], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [2, 1]}, {"type": "HideProp"}]})");
+    LoadDispenser(
+        Kind::Toy, kToys,
+        R"(, {"name": "Catch", "position": [-4, -1], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [2, 1]}, {"type": "HideProp"}]})");
     SceneObject* good = Waiting();
     RunSeconds(1.5);  // drops through the catch zone above the conveyor
     EXPECT_FALSE(good->activeSelf());
@@ -503,19 +513,23 @@ TEST_F(GoodsTest, TheBedIsABodyOfItsOwnThatNeverRubsAgainstTheWheels) {
 // --- the cargo a driving level shows -------------------------------------------------
 
 TEST_F(GoodsTest, ALevelShowsTheLastGoodOfEachSlotAndSkipsWhatItCannotShow) {
-    WriteContent("Resources/Prefabs/BedTruck.template.json",
-                 std::string(R"({"name": "BedTruck", "tag": "Truck", "components": [{"type": "Truck", "_LeftLoadingPoint": "BedTruck/Bed/Left",
+    WriteContent(
+        "Resources/Prefabs/BedTruck.template.json",
+        std::string(
+            R"({"name": "BedTruck", "tag": "Truck", "components": [{"type": "Truck", "_LeftLoadingPoint": "BedTruck/Bed/Left",
                      "_CenterLoadingPoint": "BedTruck/Bed/Center", "_RightLoadingPoint": "BedTruck/Bed/Right"}],
                    "children": [{"name": "Bed", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}], "children": [)") +
-                     [] {
-                         std::string s = Slot("Left", "L_Point", 0, -1) + "," + Slot("Center", "C_Point", 1, 0) + "," +
-                                         Slot("Right", "R_Point", 2, 1);
-                         for (size_t p = 0; (p = s.find("Truck/Bed/", p)) != std::string::npos; p += 13) s.replace(p, 10, "BedTruck/Bed/");
-                         return s;
-                     }() + "]}]}");
+            [] {
+                std::string s = Slot("Left", "L_Point", 0, -1) + "," + Slot("Center", "C_Point", 1, 0) + "," +
+                    Slot("Right", "R_Point", 2, 1);
+                for (size_t p = 0; (p = s.find("Truck/Bed/", p)) != std::string::npos; p += 13)
+                    s.replace(p, 10, "BedTruck/Bed/");
+                return s;
+            }() +
+            "]}]}");
     Cargo(-1) = {"Cake", "Donuts"};
     Cargo(0) = {"Apple", "Football"};  // the last one lies past the toy display array
-    Cargo(1) = {"Helmet", "Kite"};     // not cargo
+    Cargo(1) = {"Helmet", "Kite"};  // not cargo
     WriteContent("scenes/level.scene.json", R"({"objects": [{"name": "Holder", "components": [{"type": "InitTruck",
         "_model": "Experience", "G_Truck": [{"template": "Prefabs/BedTruck"}]}]}]})");
     ASSERT_TRUE(SceneManager::LoadSceneNow("level"));

@@ -49,8 +49,14 @@ protected:
         hint->_Hand = hand;
         hint->_Ring = ring;
     }
-    void Touch(float x) { Input::TouchDown(0, {x, kH / 2}); RunFrames(1); }
-    void Lift(float x) { Input::TouchUp(0, {x, kH / 2}); RunFrames(1); }
+    void Touch(float x) {
+        Input::TouchDown(0, {x, kH / 2});
+        RunFrames(1);
+    }
+    void Lift(float x) {
+        Input::TouchUp(0, {x, kH / 2});
+        RunFrames(1);
+    }
 
     Camera* cam = nullptr;
     DriveHint* hint = nullptr;
@@ -123,7 +129,8 @@ TEST_F(DriveHintTest, AfterAFirstDriveTheHintsTakeTurnsWithTheLeftHalf) {
         Touch(kW * 0.1f);
         Lift(kW * 0.1f);
     }
-    EXPECT_EQ(sides, (std::vector<DriveHint::Side>{DriveHint::Side::Left, DriveHint::Side::Right, DriveHint::Side::Left}));
+    EXPECT_EQ(sides,
+              (std::vector<DriveHint::Side>{DriveHint::Side::Left, DriveHint::Side::Right, DriveHint::Side::Left}));
 }
 
 TEST_F(DriveHintTest, TheHandNeverCoversTheTruck) {
@@ -134,7 +141,10 @@ TEST_F(DriveHintTest, TheHandNeverCoversTheTruck) {
     load->transform()->SetParent(truck->_TruckBody->transform(), false);
     load->transform()->SetPosition({5.75f, 1.75f, 0});
     load->AddComponent<SpriteRenderer>()->SetSprite(Box(650, 550));
-    struct Case { const char* name; float truckX; } cases[] = {{"truck in the way", 0}, {"truck far away", -30}};
+    struct Case {
+        const char* name;
+        float truckX;
+    } cases[] = {{"truck in the way", 0}, {"truck far away", -30}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         truck->gameObject()->transform()->SetPosition({c.truckX, 0, 0});
@@ -207,10 +217,16 @@ TEST_F(LoadHintTest, AfterFiveSecondsWithAnEmptyBedTheHandDragsAWaitingGoodToThe
 
 TEST_F(LoadHintTest, NothingShowsOnceSomethingIsLoaded) {
     MgrData* data = App::MgrData();
-    struct Case { const char* name; std::function<void()> load, unload; } cases[] = {
-        {"a good in the left slot", [&] { data->_TruckLoadingDataLeft.push_back("Cake"); }, [&] { data->_TruckLoadingDataLeft.clear(); }},
-        {"a good in the right slot", [&] { data->_TruckLoadingDataRight.push_back("Apple"); }, [&] { data->_TruckLoadingDataRight.clear(); }},
-        {"a car on the carrier", [&] { data->_LoadUpCarName = "Car_02(Clone)"; }, [&] { data->_LoadUpCarName.clear(); }},
+    struct Case {
+        const char* name;
+        std::function<void()> load, unload;
+    } cases[] = {
+        {"a good in the left slot", [&] { data->_TruckLoadingDataLeft.push_back("Cake"); },
+         [&] { data->_TruckLoadingDataLeft.clear(); }},
+        {"a good in the right slot", [&] { data->_TruckLoadingDataRight.push_back("Apple"); },
+         [&] { data->_TruckLoadingDataRight.clear(); }},
+        {"a car on the carrier", [&] { data->_LoadUpCarName = "Car_02(Clone)"; },
+         [&] { data->_LoadUpCarName.clear(); }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

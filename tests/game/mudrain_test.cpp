@@ -25,13 +25,16 @@ protected:
             {"name": "SoilMud", "clip": {"length": 0.5, "loop": true}}]})");
         auto mud = [](const char* name) {
             return std::string(R"({"name": ")") + name +
-                   R"(", "components": [{"type": "SpriteRenderer", "color": "#FFFFFF00"}, {"type": "Animator", "controller": "anim/test_mud"})";
+                R"(", "components": [{"type": "SpriteRenderer", "color": "#FFFFFF00"}, {"type": "Animator", "controller": "anim/test_mud"})";
         };
-        WriteContent("Resources/Prefabs/MudRig.template.json", R"({"name": "MudRig", "children": [
+        WriteContent("Resources/Prefabs/MudRig.template.json",
+                     R"({"name": "MudRig", "children": [
             {"name": "SoilTrigger", "components": [{"type": "CircleCollider2D", "isTrigger": true}]},
-            )" + mud("WheelMud") + R"(, {"type": "WheelSoilEvent", "_WheelSoilTrigger": "MudRig/SoilTrigger",
+            )" + mud("WheelMud") +
+                         R"(, {"type": "WheelSoilEvent", "_WheelSoilTrigger": "MudRig/SoilTrigger",
                 "_TruckSoil": "MudRig/BodyMud", "_SoilMud": "MudRig/FlyingMud"}]},
-            )" + mud("BodyMud") + R"(]}, )" + mud("FlyingMud") + R"(]}]})");
+            )" + mud("BodyMud") +
+                         R"(]}, )" + mud("FlyingMud") + R"(]}]})");
         SceneObject* rig = world().Instantiate(Templates::Get("Prefabs/MudRig").Root());
         rig->transform()->SetPosition({-500, -500, 0});
         RunFrames(1);
@@ -41,7 +44,9 @@ protected:
         ground = Of(Collider("Ground", "Soil"));
         pond = Of(Collider("Pond", "Water"));
     }
-    static SceneObject* GetPart(SceneObject* rig, const char* name) { return rig->transform()->Find(name)->gameObject(); }
+    static SceneObject* GetPart(SceneObject* rig, const char* name) {
+        return rig->transform()->Find(name)->gameObject();
+    }
     static bool Shown(SceneObject* o) {
         return o->GetComponent<SpriteRenderer>()->enabled() && o->GetComponent<Animator>()->enabled();
     }
@@ -169,9 +174,15 @@ TEST_F(DrivingTest, TheWaterZoneCancelsAReverseUnderTheRearWheelOnly) {
     RunFrames(1);
     Collider2D* front = Of(Collider("轮胎_R"));
     Collider2D* rear = Of(Collider("轮胎_L"));
-    struct Case { TS state; Collider2D* wheel; TS after; float max; } cases[] = {
-        {TS::Back, rear, TS::Intra, 0}, {TS::Forward, rear, TS::Forward, 11},
-        {TS::Brakehand, rear, TS::Brakehand, 11}, {TS::Back, front, TS::Back, 11}};
+    struct Case {
+        TS state;
+        Collider2D* wheel;
+        TS after;
+        float max;
+    } cases[] = {{TS::Back, rear, TS::Intra, 0},
+                 {TS::Forward, rear, TS::Forward, 11},
+                 {TS::Brakehand, rear, TS::Brakehand, 11},
+                 {TS::Back, front, TS::Back, 11}};
     for (auto& c : cases) {
         truck->m_MaxSpeed = 11;
         truck->_TruckState = c.state;

@@ -87,7 +87,8 @@ protected:
     void Controller(const std::string& name, const std::vector<std::pair<std::string, std::string>>& states) {
         std::string list = R"({"name": "Rest", "clip": {"length": 1, "loop": true}})";
         for (auto& [state, method] : states) {
-            std::string events = method.empty() ? "" : R"(, "events": [{"time": 0.3, "function": ")" + method + R"("}])";
+            std::string events =
+                method.empty() ? "" : R"(, "events": [{"time": 0.3, "function": ")" + method + R"("}])";
             list += R"(, {"name": ")" + state + R"(", "next": "Rest", "clip": {"length": 0.3)" + events + "}}";
         }
         WriteContent("anim/" + name + ".controller.json", R"({"defaultState": "Rest", "states": [)" + list + "]}");
@@ -117,7 +118,8 @@ protected:
         // Every overlapping one-shot has an object of its own under the audio root.
         Transform* root = App::MgrAudio()->AudioRoot.Get();
         int n = 0;
-        for (size_t i = 0; root && i < root->childCount(); ++i) n += root->GetChild(i)->gameObject()->name() == "Audio:" + clip;
+        for (size_t i = 0; root && i < root->childCount(); ++i)
+            n += root->GetChild(i)->gameObject()->name() == "Audio:" + clip;
         return n;
     }
 
@@ -161,13 +163,17 @@ protected:
         RunFrames(1);
         return r;
     }
-    static void Enter(SceneObject* trigger, Collider2D* wheel) { Collider2DEvent::Get(trigger)->OnTriggerEnter2D(wheel); }
+    static void Enter(SceneObject* trigger, Collider2D* wheel) {
+        Collider2DEvent::Get(trigger)->OnTriggerEnter2D(wheel);
+    }
     float PlatformY(const LiftRig& r) { return r.platform->transform()->localPosition().y; }
 };
 
 TEST_F(LiftBridgeTest, UpAndDownBridgeShowsOnlyTheTriggerOfTheOppositeLift) {
-    struct Case { LiftBridgeEvent::LiftState state; bool right, left; } cases[] = {
-        {LiftBridgeEvent::LiftState::Down, true, false}, {LiftBridgeEvent::LiftState::Up, false, true}};
+    struct Case {
+        LiftBridgeEvent::LiftState state;
+        bool right, left;
+    } cases[] = {{LiftBridgeEvent::LiftState::Down, true, false}, {LiftBridgeEvent::LiftState::Up, false, true}};
     for (auto& c : cases) {
         LiftRig r = MakeLift(LiftBridgeEvent::LiftBridgeType::UpAndDown_Bridge, c.state);
         EXPECT_EQ(r.right->activeSelf(), c.right);
@@ -296,7 +302,9 @@ TEST_F(UnilateralBridgeTest, DeckFollowsTheFirstWheelFromFullHeightToFlat) {
     Enter(front);
     EXPECT_TRUE(bridge->m_IsRotate);
     EXPECT_TRUE(App::MgrAudio()->IsPlaying("track_change"));
-    struct Case { float wheelX, height; } cases[] = {{-3, 5.4f}, {0, 5.4f}, {5, 2.7f}, {10, 0}, {14, 0}};
+    struct Case {
+        float wheelX, height;
+    } cases[] = {{-3, 5.4f}, {0, 5.4f}, {5, 2.7f}, {10, 0}, {14, 0}};
     for (auto& c : cases) {
         truck->_Wheels[0]->transform()->SetPosition({c.wheelX, 0, 0});
         bridge->Update();
@@ -312,11 +320,15 @@ TEST_F(UnilateralBridgeTest, DeckFollowsTheFirstWheelFromFullHeightToFlat) {
 }
 
 TEST_F(UnilateralBridgeTest, OnlyTheFirstWheelInWhileDrivingForwardMakesTheDriverNervous) {
-    struct Step { Collider2D* wheel; bool exit; TS state; bool nervous; } steps[] = {
-        {nullptr, false, TS::Back, false},   // reversing in: no scare (the wheel is set below)
-        {nullptr, true, TS::Back, false},    // the front wheel leaves: count again
-        {nullptr, false, TS::Forward, true}, // forward: the first wheel scares
-        {nullptr, false, TS::Forward, false}};
+    struct Step {
+        Collider2D* wheel;
+        bool exit;
+        TS state;
+        bool nervous;
+    } steps[] = {{nullptr, false, TS::Back, false},  // reversing in: no scare (the wheel is set below)
+                 {nullptr, true, TS::Back, false},  // the front wheel leaves: count again
+                 {nullptr, false, TS::Forward, true},  // forward: the first wheel scares
+                 {nullptr, false, TS::Forward, false}};
     steps[0].wheel = rear;
     steps[1].wheel = front;
     steps[2].wheel = front;
@@ -541,7 +553,10 @@ TEST_F(ObstaclesTest, BoulderThudsOnEveryCabContactAndItsTriggerScaresOnceThenGo
 
 TEST_F(ObstaclesTest, RockKnocksForTheCabAndTheBedOnly) {
     auto* rock = world().CreateObject("Rock")->AddComponent<StoneColliderTruckEvent>();
-    struct Case { Collider2D* by; bool knock; } cases[] = {{front, false}, {cab, true}, {bed, true}};
+    struct Case {
+        Collider2D* by;
+        bool knock;
+    } cases[] = {{front, false}, {cab, true}, {bed, true}};
     for (auto& c : cases) {
         App::MgrAudio()->Stop("rocks_hit");
         Collision2D hit = ContactWith(c.by);
@@ -568,7 +583,9 @@ protected:
         gravel = patch->AddComponent<GravelEvent>();
         RunFrames(1);
     }
-    bool Falling(int i) { return pebbles[i] && pebbles[i]->GetComponent<Rigidbody2D>()->bodyType() == RigidbodyType2D::Dynamic; }
+    bool Falling(int i) {
+        return pebbles[i] && pebbles[i]->GetComponent<Rigidbody2D>()->bodyType() == RigidbodyType2D::Dynamic;
+    }
     SceneObject* patch;
     GravelEvent* gravel;
     std::vector<Ref<SceneObject>> pebbles;
@@ -632,16 +649,22 @@ TEST_F(ObstaclesTest, ScareSpotAnswersTheFrontWheelForwardOnTheLeftAndTheRearRev
     spot->_LeftTrigger = Trigger("Left");
     spot->_RightTrigger = Trigger("Right");
     RunFrames(1);
-    struct Case { bool leftTrigger; Collider2D* wheel; TS state; bool nervous; } cases[] = {
-        {true, front, TS::Forward, true},  {true, front, TS::Back, false}, {true, rear, TS::Forward, false},
-        {false, rear, TS::Back, true},     {false, rear, TS::Forward, false}, {false, front, TS::Back, false},
-        {true, front, TS::Forward, true}};  // every time
+    struct Case {
+        bool leftTrigger;
+        Collider2D* wheel;
+        TS state;
+        bool nervous;
+    } cases[] = {{true, front, TS::Forward, true}, {true, front, TS::Back, false},    {true, rear, TS::Forward, false},
+                 {false, rear, TS::Back, true},    {false, rear, TS::Forward, false}, {false, front, TS::Back, false},
+                 {true, front, TS::Forward, true}};  // every time
     for (auto& c : cases) {
         truck->_TruckState = c.state;
         truck->_PlayerState = PS::Driving;
-        Collider2DEvent::Get((c.leftTrigger ? spot->_LeftTrigger : spot->_RightTrigger).Get())->OnTriggerEnter2D(c.wheel);
+        Collider2DEvent::Get((c.leftTrigger ? spot->_LeftTrigger : spot->_RightTrigger).Get())
+            ->OnTriggerEnter2D(c.wheel);
         EXPECT_EQ(truck->_PlayerState == PS::Nervous, c.nervous)
-            << (c.leftTrigger ? "left " : "right ") << c.wheel->gameObject()->name() << " " << static_cast<int>(c.state);
+            << (c.leftTrigger ? "left " : "right ") << c.wheel->gameObject()->name() << " "
+            << static_cast<int>(c.state);
     }
     HoldFinger(100);
     truck->_TruckState = TS::Intra;
@@ -811,11 +834,15 @@ TEST_F(ObstaclesTest, FireworksSoundIsAnyOfTheThree) {
 
 TEST_F(ObstaclesTest, CloudsDriftWhileSeenAndWrapAtOrPastTheirEnd) {
     MakeCamera();
-    struct Case { float x; float expect; bool advances; } cases[] = {
-        {0, 0, true}, {-3, -3, true},   // inside, and within a unit left of the start
-        {5, -2, false},                 // exactly at the end: wraps
-        {6, -2, false},                 // past it: wraps
-        {-3.5f, -3.5f, false}};         // left of the start by more than a unit: stays
+    struct Case {
+        float x;
+        float expect;
+        bool advances;
+    } cases[] = {{0, 0, true},
+                 {-3, -3, true},  // inside, and within a unit left of the start
+                 {5, -2, false},  // exactly at the end: wraps
+                 {6, -2, false},  // past it: wraps
+                 {-3.5f, -3.5f, false}};  // left of the start by more than a unit: stays
     for (auto& c : cases) {
         SceneObject* cloud = world().CreateObject("Cloud");
         cloud->transform()->SetPosition({c.x, 1, 3});

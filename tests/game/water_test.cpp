@@ -36,8 +36,9 @@ protected:
         GameFixture::SetUp();
         ProjectSettings::Current().layers[3] = "Water Ignore";
         WriteClip("splash_test", 0.2);
-        WriteContent("Resources/Prefabs/Splash.template.json",
-                     R"({"name": "Splash", "components": [{"type": "ParticleSystem", "playOnAwake": false, "looping": false}]})");
+        WriteContent(
+            "Resources/Prefabs/Splash.template.json",
+            R"({"name": "Splash", "components": [{"type": "ParticleSystem", "playOnAwake": false, "looping": false}]})");
         frameTime = 0.02f;  // one physics step per frame
         Random::Seed(3);
     }
@@ -82,7 +83,11 @@ protected:
 };
 
 TEST_F(WaterTest, EveryShapeBuildsNodesMeshAndSegmentTriggersFromItsFields) {
-    struct Case { Water::Shape shape; float bottomMid, topMid, bottomEnd, topEnd; bool box; };
+    struct Case {
+        Water::Shape shape;
+        float bottomMid, topMid, bottomEnd, topEnd;
+        bool box;
+    };
     const Case cases[] = {{Water::Shape::Rectangle, -1, 1, -1, 1, true},
                           {Water::Shape::BottomEllipse, -1, 1, 1, 1, true},
                           {Water::Shape::TopEllipse, -1, 1, -1, -1, false}};
@@ -100,7 +105,8 @@ TEST_F(WaterTest, EveryShapeBuildsNodesMeshAndSegmentTriggersFromItsFields) {
         const Mesh& mesh = *w->Renderer()->mesh();
         ASSERT_EQ(mesh.vertices.size(), 22u);
         EXPECT_EQ(mesh.triangles.size(), 60u);
-        EXPECT_EQ((std::vector<int>(mesh.triangles.begin(), mesh.triangles.begin() + 6)), (std::vector<int>{0, 1, 2, 2, 1, 3}));
+        EXPECT_EQ((std::vector<int>(mesh.triangles.begin(), mesh.triangles.begin() + 6)),
+                  (std::vector<int>{0, 1, 2, 2, 1, 3}));
         EXPECT_EQ(w->Renderer()->material.get()->shader, "Unlit/Transparent");
         ASSERT_EQ(w->m_Colliders.size(), 10u);
         Transform* seg = w->m_Colliders[3]->transform();
@@ -122,12 +128,22 @@ TEST_F(WaterTest, EveryShapeBuildsNodesMeshAndSegmentTriggersFromItsFields) {
 }
 
 TEST_F(WaterTest, AnInconsistentWaterSaysSoOnceAndSwitchesItselfOff) {
-    struct Case { const char* name; int edges; std::function<void(Water&)> setup; };
+    struct Case {
+        const char* name;
+        int edges;
+        std::function<void(Water&)> setup;
+    };
     const Case cases[] = {
         {"four segments", 4, {}},
-        {"stored arrays of the wrong length", 10, [](Water& w) {
-             w._NodeXs.assign(11, 0); w._NodeYs.assign(11, 0); w._Velocities.assign(11, 0);
-             w._Accelerations.assign(11, 0); w._Tops.assign(10, 0); w._Bottoms.assign(11, 0); w._Vectors.assign(22, {});
+        {"stored arrays of the wrong length", 10,
+         [](Water& w) {
+             w._NodeXs.assign(11, 0);
+             w._NodeYs.assign(11, 0);
+             w._Velocities.assign(11, 0);
+             w._Accelerations.assign(11, 0);
+             w._Tops.assign(10, 0);
+             w._Bottoms.assign(11, 0);
+             w._Vectors.assign(22, {});
          }},
     };
     for (const Case& c : cases) {
@@ -148,8 +164,13 @@ TEST_F(WaterTest, StoredArraysAreUsedAsTheyStand) {
     std::vector<Vec3> vectors = built->_Vectors;
     World::Get().DestroyImmediate(built->gameObject());
     Water* w = MakeWater(6, {6, 2}, [&](Water& x) {
-        x._NodeXs = xs; x._NodeYs.assign(7, 0.25f); x._Velocities.assign(7, 0); x._Accelerations.assign(7, 0);
-        x._Tops.assign(7, 1); x._Bottoms.assign(7, -1); x._Vectors = vectors;
+        x._NodeXs = xs;
+        x._NodeYs.assign(7, 0.25f);
+        x._Velocities.assign(7, 0);
+        x._Accelerations.assign(7, 0);
+        x._Tops.assign(7, 1);
+        x._Bottoms.assign(7, -1);
+        x._Vectors = vectors;
     });
     RunFrames(1);
     EXPECT_TRUE(w->enabled());
@@ -178,10 +199,12 @@ TEST_F(WaterTest, UpdateRangeFollowsTheCameraWithinItsLimitsRoundingHalvesToEven
     Water* w = MakeWater(400, {400, 2});
     Camera* cam = MakeCamera(0);
     RunFrames(1);
-    struct Case { float camera; int from, to; };
-    const Case cases[] = {{0, 100, 300},     {0.5f, 100, 300},   {1.5f, 102, 302}, {-0.5f, 100, 300},
-                          {-300, 0, 0},      {-250, 0, 50},      {300, 400, 401},  {250.5f, 350, 401},
-                          {-300.01f, 0, 0},  {300.01f, 0, 0}};
+    struct Case {
+        float camera;
+        int from, to;
+    };
+    const Case cases[] = {{0, 100, 300}, {0.5f, 100, 300}, {1.5f, 102, 302},   {-0.5f, 100, 300}, {-300, 0, 0},
+                          {-250, 0, 50}, {300, 400, 401},  {250.5f, 350, 401}, {-300.01f, 0, 0},  {300.01f, 0, 0}};
     for (const Case& c : cases) {
         cam->transform()->SetPosition({c.camera, 0, -10});
         w->UpdateRange();
@@ -205,12 +228,17 @@ TEST_F(WaterTest, UpdateRangeFollowsTheCameraWithinItsLimitsRoundingHalvesToEven
 TEST_F(WaterTest, IdleWavesPushEverySpacingWhenTheirColumnChangesAndNeedTenNodesAWave) {
     // 30 nodes, 3 waves: spacing 10; half a node per step.
     Water* w = MakeWater(29, {29, 2}, [](Water& x) {
-        x._IdleWaveNum = 3; x._IdleWaveForce = 0.5f; x._IdleWavesSpeed = 25;
+        x._IdleWaveNum = 3;
+        x._IdleWaveForce = 0.5f;
+        x._IdleWavesSpeed = 25;
     });
     RunFrames(1);
     w->m_IdleWaveCounter = 0;
     w->m_LastIdleWaveColumn = -1;
-    struct Step { int column; bool pushes; };
+    struct Step {
+        int column;
+        bool pushes;
+    };
     const Step steps[] = {{0, true}, {1, true}, {1, false}, {2, true}, {2, false}};
     for (const Step& s : steps) {
         w->IdleWave();
@@ -226,7 +254,9 @@ TEST_F(WaterTest, IdleWavesPushEverySpacingWhenTheirColumnChangesAndNeedTenNodes
 
     // 25 nodes cannot carry 3 waves: none, not even in the warm-up.
     Water* few = MakeWater(24, {24, 2}, [](Water& x) {
-        x._IdleWaveNum = 3; x._IdleWaveForce = 0.5f; x._IdleWavesSpeed = 25;
+        x._IdleWaveNum = 3;
+        x._IdleWaveForce = 0.5f;
+        x._IdleWavesSpeed = 25;
     });
     RunFrames(30);
     EXPECT_EQ(Sum(few->m_IdleForces), 0);
@@ -234,7 +264,11 @@ TEST_F(WaterTest, IdleWavesPushEverySpacingWhenTheirColumnChangesAndNeedTenNodes
 }
 
 TEST_F(WaterTest, WaveLawMovesTheHeightWithTheOldSpeedThenTheSpeed) {
-    Water* w = MakeWater(7, {7, 2}, [](Water& x) { x._Tension = 0.1f; x._Damping = 0.2f; x._Spread = 0; });
+    Water* w = MakeWater(7, {7, 2}, [](Water& x) {
+        x._Tension = 0.1f;
+        x._Damping = 0.2f;
+        x._Spread = 0;
+    });
     RunFrames(1);
     w->_NodeYs[3] = 1.5f;  // rest is 1
     w->_Velocities[3] = 0.25f;
@@ -246,7 +280,11 @@ TEST_F(WaterTest, WaveLawMovesTheHeightWithTheOldSpeedThenTheSpeed) {
 
 TEST_F(WaterTest, SpreadPassesZeroTheSpeedsJustOutsideTheRangeAndShareHeightsWithThem) {
     // Eight nodes, window [2, 4), node 2 one unit up, no spring: eight spread passes only.
-    Water* w = MakeWater(7, {7, 2}, [](Water& x) { x._Tension = 0; x._Damping = 0; x._Spread = 0.1f; });
+    Water* w = MakeWater(7, {7, 2}, [](Water& x) {
+        x._Tension = 0;
+        x._Damping = 0;
+        x._Spread = 0.1f;
+    });
     RunFrames(1);
     w->_NodeYs[2] += 1;
     w->_Velocities[1] = 0.3f;  // outside the window: set to 0 by the pass, not raised
@@ -266,8 +304,8 @@ TEST_F(WaterTest, SpreadPassesZeroTheSpeedsJustOutsideTheRangeAndShareHeightsWit
 TEST_F(WaterTest, TheEdgeResetShowsOnTheMeshOneStepLate) {
     Water* w = MakeWater(20, {20, 2});
     RunFrames(1);
-    w->_NodeYs[3] = 1.5f;   // within the six edge nodes
-    w->_NodeYs[10] = 1.25f; // in the middle
+    w->_NodeYs[3] = 1.5f;  // within the six edge nodes
+    w->_NodeYs[10] = 1.25f;  // in the middle
     w->UpdateWater();
     const Mesh& mesh = *w->Renderer()->mesh();
     EXPECT_FLOAT_EQ(mesh.vertices[7].y, 1.5f) << "drawn this step with the height from before the reset";
@@ -280,15 +318,22 @@ TEST_F(WaterTest, TheEdgeResetShowsOnTheMeshOneStepLate) {
 }
 
 TEST_F(WaterTest, SplashesKickTheNearestNodeOnlyInsideTheNodeSpan) {
-    Water* w = MakeWater(10, {10, 2}, [](Water& x) { x._MaxVelocity = {10, 10}; x._SplashRate = 0; });
+    Water* w = MakeWater(10, {10, 2}, [](Water& x) {
+        x._MaxVelocity = {10, 10};
+        x._SplashRate = 0;
+    });
     RunFrames(1);
-    struct Case { float x; int node; };
+    struct Case {
+        float x;
+        int node;
+    };
     const Case cases[] = {{-5, 0}, {-4.4f, 1}, {-4.5f, 0}, {-3.5f, 2}, {5, 10}, {-5.01f, -1}, {5.01f, -1}};
     for (const Case& c : cases) {
         std::fill(w->_Velocities.begin(), w->_Velocities.end(), 0.0f);
         w->Splash(c.x, {-1, -2});
         for (int i = 0; i <= 10; ++i)
-            EXPECT_FLOAT_EQ(w->_Velocities[i], i == c.node ? 0.8f * -2 + 0.2f * 1 : 0.0f) << "x " << c.x << " node " << i;
+            EXPECT_FLOAT_EQ(w->_Velocities[i], i == c.node ? 0.8f * -2 + 0.2f * 1 : 0.0f)
+                << "x " << c.x << " node " << i;
     }
     // The crossing velocity is scaled, then clamped per axis.
     w->_VelocityScale = {2, 3};
@@ -312,7 +357,10 @@ TEST_F(WaterTest, ASplashLeansWithTheCrossingAndTakesTheWatersColourStrengthAndL
     w->Renderer()->sortingOrder = 4;
     RunSeconds(0.6);  // seen by the camera, and past the first sound's wait of 0.3 to 0.5 s
     ASSERT_TRUE(w->Renderer()->isVisible());
-    struct Case { Vec2 v; float direction; };
+    struct Case {
+        Vec2 v;
+        float direction;
+    };
     const Case cases[] = {{{0, -1}, 90}, {{1, -1}, 45}, {{-1, -0.5f}, 135}};
     for (const Case& c : cases) {
         w->Splash(1, c.v);
@@ -338,7 +386,13 @@ TEST_F(WaterTest, ASplashLeansWithTheCrossingAndTakesTheWatersColourStrengthAndL
 }
 
 TEST_F(WaterTest, CrossingsSplashOnEnterAndOnExitEachWithItsOwnChanceButNeverOnTheIgnoreLayer) {
-    struct Case { const char* name; float rate; int layer; int splashes; bool kicked; };
+    struct Case {
+        const char* name;
+        float rate;
+        int layer;
+        int splashes;
+        bool kicked;
+    };
     const Case cases[] = {{"every crossing splashes", 1, 0, 2, true},
                           {"none throws spray", 0, 0, 0, true},
                           {"\"Water Ignore\"", 1, 3, 0, false}};
@@ -374,7 +428,12 @@ protected:
     // A 10 × 4 water whose surface is at y = 2, without waves to disturb it.
     void SetUp() override {
         WaterTest::SetUp();
-        water = MakeWater(20, {10, 4}, [](Water& x) { x._Tension = 0; x._Spread = 0; x._Drag = 0; x._AngularDrag = 0; });
+        water = MakeWater(20, {10, 4}, [](Water& x) {
+            x._Tension = 0;
+            x._Spread = 0;
+            x._Drag = 0;
+            x._AngularDrag = 0;
+        });
         RunFrames(1);
     }
     // Lets the trigger list the crate, then puts it at rest at y.
@@ -390,7 +449,10 @@ protected:
 
 TEST_F(Floating, LiftGrowsWithTheSubmergedFractionClampedToTheBox) {
     const float g = std::fabs(Physics2D::gravity().y), dt = 0.02f;
-    struct Case { float y; float fraction; };
+    struct Case {
+        float y;
+        float fraction;
+    };
     // The box is 1 high and centred on y: its bottom is y - 0.5, the surface 2.
     const Case cases[] = {{2.45f, 0.05f}, {2, 0.5f}, {1.5f, 1}, {-1, 1}, {2.6f, 0}};
     for (const Case& c : cases) {

@@ -46,11 +46,16 @@ inline const char* kDriverController = R"({"defaultState": "Defult", "states": [
 inline std::string TruckTemplate(const std::string& name) {
     std::string r = name + "/";
     return R"({"name": ")" + name + R"(", "tag": "Truck", "components": [{"type": "Truck",
-        "_TruckBody": ")" + r + R"(Body", "_Trailer": ")" + r + R"(Body/Trailer", "_Joint": ")" + r + R"(Joint",
-        "_Dust": ")" + r + R"(Body/Dust", "_Lights": ")" + r + R"(Body/Lights", "_Exhaust": ")" + r + R"(Body/Exhaust",
-        "_LeftLoadingPoint": ")" + r + R"(Body/Trailer/Left", "_CenterLoadingPoint": ")" + r + R"(Body/Trailer/Center",
-        "_RightLoadingPoint": ")" + r + R"(Body/Trailer/Right", "_PlayerAnimator": ")" + r + R"(Body/Driver",
-        "_Wheels": [")" + r + R"(轮胎_L", ")" + r + R"(轮胎_R"],
+        "_TruckBody": ")" +
+        r + R"(Body", "_Trailer": ")" + r + R"(Body/Trailer", "_Joint": ")" + r + R"(Joint",
+        "_Dust": ")" +
+        r + R"(Body/Dust", "_Lights": ")" + r + R"(Body/Lights", "_Exhaust": ")" + r + R"(Body/Exhaust",
+        "_LeftLoadingPoint": ")" +
+        r + R"(Body/Trailer/Left", "_CenterLoadingPoint": ")" + r + R"(Body/Trailer/Center",
+        "_RightLoadingPoint": ")" +
+        r + R"(Body/Trailer/Right", "_PlayerAnimator": ")" + r + R"(Body/Driver",
+        "_Wheels": [")" +
+        r + R"(轮胎_L", ")" + r + R"(轮胎_R"],
         "_Smokes": [{"template": "Prefabs/SmokeA"}, {"template": "Prefabs/SmokeB"}, {"template": "Prefabs/SmokeA"},
                     {"template": "Prefabs/SmokeA"}, {"template": "Prefabs/SmokeA"}]}],
       "children": [
@@ -75,7 +80,7 @@ inline std::string SmokeTemplate(const std::string& name, int children) {
     std::string list;
     for (int i = 0; i < children; ++i)
         list += std::string(i ? "," : "") + R"({"name": "S)" + std::to_string(i) +
-                R"(", "components": [{"type": "ParticleSystem", "emission": false}, {"type": "SpriteRenderer"}]})";
+            R"(", "components": [{"type": "ParticleSystem", "emission": false}, {"type": "SpriteRenderer"}]})";
     return R"({"name": ")" + name + R"(", "children": [)" + list + "]}";
 }
 
@@ -83,8 +88,9 @@ class DrivingTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        for (const char* clip : {"engine_start", "engine_loop_low", "digger_brakes", "engine_stop", "a01", "a02", "coin_magic",
-                                 "end_cheers", "heheng_2", "game_guilty_pleasure_loop", "car_tire", "truck_down", "top_horn1"})
+        for (const char* clip :
+             {"engine_start", "engine_loop_low", "digger_brakes", "engine_stop", "a01", "a02", "coin_magic",
+              "end_cheers", "heheng_2", "game_guilty_pleasure_loop", "car_tire", "truck_down", "top_horn1"})
             WriteClip(clip, 0.5);
         WriteClip("snoring_kids_loop", 4);
         for (int i = 1; i <= 8; ++i) {
@@ -93,7 +99,8 @@ protected:
         }
         WriteContent("anim/test_driver.controller.json", kDriverController);
         std::string lights = R"({"defaultState": "Defult", "states": [{"name": "Defult", "clip": {"length": 1}})";
-        for (int i = 1; i <= 5; ++i) lights += R"(, {"name": "Light0)" + std::to_string(i) + R"(", "clip": {"length": 1}})";
+        for (int i = 1; i <= 5; ++i)
+            lights += R"(, {"name": "Light0)" + std::to_string(i) + R"(", "clip": {"length": 1}})";
         WriteContent("anim/test_lights.controller.json", lights + "]}");
         WriteContent("Resources/Prefabs/SmokeA.template.json", SmokeTemplate("SmokeA", 1));
         WriteContent("Resources/Prefabs/SmokeB.template.json", SmokeTemplate("SmokeB", 3));
@@ -120,7 +127,7 @@ protected:
         for (const char* t : {"TruckA", "TruckB", "TruckA", "TruckA", "TruckA", "TruckA"})
             templates += std::string(templates.empty() ? "" : ",") + R"({"template": "Prefabs/)" + t + R"("})";
         std::string holder = std::string(R"({"name": "Holder", "components": [{"type": "InitTruck", "_model": )") +
-                             std::to_string(static_cast<int>(model)) + R"(, "G_Truck": [)" + templates + "]}]}";
+            std::to_string(static_cast<int>(model)) + R"(, "G_Truck": [)" + templates + "]}]}";
         WriteScene("level", holder);
         EXPECT_TRUE(SceneManager::LoadSceneNow("level"));
         return world().Find("Holder")->GetComponent<InitTruck>();

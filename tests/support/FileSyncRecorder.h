@@ -14,7 +14,9 @@ class FileSyncRecorder {
 public:
     FileSyncRecorder() {
         SetFileSyncObserver([this](FileSyncStep step, const std::filesystem::path& path) {
-            const char* name = step == FileSyncStep::SyncFile ? "sync " : step == FileSyncStep::Rename ? "rename " : "sync-folder ";
+            const char* name = step == FileSyncStep::SyncFile ? "sync "
+                : step == FileSyncStep::Rename                ? "rename "
+                                                              : "sync-folder ";
             steps.push_back(name + path.filename().string());
         });
     }
@@ -24,7 +26,8 @@ public:
 
     // What one durable write of path must record: its temporary synced, then renamed over
     // path, then the folder synced.
-    static std::vector<std::string> DurableWriteOf(const std::filesystem::path& path, const std::string& suffix = ".tmp") {
+    static std::vector<std::string> DurableWriteOf(const std::filesystem::path& path,
+                                                   const std::string& suffix = ".tmp") {
         return {"sync " + path.filename().string() + suffix, "rename " + path.filename().string(),
                 "sync-folder " + path.parent_path().filename().string()};
     }

@@ -38,7 +38,10 @@ protected:
 
 private:
     std::filesystem::path m_Root, m_Content, m_Prefs;
-    struct Entry { LogKind kind; std::string text; };
+    struct Entry {
+        LogKind kind;
+        std::string text;
+    };
     std::vector<Entry> m_Log;
     int m_ListenerId = 0;
 };

@@ -45,8 +45,9 @@ inline std::string GoodTemplate(Kind kind, const std::string& tag, const std::st
         {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1},
         {"type": "BoxCollider2D", "size": [0.6, 0.6]},
         {"type": "SpriteRenderer"}, {"type": "DragObject"},
-        {"type": ")" + type + R"(", "_Sprite": ")" + tag + R"(", "_Child": ")" + r + R"(Pic", "_ChildGo": ")" + r +
-           R"(Pic")" + colliders + extra + R"(}],
+        {"type": ")" +
+        type + R"(", "_Sprite": ")" + tag + R"(", "_Child": ")" + r + R"(Pic", "_ChildGo": ")" + r + R"(Pic")" +
+        colliders + extra + R"(}],
       "children": [{"name": "Pic", "components": [{"type": "SpriteRenderer"}]}]})";
 }
 
@@ -75,13 +76,17 @@ inline std::string Slot(const std::string& name, const std::string& point, int i
     std::string slotFields = R"("_LoadingPoint": )" + std::to_string(index) + R"(, "_Down": [0, -0.2])";
     return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + R"(, 0], "components": [
         {"type": "BoxCollider2D", "isTrigger": true, "size": [0.8, 0.8], "offset": [0, 0.4]},
-        {"type": "LoadingFoodsEvent", )" + slotFields + R"(, "_FoodsPrefabs": )" + displays(kFoods, {0, 1, 3}, 4) +
-           R"(, "_Objes": )" + templates(kFoods) + R"(},
-        {"type": "LoadingFruitEvent", )" + slotFields + R"(, "_FruitsPrefabs": )" + displays(kFruits, {0, 1}, 2) +
-           R"(, "_Props": )" + templates(kFruits) + R"(},
-        {"type": "LoadingToyEvent", )" + slotFields + R"(, "_ToysPrefabs": )" + displays(kToys, {0, 5}, 6) +
-           R"(, "_Props": )" + templates(kToys) + R"(}],
-      "children": [)" + children + "]}";
+        {"type": "LoadingFoodsEvent", )" +
+        slotFields + R"(, "_FoodsPrefabs": )" + displays(kFoods, {0, 1, 3}, 4) + R"(, "_Objes": )" + templates(kFoods) +
+        R"(},
+        {"type": "LoadingFruitEvent", )" +
+        slotFields + R"(, "_FruitsPrefabs": )" + displays(kFruits, {0, 1}, 2) + R"(, "_Props": )" + templates(kFruits) +
+        R"(},
+        {"type": "LoadingToyEvent", )" +
+        slotFields + R"(, "_ToysPrefabs": )" + displays(kToys, {0, 5}, 6) + R"(, "_Props": )" + templates(kToys) +
+        R"(}],
+      "children": [)" +
+        children + "]}";
 }
 
 class GoodsTest : public GameFixture {
@@ -96,26 +101,31 @@ protected:
             WriteClip("m_disapoint_" + std::to_string(i), 0.2);
         }
         for (auto& t : kFoods) WriteContent("Resources/Prefabs/T" + t + ".template.json", GoodTemplate(Kind::Food, t));
-        for (auto& t : kFruits) WriteContent("Resources/Prefabs/T" + t + ".template.json", GoodTemplate(Kind::Fruit, t));
+        for (auto& t : kFruits)
+            WriteContent("Resources/Prefabs/T" + t + ".template.json", GoodTemplate(Kind::Fruit, t));
         for (auto& t : kToys) WriteContent("Resources/Prefabs/T" + t + ".template.json", GoodTemplate(Kind::Toy, t));
         Random::Seed(11);
     }
 
     // The bay of one kind's loading scene, with extra objects appended.
     void LoadBay(Kind kind, const std::string& extra = "") {
-        std::string storage = kind == Kind::Food ? "Foods_Storage" : kind == Kind::Fruit ? "Fruits_Storage" : "Toys_Storage";
+        std::string storage = kind == Kind::Food ? "Foods_Storage"
+            : kind == Kind::Fruit                ? "Fruits_Storage"
+                                                 : "Toys_Storage";
         std::string scene = R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
              "components": [{"type": "Camera", "orthographicSize": 3.6}, {"type": "UICamera", "eventReceiverMask": -5}]},
-            {"name": "NewInstFoods"}, {"name": ")" + storage + R"("},
+            {"name": "NewInstFoods"}, {"name": ")" +
+            storage + R"("},
             {"name": "Truck", "tag": "Truck", "components": [{"type": "Truck"}], "children": [
               {"name": "Bed", "tag": "Trailer", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
                   {"type": "BoxCollider2D", "size": [3, 0.4], "offset": [0, -0.2]}],
-               "children": [)" + Slot("Left", "L_Point", 0, -1) + "," + Slot("Center", "C_Point", 1, 0) + "," +
-                            Slot("Right", "R_Point", 2, 1) + R"(]}]},
+               "children": [)" +
+            Slot("Left", "L_Point", 0, -1) + "," + Slot("Center", "C_Point", 1, 0) + "," +
+            Slot("Right", "R_Point", 2, 1) + R"(]}]},
             {"name": "Trigger_Truck", "layer": 2, "position": [0, 0.8], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [3.4, 1.6]}]},
             {"name": "Conveyor", "tag": "Conveyor", "position": [-4, -3], "components": [{"type": "BoxCollider2D", "size": [4, 0.4]}]})" +
-                            extra + "]}";
+            extra + "]}";
         WriteContent("scenes/bay.scene.json", scene);
         ASSERT_TRUE(SceneManager::LoadSceneNow("bay"));
         RunFrames(1);
@@ -155,10 +165,14 @@ protected:
         if (kind == Kind::Fruit) return o->GetComponent<LoadingFruitEvent>();
         return o->GetComponent<LoadingToyEvent>();
     }
-    SceneObject* Display(const std::string& slot, const std::string& tag) { return world().Find("Truck/Bed/" + slot)->Find(tag); }
+    SceneObject* Display(const std::string& slot, const std::string& tag) {
+        return world().Find("Truck/Bed/" + slot)->Find(tag);
+    }
     MgrData& data() { return *App::MgrData(); }
     std::vector<std::string>& Cargo(int n) {
-        return n < 0 ? data()._TruckLoadingDataLeft : n == 0 ? data()._TruckLoadingDataCenter : data()._TruckLoadingDataRight;
+        return n < 0 ? data()._TruckLoadingDataLeft
+            : n == 0 ? data()._TruckLoadingDataCenter
+                     : data()._TruckLoadingDataRight;
     }
 
     Truck* truck = nullptr;

@@ -43,12 +43,12 @@ struct HttpServer::Connection {
     int fd = -1;
     std::string in;
     bool responding = false;
-    std::string head;          // status line and headers, sent first
+    std::string head;  // status line and headers, sent first
     std::string body;
     size_t headSent = 0, bodySent = 0;
-    size_t drip = 0;           // bytes per piece, 0 for all at once
+    size_t drip = 0;  // bytes per piece, 0 for all at once
     double dripInterval = 0;
-    size_t allowed = 0;        // body bytes that may be sent by now
+    size_t allowed = 0;  // body bytes that may be sent by now
     Clock::time_point nextAt;  // when the next piece (or the head) may go
     bool finished = false;
 };
@@ -119,7 +119,8 @@ void HttpServer::Respond(Connection& c, const std::string& path) {
         m_Requests.push_back(path);
         auto it = m_Routes.find(path);
         // A route without a query answers every query on its path ("/a.json?t=1").
-        if (it == m_Routes.end() && path.find('?') != std::string::npos) it = m_Routes.find(path.substr(0, path.find('?')));
+        if (it == m_Routes.end() && path.find('?') != std::string::npos)
+            it = m_Routes.find(path.substr(0, path.find('?')));
         if (it != m_Routes.end()) {
             r = it->second;
         } else {

@@ -18,9 +18,9 @@ struct HttpResponse {
     int status = 200;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;  // extra ones, e.g. Location
-    double delaySeconds = 0;      // wait before the status line
-    bool announceLength = true;   // false: no Content-Length, the body ends when the server closes
-    size_t dripBytes = 0;         // > 0: send the body in pieces of this size ...
+    double delaySeconds = 0;  // wait before the status line
+    bool announceLength = true;  // false: no Content-Length, the body ends when the server closes
+    size_t dripBytes = 0;  // > 0: send the body in pieces of this size ...
     double dripIntervalSeconds = 0;  // ... this far apart
 };
 

@@ -83,7 +83,7 @@ inline std::string MakeWav(uint32_t frames) {
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     uint32_t data = frames * 2;
     return "RIFF" + u32(36 + data) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) +
-           u16(16) + "data" + u32(data) + std::string(data, '\0');
+        u16(16) + "data" + u32(data) + std::string(data, '\0');
 }
 
 }  // namespace lh::test

@@ -30,11 +30,13 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         for (const char* clip : {"button_press", "button_confirm"}) WriteClip(clip, 0.2);
-        for (const char* path : {"Resources/Prefabs/UIRoot.template.json", "Resources/Confirm/ConfirmView.template.json",
-                                 "Resources/Lock/NumLockView.template.json", "anim/numlock.controller.json"})
+        for (const char* path :
+             {"Resources/Prefabs/UIRoot.template.json", "Resources/Confirm/ConfirmView.template.json",
+              "Resources/Lock/NumLockView.template.json", "anim/numlock.controller.json"})
             CopyFromData(path);
         WriteScene("title");
-        m_BeforeLoad = game::App::MgrLevel()->Event_BeforeLoad.Add([this](std::string name) { requests.push_back(name); });
+        m_BeforeLoad =
+            game::App::MgrLevel()->Event_BeforeLoad.Add([this](std::string name) { requests.push_back(name); });
     }
     void TearDown() override {
         Device::SetLanguageOverride("");

@@ -20,9 +20,9 @@ namespace lh::test {
 struct PhysicsHit {
     int64_t frame = 0;
     std::string receiver;  // name of the object whose behaviour got it
-    std::string kind;      // "T+", "T=", "T-" for triggers, "C+", "C=", "C-" for collisions
-    std::string other;     // name of the other collider's object
-    Collision2D collision; // collisions only
+    std::string kind;  // "T+", "T=", "T-" for triggers, "C+", "C=", "C-" for collisions
+    std::string other;  // name of the other collider's object
+    Collision2D collision;  // collisions only
 };
 
 // Appends what it receives to a shared log; `react` runs after each entry (to switch

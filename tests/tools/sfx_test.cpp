@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <numbers>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -113,26 +113,30 @@ TEST_P(SfxLevels, PeakUnderCeilingAndLoudnessOnTarget) {
     ExpectClassLength(r, s);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SfxLevels,
-    ::testing::Values(
-        LevelCase{"tone", R"({"description": "d", "class": "oneshot",
-            "voices": [{"source": "sine", "pitch": "A4", "length": 0.8}]})", kOneShotTargetDb},
-        LevelCase{"noise_burst", R"({"description": "d", "class": "oneshot",
+INSTANTIATE_TEST_SUITE_P(Cases, SfxLevels,
+                         ::testing::Values(LevelCase{"tone", R"({"description": "d", "class": "oneshot",
+            "voices": [{"source": "sine", "pitch": "A4", "length": 0.8}]})",
+                                                     kOneShotTargetDb},
+                                           LevelCase{"noise_burst", R"({"description": "d", "class": "oneshot",
             "voices": [{"source": "pink", "length": 1.2, "volume": 3,
-                        "filters": [{"type": "lowpass", "cutoff": 2000}]}]})", kOneShotTargetDb},
-        LevelCase{"softer_by_level", R"({"description": "d", "class": "oneshot", "level_db": -6,
-            "voices": [{"source": "triangle", "pitch": 300, "length": 0.6, "volume": 0.05}]})", kOneShotTargetDb - 6},
-        LevelCase{"drone_loop", R"({"description": "d", "class": "loop", "length": 5,
+                        "filters": [{"type": "lowpass", "cutoff": 2000}]}]})",
+                                                     kOneShotTargetDb},
+                                           LevelCase{"softer_by_level",
+                                                     R"({"description": "d", "class": "oneshot", "level_db": -6,
+            "voices": [{"source": "triangle", "pitch": 300, "length": 0.6, "volume": 0.05}]})",
+                                                     kOneShotTargetDb - 6},
+                                           LevelCase{"drone_loop", R"({"description": "d", "class": "loop", "length": 5,
             "voices": [{"source": "saw", "pitch": 110, "continuous": true,
-                        "filters": [{"type": "lowpass", "cutoff": 800}]}]})", kLoopTargetDb},
-        LevelCase{"music_loop", R"({"description": "d", "class": "loop",
+                        "filters": [{"type": "lowpass", "cutoff": 800}]}]})",
+                                                     kLoopTargetDb},
+                                           LevelCase{"music_loop", R"({"description": "d", "class": "loop",
             "sequence": {"tempo": 96, "tracks": [
               {"instrument": {"source": "triangle", "envelope": {"decay": 0.3, "sustain": 0.2}},
                "steps": ["C4", ".", "E4", ".", "G4", ".", "E4", ".", "A3", "~", "~", "~", "F3", ".", ["F3", "A3"], "."]},
               {"instrument": {"source": "sine", "transpose": -12}, "steps": ["C3", "~", "~", "~"], "volume": 0.5}],
-             "length": 32}})", kLoopTargetDb}),
-    [](const auto& info) { return std::string(info.param.name); });
+             "length": 32}})",
+                                                     kLoopTargetDb}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<float> Sine(double amplitude, double seconds, double silenceAfter) {
     std::vector<float> s(static_cast<std::size_t>((seconds + silenceAfter) * kSr));
@@ -173,15 +177,20 @@ TEST(SfxLevels, PeakWinsOverLoudnessForAClick) {
 TEST(SfxLengths, ExplicitAutomaticAndSequencedLengths) {
     // An explicit one-shot length cuts a longer voice; without one the clip ends after the release.
     EXPECT_EQ(Built(Parse(R"({"description": "d", "class": "oneshot", "length": 0.25,
-        "voices": [{"source": "sine", "pitch": 300, "length": 2}]})")).size(), std::llround(0.25 * kSr));
+        "voices": [{"source": "sine", "pitch": 300, "length": 2}]})"))
+                  .size(),
+              std::llround(0.25 * kSr));
     const double natural = Built(Parse(R"({"description": "d", "class": "oneshot",
         "voices": [{"source": "sine", "pitch": 300, "start": 0.1, "length": 0.4, "envelope": {"release": 0.2}}]})"))
-                               .size() / kSr;
+                               .size() /
+        kSr;
     EXPECT_GE(natural, 0.7);
     EXPECT_LT(natural, 0.8);
     // Loops are an exact number of samples, given or from the sequence (32 sixteenths at 120 bpm).
     EXPECT_EQ(Built(Parse(R"({"description": "d", "class": "loop", "length": 4.5,
-        "voices": [{"source": "sine", "pitch": 300, "continuous": true}]})")).size(), 198450u);
+        "voices": [{"source": "sine", "pitch": 300, "continuous": true}]})"))
+                  .size(),
+              198450u);
     EXPECT_EQ(Built(Parse(R"({"description": "d", "class": "loop",
         "sequence": {"tempo": 120, "length": 32, "tracks": [{"instrument": {"source": "sine"}, "steps": ["C4"]}]}})"))
                   .size(),
@@ -238,7 +247,8 @@ TEST(SfxStereo, WidthWritesACentredStereoClipThatStaysSeamless) {
         energy += std::pow(m[i], 2);
     }
     EXPECT_GT(diff / energy, 0.1) << "the channels differ: the clip is wide, not dead mono";
-    for (const auto& channel : {left, right}) EXPECT_LE(MeasureSeam(channel).wrapStep, MeasureSeam(channel).typicalStep);
+    for (const auto& channel : {left, right})
+        EXPECT_LE(MeasureSeam(channel).wrapStep, MeasureSeam(channel).typicalStep);
     // The decoded mix has the loudness of the mono clip.
     EXPECT_NEAR(Measure(DecodeAudio(bytes)).loudnessDb, Measure(Built(mono)).loudnessDb, 0.5);
     EXPECT_THROW(Parse(R"({"description": "d", "width": 1.5, )" + body), RecipeError);
@@ -247,8 +257,8 @@ TEST(SfxStereo, WidthWritesACentredStereoClipThatStaysSeamless) {
 // --- Synthesis behaviour -----------------------------------------------------------------------
 
 TEST(SfxSynth, PitchNotesAndSweeps) {
-    const std::vector<float> a4 =
-        Render(Parse(R"({"description": "d", "class": "oneshot", "voices": [{"source": "sine", "pitch": "A4", "length": 1}]})"));
+    const std::vector<float> a4 = Render(Parse(
+        R"({"description": "d", "class": "oneshot", "voices": [{"source": "sine", "pitch": "A4", "length": 1}]})"));
     EXPECT_NEAR(CrossingRate(a4, 0.1, 0.9), 440.0, 3.0);
     const std::vector<float> sweep = Render(Parse(R"({"description": "d", "class": "oneshot",
         "voices": [{"source": "triangle", "pitch": {"from": 200, "to": 800}, "length": 1, "bend": 12}]})"));
@@ -259,7 +269,8 @@ TEST(SfxSynth, PitchNotesAndSweeps) {
 TEST(SfxSynth, FiltersShapeTheSpectrum) {
     auto highShare = [](const char* filter) {
         const std::string json = std::string(R"({"description": "d", "class": "oneshot",
-            "voices": [{"source": "white", "length": 1, "filters": [)") + filter + "]}]}";
+            "voices": [{"source": "white", "length": 1, "filters": [)") +
+            filter + "]}]}";
         return Measure(Render(Parse(json))).highDb;
     };
     const double none = highShare("");
@@ -287,24 +298,28 @@ TEST_P(SfxOnsets, NotesSoundWhereTheyAreScheduled) {
     for (double t : GetParam().silent) EXPECT_LT(WindowRmsDb(s, t, t + 0.05), -80.0) << "at " << t;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SfxOnsets,
-    ::testing::Values(
-        // 120 bpm, 4 steps a beat: 0.125 s steps; the gate is 0.8 of the held steps, release 0.02.
-        OnsetCase{"sequence_steps_and_holds", R"({"description": "d", "class": "oneshot",
+INSTANTIATE_TEST_SUITE_P(Cases, SfxOnsets,
+                         ::testing::Values(
+                             // 120 bpm, 4 steps a beat: 0.125 s steps; the gate is 0.8 of the held steps, release 0.02.
+                             OnsetCase{"sequence_steps_and_holds",
+                                       R"({"description": "d", "class": "oneshot",
             "sequence": {"tempo": 120, "tracks": [{"instrument": {"source": "sine", "envelope": {"release": 0.02}},
               "steps": ["A4", null, null, null, "A4", "~", "~", null, ".", {"note": 69, "hold": 2, "vel": 0.5}]}]}})",
-                  {0.0, 0.5, 0.8, 1.1}, {0.2, 0.9, 1.35}},
-        OnsetCase{"repeat", R"({"description": "d", "class": "oneshot",
+                                       {0.0, 0.5, 0.8, 1.1},
+                                       {0.2, 0.9, 1.35}},
+                             OnsetCase{"repeat",
+                                       R"({"description": "d", "class": "oneshot",
             "voices": [{"source": "sine", "pitch": 500, "length": 0.1, "envelope": {"release": 0.01},
                         "repeat": {"count": 3, "every": 0.4, "gain": 0.5}}]})",
-                  {0.0, 0.4, 0.8}, {0.2, 0.6, 0.95}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                       {0.0, 0.4, 0.8},
+                                       {0.2, 0.6, 0.95}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SfxSynth, SpeechRateShortensAndPitchesUp) {
     auto render = [](double rate) {
         return Render(Parse(R"({"description": "d", "class": "oneshot", "voices": [{"source": "speech",
-            "speech": {"text": "hello there", "voice": "en", "rate": )" + std::to_string(rate) + "}}]}"));
+            "speech": {"text": "hello there", "voice": "en", "rate": )" +
+                            std::to_string(rate) + "}}]}"));
     };
     const double normal = static_cast<double>(render(1.0).size());
     EXPECT_NEAR(render(2.0).size() / normal, 0.5, 0.05);
@@ -317,7 +332,8 @@ TEST(SfxRecipe, NoteNames) {
     EXPECT_EQ(NoteNumber("Bb2"), 46);
     EXPECT_EQ(NoteNumber("c-1"), 0);
     EXPECT_EQ(NoteNumber("G9"), 127);
-    for (const char* bad : {"H4", "C", "C#", "Cb", "C10", "G#9", "4C", ""}) EXPECT_EQ(NoteNumber(bad), std::nullopt) << bad;
+    for (const char* bad : {"H4", "C", "C#", "Cb", "C10", "G#9", "4C", ""})
+        EXPECT_EQ(NoteNumber(bad), std::nullopt) << bad;
 }
 
 // --- Malformed recipes -------------------------------------------------------------------------
@@ -353,22 +369,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"missing_description", R"({"class": "oneshot", "voices": []})", "missing field \"description\""},
         BadCase{"unknown_class", R"({"description": "d", "class": "music", "voices": []})", "unknown class \"music\""},
         BadCase{"nothing_to_play", R"({"description": "d", "class": "oneshot"})", "nothing to play"},
-        BadCase{"unknown_oscillator", ONE_VOICE(R"({"source": "sqare", "length": 1})"), "voices[0].source: unknown oscillator \"sqare\""},
+        BadCase{"unknown_oscillator", ONE_VOICE(R"({"source": "sqare", "length": 1})"),
+                "voices[0].source: unknown oscillator \"sqare\""},
         BadCase{"missing_source", ONE_VOICE(R"({"length": 1})"), "voices[0]: missing field \"source\""},
         BadCase{"missing_length", ONE_VOICE(R"({"source": "sine"})"), "voices[0]: missing field \"length\""},
-        BadCase{"negative_voice_length", ONE_VOICE(R"({"source": "sine", "length": -1})"), "voices[0].length: must be positive"},
+        BadCase{"negative_voice_length", ONE_VOICE(R"({"source": "sine", "length": -1})"),
+                "voices[0].length: must be positive"},
         BadCase{"negative_clip_length", R"({"description": "d", "class": "oneshot", "length": -2,
-            "voices": [{"source": "sine", "length": 1}]})", "length: must be positive"},
+            "voices": [{"source": "sine", "length": 1}]})",
+                "length: must be positive"},
         BadCase{"loop_too_short", R"({"description": "d", "class": "loop", "length": 2,
-            "voices": [{"source": "sine", "continuous": true}]})", "length: must be between 4 and 30"},
+            "voices": [{"source": "sine", "continuous": true}]})",
+                "length: must be between 4 and 30"},
         BadCase{"wrong_type", ONE_VOICE(R"({"source": "sine", "length": "long"})"), "expected a number"},
-        BadCase{"misspelt_field", ONE_VOICE(R"({"source": "sine", "length": 1, "volum": 1})"), "voices[0].volum: unknown field"},
+        BadCase{"misspelt_field", ONE_VOICE(R"({"source": "sine", "length": 1, "volum": 1})"),
+                "voices[0].volum: unknown field"},
         BadCase{"bad_note", ONE_VOICE(R"({"source": "sine", "length": 1, "pitch": "H4"})"), "not a note name"},
         BadCase{"zero_in_exponential_sweep", ONE_VOICE(R"({"source": "sine", "length": 1,
-            "volume": {"from": 1, "to": 0, "curve": "exp"}})"), "exponential sweep needs values above zero"},
-        BadCase{"bad_filter", ONE_VOICE(R"({"source": "sine", "length": 1, "filters": [{"type": "notch", "cutoff": 100}]})"),
+            "volume": {"from": 1, "to": 0, "curve": "exp"}})"),
+                "exponential sweep needs values above zero"},
+        BadCase{"bad_filter",
+                ONE_VOICE(R"({"source": "sine", "length": 1, "filters": [{"type": "notch", "cutoff": 100}]})"),
                 "unknown filter type \"notch\""},
-        BadCase{"continuous_in_oneshot", ONE_VOICE(R"({"source": "sine", "continuous": true})"), "only a loop has continuous voices"},
+        BadCase{"continuous_in_oneshot", ONE_VOICE(R"({"source": "sine", "continuous": true})"),
+                "only a loop has continuous voices"},
         BadCase{"hold_without_note", R"({"description": "d", "class": "oneshot",
             "sequence": {"tempo": 100, "tracks": [{"instrument": {"source": "sine"}, "steps": ["~", "C4"]}]}})",
                 "no note comes before it"},
@@ -378,9 +402,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"sequence_longer_than_loop", R"({"description": "d", "class": "loop", "length": 4,
             "sequence": {"tempo": 60, "length": 20, "tracks": [{"instrument": {"source": "sine"}, "steps": ["C4"]}]}})",
                 "longer than the 4 s loop"},
-        BadCase{"oneshot_too_long", ONE_VOICE(R"({"source": "sine", "length": 2.9, "envelope": {"release": 0.5}})"), "at most 3 s"},
+        BadCase{"oneshot_too_long", ONE_VOICE(R"({"source": "sine", "length": 2.9, "envelope": {"release": 0.5}})"),
+                "at most 3 s"},
         BadCase{"silent", ONE_VOICE(R"({"source": "sine", "length": 1, "volume": 0})"), "renders silence"},
-        BadCase{"unknown_speech_voice", ONE_VOICE(R"({"source": "speech", "speech": {"text": "hi", "voice": "nosuchvoice"}})"),
+        BadCase{"unknown_speech_voice",
+                ONE_VOICE(R"({"source": "speech", "speech": {"text": "hi", "voice": "nosuchvoice"}})"),
                 "espeak-ng failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -420,7 +446,8 @@ TEST(SfxTool, BuildsReportsAndFailsCleanly) {
     fs::remove(out);
     run = RunTool(bad.string() + " " + out.string());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find(bad.string() + ": voices[0].source: unknown oscillator \"bell\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(bad.string() + ": voices[0].source: unknown oscillator \"bell\""), std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::exists(out));
 
     run = RunTool((dir / "missing.json").string() + " " + out.string());
@@ -435,7 +462,8 @@ TEST(SfxTool, OutputIsSyncedBeforeTheRename) {
     const fs::path dir = fs::temp_directory_path() / ("sfx_sync_test_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path recipe = dir / "beep.json", out = dir / "beep.ogg";
-    std::ofstream(recipe) << R"({"description": "d", "class": "oneshot", "voices": [{"source": "sine", "length": 0.2}]})";
+    std::ofstream(recipe)
+        << R"({"description": "d", "class": "oneshot", "voices": [{"source": "sine", "length": 0.2}]})";
     {
         lh::test::FileSyncRecorder recorder;
         BuildFile(recipe.string(), out.string());

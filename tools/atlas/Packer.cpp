@@ -9,7 +9,7 @@ namespace {
 
 bool Contains(const Rect& outer, const Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
+        inner.y + inner.h <= outer.y + outer.h;
 }
 
 bool Intersects(const Rect& a, const Rect& b) {
@@ -72,8 +72,8 @@ private:
 
 // Footprint of a sprite in the bin: its pixels, the extruded edge on both sides and one padding.
 // The bin is the page less one padding, placed `padding` in from the top-left corner.
-bool TryPage(const std::vector<Size>& sizes, const std::vector<std::size_t>& order, const PageLimits& limits,
-              int pageW, int pageH, std::vector<Rect>& rects) {
+bool TryPage(const std::vector<Size>& sizes, const std::vector<std::size_t>& order, const PageLimits& limits, int pageW,
+             int pageH, std::vector<Rect>& rects) {
     Bin bin(pageW - limits.padding, pageH - limits.padding);
     rects.assign(sizes.size(), {});
     const int border = 2 * limits.extrude + limits.padding;

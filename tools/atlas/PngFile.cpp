@@ -34,9 +34,8 @@ bool LoadPng(const fs::path& path, Image& out, std::string& error) {
 }
 
 bool SavePng(const fs::path& path, const Image& image, std::string& error) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.w, image.h, 32,
-                                           image.w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.w,
+                                                              image.h, 32, image.w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = SDL_GetError();
         return false;
@@ -50,6 +49,5 @@ bool SavePng(const fs::path& path, const Image& image, std::string& error) {
     error = result.error;
     return bool(result);
 }
-
 
 }  // namespace lh::atlas

@@ -47,15 +47,15 @@ std::string Describe(const Problem& problem) {
 bool IsSafeName(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
 }
 
-SpriteTable ParseSpriteTable(std::string_view text, const std::string& file,
-                               const std::filesystem::path& sourceRoot, const PageLimits& limits) {
+SpriteTable ParseSpriteTable(std::string_view text, const std::string& file, const std::filesystem::path& sourceRoot,
+                             const PageLimits& limits) {
     SpriteTable table;
     json root;
     try {
@@ -119,23 +119,19 @@ SpriteTable ParseSpriteTable(std::string_view text, const std::string& file,
         }
 
         if (e.contains("pivot")) {
-            if (!ReadPair(e["pivot"], def.pivotX, def.pivotY))
-                check.fail("pivot must be [x, y]");
+            if (!ReadPair(e["pivot"], def.pivotX, def.pivotY)) check.fail("pivot must be [x, y]");
             else if (def.pivotX < 0 || def.pivotX > 1 || def.pivotY < 0 || def.pivotY > 1)
                 check.fail("pivot must lie within [0, 1] on both axes");
         }
 
         if (e.contains("ppu")) {
-            if (!e["ppu"].is_number() || e["ppu"].get<double>() <= 0)
-                check.fail("ppu must be a positive number");
-            else
-                def.ppu = e["ppu"].get<double>();
+            if (!e["ppu"].is_number() || e["ppu"].get<double>() <= 0) check.fail("ppu must be a positive number");
+            else def.ppu = e["ppu"].get<double>();
         }
 
         if (!e.contains("atlas") || !e["atlas"].is_string() || !IsSafeName(e["atlas"].get<std::string>()))
             check.fail("atlas must be a name of letters, digits, '_' and '-'");
-        else
-            def.atlas = e["atlas"].get<std::string>();
+        else def.atlas = e["atlas"].get<std::string>();
 
         if (check.ok) table.sprites.push_back(std::move(def));
     }

@@ -32,19 +32,19 @@ std::string Describe(const Problem& problem);
 // Layout rules shared by validation and packing.
 struct PageLimits {
     int maxPage = 2048;  // largest page side
-    int padding = 2;      // transparent gap around every extruded sprite
-    int extrude = 1;      // edge pixels repeated outwards against filtering bleed
+    int padding = 2;  // transparent gap around every extruded sprite
+    int extrude = 1;  // edge pixels repeated outwards against filtering bleed
 };
 
 struct SpriteTable {
-    std::vector<SpriteDef> sprites;   // only the entries that passed every check
-    std::vector<Problem> problems;    // every problem found, in table order
+    std::vector<SpriteDef> sprites;  // only the entries that passed every check
+    std::vector<Problem> problems;  // every problem found, in table order
 };
 
 // Parses and checks a table given as text. `file` is the name used in problems; sources are looked up
 // relative to `sourceRoot`.
-SpriteTable ParseSpriteTable(std::string_view text, const std::string& file,
-                               const std::filesystem::path& sourceRoot, const PageLimits& limits = {});
+SpriteTable ParseSpriteTable(std::string_view text, const std::string& file, const std::filesystem::path& sourceRoot,
+                             const PageLimits& limits = {});
 
 // Reads the table file; sources are relative to the file's folder.
 SpriteTable LoadSpriteTable(const std::filesystem::path& file, const PageLimits& limits = {});

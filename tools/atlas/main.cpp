@@ -18,8 +18,8 @@
 #include "Packer.h"
 #include "Page.h"
 #include "PngFile.h"
-#include "io/FileSync.h"
 #include "SpriteTable.h"
+#include "io/FileSync.h"
 
 namespace fs = std::filesystem;
 using namespace lh::atlas;
@@ -100,13 +100,10 @@ int main(int argc, char** argv) {
             const Rect& r = page.packing.rects[i];
             BlitExtruded(sheet, page.images[i], r, limits.extrude);
             const SpriteDef& s = *page.sprites[i];
-            nlohmann::ordered_json entry = {{"name", s.name},
-                                            {"rect", {r.x, r.y, r.w, r.h}},
-                                            {"pivot", {s.pivotX, s.pivotY}}};
-            if (s.ppu == static_cast<int>(s.ppu))
-                entry["ppu"] = static_cast<int>(s.ppu);
-            else
-                entry["ppu"] = s.ppu;
+            nlohmann::ordered_json entry = {
+                {"name", s.name}, {"rect", {r.x, r.y, r.w, r.h}}, {"pivot", {s.pivotX, s.pivotY}}};
+            if (s.ppu == static_cast<int>(s.ppu)) entry["ppu"] = static_cast<int>(s.ppu);
+            else entry["ppu"] = s.ppu;
             sprites.push_back(std::move(entry));
         }
         std::string error;

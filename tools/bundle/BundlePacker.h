@@ -26,11 +26,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ZipWriter.h"
 #include "io/Bundles.h"
 #include "io/FileSync.h"
 #include "scene/LoadContext.h"
 #include "scene/Loader.h"
-#include "ZipWriter.h"
 
 namespace lh::bundle {
 
@@ -49,7 +49,7 @@ struct PackedBundle {
 
 struct PackResult {
     std::vector<PackedBundle> bundles;  // sorted by file name
-    std::vector<std::string> removed;   // stale bundle files deleted
+    std::vector<std::string> removed;  // stale bundle files deleted
     std::vector<std::string> errors;
     bool ok() const { return errors.empty(); }
 };

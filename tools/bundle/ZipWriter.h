@@ -47,10 +47,10 @@ public:
             Put32(out, 0x02014b50);
             Put16(out, 20);  // made by: version 2.0
             PutCommon(out, e);
-            Put16(out, 0);   // comment length
-            Put16(out, 0);   // disk number
-            Put16(out, 0);   // internal attributes
-            Put32(out, 0);   // external attributes
+            Put16(out, 0);  // comment length
+            Put16(out, 0);  // disk number
+            Put16(out, 0);  // internal attributes
+            Put32(out, 0);  // external attributes
             Put32(out, e.offset);
             out.insert(out.end(), e.name.begin(), e.name.end());
         }
@@ -98,16 +98,16 @@ private:
     }
     // The fields local and central headers share, from "version needed" to "extra length".
     static void PutCommon(std::vector<uint8_t>& out, const Entry& e) {
-        Put16(out, 20);      // version needed: 2.0
+        Put16(out, 20);  // version needed: 2.0
         Put16(out, 0x0800);  // names are UTF-8
-        Put16(out, 0);       // method: stored
-        Put16(out, 0);       // time 00:00:00
-        Put16(out, 0x21);    // date 1980-01-01
+        Put16(out, 0);  // method: stored
+        Put16(out, 0);  // time 00:00:00
+        Put16(out, 0x21);  // date 1980-01-01
         Put32(out, e.crc);
         Put32(out, e.size);  // compressed size
         Put32(out, e.size);
         Put16(out, static_cast<uint16_t>(e.name.size()));
-        Put16(out, 0);       // extra length
+        Put16(out, 0);  // extra length
     }
 
     std::vector<uint8_t> m_Data;

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     }
 
     if (*list) {
-        auto bytes = lh::bundle::detail::ReadFile(std::filesystem::path(std::u8string(bundleFile.begin(), bundleFile.end())));
+        auto bytes =
+            lh::bundle::detail::ReadFile(std::filesystem::path(std::u8string(bundleFile.begin(), bundleFile.end())));
         if (!bytes) {
             std::fprintf(stderr, "lh-bundle: cannot read %s\n", bundleFile.c_str());
             return 1;

@@ -32,10 +32,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kColumns = 8;
-constexpr int kCell = 200;       // square picture area of a cell
-constexpr int kLabel = 40;       // name and size below it
+constexpr int kCell = 200;  // square picture area of a cell
+constexpr int kLabel = 40;  // name and size below it
 constexpr int kGap = 10;
-constexpr int kHeading = 44;     // atlas name above its sprites
+constexpr int kHeading = 44;  // atlas name above its sprites
 constexpr int kChecker = 10;
 
 struct Entry {
@@ -68,8 +68,7 @@ void DrawCell(SDL_Surface* sheet, SDL_Surface* page, SDL_Rect rect, int cx, int 
     for (int ty = 0; ty < kCell; ty += kChecker)
         for (int tx = 0; tx < kCell; tx += kChecker) {
             const bool dark = ((tx / kChecker) + (ty / kChecker)) % 2;
-            Fill(sheet, cx + tx, cy + ty, kChecker, kChecker, dark ? 204 : 232, dark ? 204 : 232,
-                 dark ? 210 : 236);
+            Fill(sheet, cx + tx, cy + ty, kChecker, kChecker, dark ? 204 : 232, dark ? 204 : 232, dark ? 210 : 236);
         }
     // Scale into a scratch surface of the page's format (linear filtering needs equal formats),
     // then alpha-blend it over the checkerboard.
@@ -79,8 +78,7 @@ void DrawCell(SDL_Surface* sheet, SDL_Surface* page, SDL_Rect rect, int cx, int 
     SDL_Rect src = rect;
     SDL_Rect dstScaled{0, 0, w, h};
     SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
-    if (SDL_SoftStretchLinear(page, &src, scaled, &dstScaled) != 0)
-        SDL_BlitScaled(page, &src, scaled, &dstScaled);
+    if (SDL_SoftStretchLinear(page, &src, scaled, &dstScaled) != 0) SDL_BlitScaled(page, &src, scaled, &dstScaled);
     SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_BLEND);
     SDL_Rect dst{cx + (kCell - w) / 2, cy + (kCell - h) / 2, w, h};
     SDL_BlitSurface(scaled, nullptr, sheet, &dst);
@@ -114,7 +112,6 @@ bool LoadAtlas(const fs::path& jsonPath, Atlas& atlas) {
     return atlas.page != nullptr;
 }
 
-
 // Through the durable writer, so an interrupted run never leaves half a sheet.
 bool SavePng(SDL_Surface* sheet, const fs::path& out) {
     lh::FileWriteResult result = lh::WriteFileDurably(out, [sheet](const fs::path& temp, std::string& error) {
@@ -134,13 +131,17 @@ nlohmann::json ReadJson(const fs::path& path) {
 
 // The sprite names a clip's sprite tracks show, in time order, without repeats.
 std::vector<std::string> KeyPoses(const nlohmann::json& clip) {
-    struct Key { double time; std::string sprite; };
+    struct Key {
+        double time;
+        std::string sprite;
+    };
     std::vector<Key> keys;
     const double rate = clip.value("frameRate", 60.0);
     for (const auto& track : clip.value("tracks", nlohmann::json::array())) {
         if (track.value("property", "") != "sprite") continue;
         for (const auto& k : track.value("keys", nlohmann::json::array())) {
-            if (k.is_array() && k.size() == 2 && k[1].is_string()) keys.push_back({k[0].get<double>(), k[1].get<std::string>()});
+            if (k.is_array() && k.size() == 2 && k[1].is_string())
+                keys.push_back({k[0].get<double>(), k[1].get<std::string>()});
             else if (k.is_object() && k.contains("value") && k["value"].is_string())
                 keys.push_back({k.contains("frame") ? k["frame"].get<double>() / rate : k.value("time", 0.0),
                                 k["value"].get<std::string>()});
@@ -167,7 +168,7 @@ std::vector<std::string> Motions(const nlohmann::json& clip) {
 }
 
 int PoseSheets(const fs::path& atlasDir, const fs::path& animDir, const fs::path& outDir, TTF_Font* font,
-                TTF_Font* headingFont) {
+               TTF_Font* headingFont) {
     std::vector<Atlas> atlases;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(atlasDir, ec)) {
@@ -178,7 +179,11 @@ int PoseSheets(const fs::path& atlasDir, const fs::path& animDir, const fs::path
     auto FindSprite = [&](const std::string& name, SDL_Surface*& page, SDL_Rect& rect) {
         for (const Atlas& a : atlases)
             for (const Entry& s : a.sprites)
-                if (s.name == name) { page = a.page; rect = s.rect; return true; }
+                if (s.name == name) {
+                    page = a.page;
+                    rect = s.rect;
+                    return true;
+                }
         return false;
     };
     fs::create_directories(outDir, ec);
@@ -189,7 +194,11 @@ int PoseSheets(const fs::path& atlasDir, const fs::path& animDir, const fs::path
         const std::string file = e.path().filename().string();
         if (!file.ends_with(".controller.json")) continue;
         const std::string controller = file.substr(0, file.size() - std::string(".controller.json").size());
-        struct Row { std::string state; std::vector<std::string> poses; std::vector<std::string> motions; };
+        struct Row {
+            std::string state;
+            std::vector<std::string> poses;
+            std::vector<std::string> motions;
+        };
         std::vector<Row> rows;
         try {
             nlohmann::json doc = ReadJson(e.path());
@@ -205,7 +214,8 @@ int PoseSheets(const fs::path& atlasDir, const fs::path& animDir, const fs::path
                         if (fs::exists(path)) clipJson = ReadJson(path);
                     }
                     if (clipJson.is_object()) row.poses = KeyPoses(clipJson);
-                    if (row.poses.empty()) row.motions = clipJson.is_object() ? Motions(clipJson) : std::vector<std::string>{"no clip"};
+                    if (row.poses.empty())
+                        row.motions = clipJson.is_object() ? Motions(clipJson) : std::vector<std::string>{"no clip"};
                     rows.push_back(std::move(row));
                 }
         } catch (const std::exception& ex) {
@@ -233,7 +243,9 @@ int PoseSheets(const fs::path& atlasDir, const fs::path& animDir, const fs::path
                 SDL_Rect rect{};
                 const int x = kGap + kName + int(c) * cellW;
                 if (FindSprite(rows[r].poses[c], page, rect)) DrawCell(sheet, page, rect, x, y);
-                else Text(sheet, font, "missing: " + rows[r].poses[c], x + kCell / 2, y + kCell / 2, SDL_Color{170, 4, 4, 255}, kCell);
+                else
+                    Text(sheet, font, "missing: " + rows[r].poses[c], x + kCell / 2, y + kCell / 2,
+                         SDL_Color{170, 4, 4, 255}, kCell);
             }
         }
         const fs::path out = outDir / (controller + ".png");
@@ -292,16 +304,13 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const fs::path& f : files) {
         Atlas a;
-        if (LoadAtlas(f, a))
-            atlases.push_back(std::move(a));
-        else
-            status = 1;
+        if (LoadAtlas(f, a)) atlases.push_back(std::move(a));
+        else status = 1;
     }
 
     const int cellW = kCell + kGap, cellH = kCell + kLabel + kGap;
     int height = kGap;
-    for (const Atlas& a : atlases)
-        height += kHeading + int((a.sprites.size() + kColumns - 1) / kColumns) * cellH;
+    for (const Atlas& a : atlases) height += kHeading + int((a.sprites.size() + kColumns - 1) / kColumns) * cellH;
     const int width = kGap + kColumns * cellW;
 
     SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

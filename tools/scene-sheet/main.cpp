@@ -33,7 +33,9 @@ constexpr int kHeader = 44;
 struct Shape {
     std::string name;  // "1280x720"
     int w = 0, h = 0;
-    bool operator<(const Shape& o) const { return double(w) / h != double(o.w) / o.h ? double(w) / h < double(o.w) / o.h : w < o.w; }
+    bool operator<(const Shape& o) const {
+        return double(w) / h != double(o.w) / o.h ? double(w) / h < double(o.w) / o.h : w < o.w;
+    }
 };
 
 bool ParseShape(const std::string& stem, Shape& s) {
@@ -47,7 +49,9 @@ bool ParseShape(const std::string& stem, Shape& s) {
 
 int CellHeight(const Shape& s) { return kCellWidth * s.h / s.w; }
 
-void Fill(SDL_Surface* s, SDL_Rect r, Uint8 red, Uint8 g, Uint8 b) { SDL_FillRect(s, &r, SDL_MapRGB(s->format, red, g, b)); }
+void Fill(SDL_Surface* s, SDL_Rect r, Uint8 red, Uint8 g, Uint8 b) {
+    SDL_FillRect(s, &r, SDL_MapRGB(s->format, red, g, b));
+}
 
 void Text(SDL_Surface* sheet, TTF_Font* font, const std::string& s, int x, int y) {
     SDL_Surface* t = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{40, 30, 30, 255});
@@ -130,6 +134,8 @@ int main(int argc, char** argv) {
     TTF_CloseFont(font);
     TTF_Quit();
     IMG_Quit();
-    if (ok) std::cout << out.string() << ": " << scenes.size() << " scenes x " << columns << " shapes" << (missing ? ", " + std::to_string(missing) + " missing" : "") << "\n";
+    if (ok)
+        std::cout << out.string() << ": " << scenes.size() << " scenes x " << columns << " shapes"
+                  << (missing ? ", " + std::to_string(missing) + " missing" : "") << "\n";
     return ok ? 0 : 1;
 }

@@ -125,7 +125,8 @@ std::vector<unsigned char> EncodeOgg(const std::vector<float>& samples, int samp
     info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     {
         SndfilePtr file(sf_open_virtual(&io, SFM_WRITE, &info, &mem));
-        if (!file) throw std::runtime_error(std::string("cannot start the Ogg Vorbis encoder: ") + sf_strerror(nullptr));
+        if (!file)
+            throw std::runtime_error(std::string("cannot start the Ogg Vorbis encoder: ") + sf_strerror(nullptr));
         double quality = 0.6;  // 0..1; clean enough for soft tones and noise beds at small sizes
         sf_command(file.get(), SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
         const auto frames = static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels));

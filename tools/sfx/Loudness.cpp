@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "Dsp.h"
-#include "io/FileSync.h"
 #include "Synth.h"
+#include "io/FileSync.h"
 
 namespace lh::sfx {
 namespace {
@@ -131,9 +131,7 @@ void BuildFile(const std::string& recipePath, const std::string& outPath) {
     std::vector<unsigned char> bytes;
     try {
         bytes = BuildOgg(recipe);
-    } catch (const RecipeError&) {
-        throw;
-    } catch (const std::exception& e) {
+    } catch (const RecipeError&) { throw; } catch (const std::exception& e) {
         throw RecipeError(recipePath + ": " + e.what());
     }
     WriteBytes(outPath, bytes);

@@ -64,7 +64,8 @@ double Number(const json& v, const At& at, double lo, double hi) {
 int Integer(const json& v, const At& at, long long lo, long long hi) {
     if (!v.is_number_integer()) at.Fail("expected a whole number, got " + Describe(v));
     const long long i = v.get<long long>();
-    if (i < lo || i > hi) at.Fail("must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + Describe(v));
+    if (i < lo || i > hi)
+        at.Fail("must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + Describe(v));
     return static_cast<int>(i);
 }
 
@@ -177,11 +178,10 @@ Filter ParseFilter(const json& v, const At& at, double gate) {
     RequireObject(v, at);
     CheckKeys(v, at, {"type", "cutoff", "q", "poles", "wobble"});
     Filter f;
-    f.type = Choice<FilterType>(Require(v, "type", at), at / "type",
-                                {{"lowpass", FilterType::LowPass},
-                                 {"highpass", FilterType::HighPass},
-                                 {"bandpass", FilterType::BandPass}},
-                                "filter type");
+    f.type = Choice<FilterType>(
+        Require(v, "type", at), at / "type",
+        {{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}, {"bandpass", FilterType::BandPass}},
+        "filter type");
     f.cutoff = ParseSweep(Require(v, "cutoff", at), at / "cutoff", Kind::Cutoff, gate);
     OptNumber(v, "q", at, 0.1, 20.0, f.q);
     if (const json* p = Find(v, "poles")) f.poles = Integer(*p, at / "poles", 1, 2);
@@ -199,8 +199,8 @@ std::vector<Filter> ParseFilters(const json& v, const At& at, double gate) {
 
 bool SafeVoiceName(const std::string& s) {
     return !s.empty() && s.size() < 64 && std::all_of(s.begin(), s.end(), [](unsigned char c) {
-               return std::isalnum(c) || c == '+' || c == '-' || c == '_';
-           });
+        return std::isalnum(c) || c == '+' || c == '-' || c == '_';
+    });
 }
 
 Speech ParseSpeech(const json& v, const At& at) {
@@ -233,8 +233,8 @@ enum class VoiceUse { Clip, Instrument };
 Voice ParseVoice(const json& v, const At& at, VoiceUse use, ClipClass clipClass, Seeds& seeds) {
     RequireObject(v, at);
     CheckKeys(v, at,
-              {"source", "start", "length", "continuous", "pitch", "bend", "transpose", "volume", "duty",
-               "envelope", "vibrato", "tremolo", "filters", "repeat", "speech", "seed"});
+              {"source", "start", "length", "continuous", "pitch", "bend", "transpose", "volume", "duty", "envelope",
+               "vibrato", "tremolo", "filters", "repeat", "speech", "seed"});
     Voice voice;
     voice.source = Choice<Source>(Require(v, "source", at), at / "source",
                                   {{"sine", Source::Sine},
@@ -259,7 +259,8 @@ Voice ParseVoice(const json& v, const At& at, VoiceUse use, ClipClass clipClass,
 
     if (const json* len = Find(v, "length")) {
         if (use == VoiceUse::Instrument) (at / "length").Fail("not allowed in an instrument (the note's steps set it)");
-        if (len->is_number() && len->get<double>() <= 0.0) (at / "length").Fail("must be positive, got " + Describe(*len));
+        if (len->is_number() && len->get<double>() <= 0.0)
+            (at / "length").Fail("must be positive, got " + Describe(*len));
         voice.length = Number(*len, at / "length", 0.0, kLoopMaxSeconds);
     } else if (use == VoiceUse::Clip && !speech && !voice.continuous) {
         at.Fail("missing field \"length\"");
@@ -267,7 +268,8 @@ Voice ParseVoice(const json& v, const At& at, VoiceUse use, ClipClass clipClass,
     const double gate = voice.length.value_or(1.0);
 
     if (const json* p = Find(v, "pitch")) {
-        if (use == VoiceUse::Instrument) (at / "pitch").Fail("not allowed in an instrument (the note sets it); use transpose");
+        if (use == VoiceUse::Instrument)
+            (at / "pitch").Fail("not allowed in an instrument (the note sets it); use transpose");
         if (speech) (at / "pitch").Fail("speech takes speech.pitch and bend, not pitch");
         voice.pitch = ParseSweep(*p, at / "pitch", Kind::Pitch, gate);
     }
@@ -308,7 +310,8 @@ Voice ParseVoice(const json& v, const At& at, VoiceUse use, ClipClass clipClass,
         at.Fail("missing field \"speech\"");
     }
     voice.seed = seeds.Next();  // drawn even when overridden, so other voices keep their seeds
-    if (const json* s = Find(v, "seed")) voice.seed = static_cast<std::uint32_t>(Integer(*s, at / "seed", 0, 2147483647));
+    if (const json* s = Find(v, "seed"))
+        voice.seed = static_cast<std::uint32_t>(Integer(*s, at / "seed", 0, 2147483647));
     return voice;
 }
 
@@ -452,7 +455,8 @@ double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0
 Recipe ParseRecipe(const json& doc, const std::string& file) {
     const At root{file, ""};
     RequireObject(doc, root);
-    CheckKeys(doc, root, {"description", "class", "length", "level_db", "seed", "voices", "sequence", "master", "width"});
+    CheckKeys(doc, root,
+              {"description", "class", "length", "level_db", "seed", "voices", "sequence", "master", "width"});
     Recipe r;
     r.file = file;
     r.description = String(Require(doc, "description", root), root / "description");
@@ -461,13 +465,15 @@ Recipe ParseRecipe(const json& doc, const std::string& file) {
                                     {{"oneshot", ClipClass::OneShot}, {"loop", ClipClass::Loop}}, "class");
     if (const json* len = Find(doc, "length")) {
         const bool loop = r.clipClass == ClipClass::Loop;
-        if (len->is_number() && len->get<double>() <= 0.0) (root / "length").Fail("must be positive, got " + Describe(*len));
+        if (len->is_number() && len->get<double>() <= 0.0)
+            (root / "length").Fail("must be positive, got " + Describe(*len));
         r.length = loop ? Number(*len, root / "length", kLoopMinSeconds, kLoopMaxSeconds)
                         : Number(*len, root / "length", 0.0, kOneShotMaxSeconds);
     }
     OptNumber(doc, "level_db", root, -12.0, 3.0, r.levelDb);
     OptNumber(doc, "width", root, 0.0, 1.0, r.width);
-    if (const json* s = Find(doc, "seed")) r.seed = static_cast<std::uint32_t>(Integer(*s, root / "seed", 0, 2147483647));
+    if (const json* s = Find(doc, "seed"))
+        r.seed = static_cast<std::uint32_t>(Integer(*s, root / "seed", 0, 2147483647));
 
     Seeds seeds{r.seed};
     if (const json* voices = Find(doc, "voices")) {
@@ -476,7 +482,8 @@ Recipe ParseRecipe(const json& doc, const std::string& file) {
         for (std::size_t i = 0; i < voices->size(); ++i)
             r.voices.push_back(ParseVoice((*voices)[i], vat[i], VoiceUse::Clip, r.clipClass, seeds));
     }
-    if (const json* seq = Find(doc, "sequence")) r.sequence = ParseSequence(*seq, root / "sequence", r.clipClass, seeds);
+    if (const json* seq = Find(doc, "sequence"))
+        r.sequence = ParseSequence(*seq, root / "sequence", r.clipClass, seeds);
     if (r.voices.empty() && !r.sequence) root.Fail("nothing to play: give \"voices\" or a \"sequence\"");
     if (r.clipClass == ClipClass::Loop && !r.length && !r.sequence)
         root.Fail("missing field \"length\" (a loop without a sequence needs one)");
@@ -488,9 +495,7 @@ Recipe ParseRecipeText(const std::string& text, const std::string& file) {
     json doc;
     try {
         doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        throw RecipeError(file + ": invalid JSON: " + e.what());
-    }
+    } catch (const json::parse_error& e) { throw RecipeError(file + ": invalid JSON: " + e.what()); }
     return ParseRecipe(doc, file);
 }
 

@@ -71,7 +71,7 @@ struct Filter {
     Sweep cutoff = Sweep::Constant(1000.0);
     double q = 0.7071;
     int poles = 2;  // 1: one-pole (6 dB/octave), 2: biquad (12 dB/octave); band-pass is always 2
-    Lfo wobble;     // moves the cutoff up and down, depth in octaves
+    Lfo wobble;  // moves the cutoff up and down, depth in octaves
 };
 
 // Spoken text rendered by espeak-ng at build time, then played back at `rate` (above 1 raises the
@@ -79,7 +79,7 @@ struct Filter {
 struct Speech {
     std::string text;
     std::string voice = "en";
-    int pitch = 50;   // espeak-ng's 0..99
+    int pitch = 50;  // espeak-ng's 0..99
     int speed = 150;  // words per minute
     int amplitude = 100;
     double rate = 1.0;
@@ -101,10 +101,10 @@ struct Voice {
     Source source = Source::Sine;
     double start = 0.0;
     std::optional<double> length;  // gate in seconds; the release follows. Speech defaults to its own length
-    bool continuous = false;       // loops only: sounds through the whole loop, with no envelope
+    bool continuous = false;  // loops only: sounds through the whole loop, with no envelope
     Sweep pitch = Sweep::Constant(440.0);
     Sweep bend = Sweep::Constant(0.0);  // semitones added to the pitch
-    double transpose = 0.0;             // semitones; used by instrument layers
+    double transpose = 0.0;  // semitones; used by instrument layers
     Sweep volume = Sweep::Constant(1.0);
     double duty = 0.5;  // square only: fraction of the cycle spent high
     Envelope envelope;
@@ -126,8 +126,8 @@ struct Step {
 
 struct Track {
     std::vector<Voice> instrument;  // layers; their pitch comes from the note, shifted by `transpose`
-    std::vector<Step> steps;        // one per step, cycled to fill the sequence
-    double gate = 0.8;              // fraction of the note's steps the gate stays open
+    std::vector<Step> steps;  // one per step, cycled to fill the sequence
+    double gate = 0.8;  // fraction of the note's steps the gate stays open
     double volume = 1.0;
 };
 
@@ -147,7 +147,7 @@ struct Recipe {
     std::string description;
     ClipClass clipClass = ClipClass::OneShot;
     std::optional<double> length;  // seconds; loops default to their sequence's length
-    double levelDb = 0.0;          // offset from the class loudness target
+    double levelDb = 0.0;  // offset from the class loudness target
     std::uint32_t seed = 1;
     std::vector<Voice> voices;
     std::optional<Sequence> sequence;

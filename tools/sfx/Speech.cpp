@@ -1,7 +1,7 @@
 // Speech through the espeak-ng program. Its output is deterministic for fixed text, voice, pitch,
 // speed and amplitude, so the clips built from it are too.
-#include <spawn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,11 +55,11 @@ std::vector<float> Speak(const Speech& s, const std::string& file, int* sampleRa
     const std::string log = dir / "espeak.log";
     // No shell: the text goes to espeak-ng as one argument, exactly as written.
     std::vector<std::string> args = {"espeak-ng", "-z",
-                                     "-v", s.voice,
-                                     "-p", std::to_string(s.pitch),
-                                     "-s", std::to_string(s.speed),
-                                     "-a", std::to_string(s.amplitude),
-                                     "-w", wav,
+                                     "-v",        s.voice,
+                                     "-p",        std::to_string(s.pitch),
+                                     "-s",        std::to_string(s.speed),
+                                     "-a",        std::to_string(s.amplitude),
+                                     "-w",        wav,
                                      s.text};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

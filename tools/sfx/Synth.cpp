@@ -15,12 +15,12 @@ namespace {
 
 constexpr double kSr = kSampleRate;
 constexpr double kRingSeconds = 0.03;  // filters ring on after a note's release ends
-constexpr int kCutoffUpdate = 16;      // samples between filter coefficient updates
+constexpr int kCutoffUpdate = 16;  // samples between filter coefficient updates
 
 struct Note {
     const Voice* voice = nullptr;
     double start = 0.0;  // seconds into the clip
-    double gate = 0.0;   // seconds
+    double gate = 0.0;  // seconds
     std::optional<double> hz;  // a sequenced note's pitch, in place of the voice's
     double semitones = 0.0;
     double gain = 1.0;
@@ -88,9 +88,9 @@ class FilterChain {
 public:
     explicit FilterChain(const std::vector<Filter>& settings) : m_settings(settings) {
         for (const Filter& f : settings) {
-            const auto kind = f.type == FilterType::LowPass    ? dsp::FilterKind::LowPass
-                              : f.type == FilterType::HighPass ? dsp::FilterKind::HighPass
-                                                               : dsp::FilterKind::BandPass;
+            const auto kind = f.type == FilterType::LowPass ? dsp::FilterKind::LowPass
+                : f.type == FilterType::HighPass            ? dsp::FilterKind::HighPass
+                                                            : dsp::FilterKind::BandPass;
             m_filters.emplace_back(kind, f.poles, f.q);
         }
     }

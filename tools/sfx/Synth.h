@@ -27,10 +27,10 @@ std::vector<float> Render(const Recipe& recipe);
 
 struct Levels {
     double seconds = 0.0;
-    double peakDb = -200.0;      // sample peak
-    double rmsDb = -200.0;       // plain RMS over the whole clip
+    double peakDb = -200.0;  // sample peak
+    double rmsDb = -200.0;  // plain RMS over the whole clip
     double loudnessDb = -200.0;  // gated RMS: 100 ms blocks within 20 dB of the loudest block
-    double highDb = -200.0;      // energy above 5 kHz relative to the whole, a harshness hint
+    double highDb = -200.0;  // energy above 5 kHz relative to the whole, a harshness hint
 };
 
 // Measures a clip. An empty or silent clip reports the -200 floor.
@@ -38,7 +38,7 @@ Levels Measure(const std::vector<float>& samples, int sampleRate = kSampleRate);
 
 // Wrap-around step of a loop against its ordinary neighbouring steps.
 struct Seam {
-    double wrapStep = 0.0;     // |first - last|
+    double wrapStep = 0.0;  // |first - last|
     double typicalStep = 0.0;  // 99th percentile of |x[i+1] - x[i]|
     double maxStep = 0.0;
 };

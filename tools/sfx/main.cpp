@@ -23,10 +23,10 @@ int Info(int count, char** files) {
             const std::vector<float> s = lh::sfx::ReadAudioFile(files[i], &rate);
             const lh::sfx::Levels l = lh::sfx::Measure(s, rate);
             const lh::sfx::Seam seam = lh::sfx::MeasureSeam(s);
-            std::printf("%s: %.3f s, peak %.1f dBFS, RMS %.1f dBFS, loudness %.1f dBFS, above 5 kHz %.1f dB, "
-                        "wrap step %.4f (typical %.4f)\n",
-                        files[i], l.seconds, l.peakDb, l.rmsDb, l.loudnessDb, l.highDb, seam.wrapStep,
-                        seam.typicalStep);
+            std::printf(
+                "%s: %.3f s, peak %.1f dBFS, RMS %.1f dBFS, loudness %.1f dBFS, above 5 kHz %.1f dB, "
+                "wrap step %.4f (typical %.4f)\n",
+                files[i], l.seconds, l.peakDb, l.rmsDb, l.loudnessDb, l.highDb, seam.wrapStep, seam.typicalStep);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "lh-sfx: %s\n", e.what());
             ++failures;

@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPackedContent = "data.pak";   // in the APK's assets
-constexpr const char* kPackedBundles = "bundles";    // in the APK's assets
-constexpr Sint64 kCompareTail = 64 * 1024;           // a zip's central directory is at its end
+constexpr const char* kPackedContent = "data.pak";  // in the APK's assets
+constexpr const char* kPackedBundles = "bundles";  // in the APK's assets
+constexpr Sint64 kCompareTail = 64 * 1024;  // a zip's central directory is at its end
 
 std::string InternalFolder() {
     const char* path = SDL_AndroidGetInternalStoragePath();
@@ -36,8 +36,8 @@ std::string InternalFolder() {
 std::vector<char> Tail(SDL_RWops* rw, Sint64 size) {
     Sint64 n = std::min(size, kCompareTail);
     std::vector<char> bytes(static_cast<size_t>(n));
-    if (n > 0 && (SDL_RWseek(rw, size - n, RW_SEEK_SET) < 0 ||
-                  SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size())) {
+    if (n > 0 &&
+        (SDL_RWseek(rw, size - n, RW_SEEK_SET) < 0 || SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size())) {
         return {};
     }
     return bytes;
