@@ -109,6 +109,12 @@ struct Rect {
     constexpr Vec2 Min() const { return {x, y}; }
     constexpr Vec2 Max() const { return {x + w, y + h}; }
     constexpr Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    // The smallest rectangle holding both.
+    constexpr Rect Union(const Rect& o) const {
+        const float x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+        const float x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 

@@ -32,23 +32,6 @@ void SetAlpha(SceneObject* o, float a) {
     }
 }
 
-bool Bounds(SceneObject* o, Rect& out) {
-    bool any = false;
-    if (!o) return false;
-    for (Renderer* r : o->GetComponentsInChildren<Renderer>()) {
-        Rect b;
-        if (!r->isActiveAndEnabled() || !r->WorldBounds(b)) continue;
-        if (any) {
-            const float x0 = std::min(out.x, b.x), y0 = std::min(out.y, b.y);
-            const float x1 = std::max(out.x + out.w, b.x + b.w), y1 = std::max(out.y + out.h, b.y + b.h);
-            out = {x0, y0, x1 - x0, y1 - y0};
-        } else {
-            out = b;
-        }
-        any = true;
-    }
-    return any;
-}
 }  // namespace
 
 bool DriveHint::TruckBounds(const Truck& truck, Rect& out) { return TruckWorldBounds(truck, out); }
@@ -115,7 +98,7 @@ void DriveHint::Place(Camera& cam) {
             const Vec2 press{screen.x * (left ? 1 - fx : fx), screen.y * fy};
             MoveTo(cam, press);
             Rect hand;
-            if (!_Hand || !Bounds(_Hand.Get(), hand)) {
+            if (!_Hand || !RenderedBounds<Renderer>(_Hand.Get(), hand)) {
                 placed = true;
                 break;
             }

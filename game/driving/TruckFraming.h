@@ -3,10 +3,26 @@
 #pragma once
 
 #include "core/Math.h"
+#include "core/SceneObject.h"
 
 namespace lh::game {
 
 class Truck;
+
+// The union of the world bounds of the active renderers of type R at or below root. False
+// when none draws anything.
+template <class R>
+bool RenderedBounds(SceneObject* root, Rect& out) {
+    bool any = false;
+    if (!root) return false;
+    for (R* r : root->GetComponentsInChildren<R>()) {
+        Rect b;
+        if (!r->isActiveAndEnabled() || !r->WorldBounds(b)) continue;
+        out = any ? out.Union(b) : b;
+        any = true;
+    }
+    return any;
+}
 
 // The union of the world bounds of the truck's active sprites (body, bed, wheels, lights,
 // driver, cargo); particles are left out, since smoke drifts off on purpose. False when the

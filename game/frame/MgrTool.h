@@ -44,8 +44,10 @@ public:
 
     void CollectionAnimation(SceneObject* container, SceneObject* go1, SceneObject* go2, float y, float time,
                              float duration, Action<> action);
-    Routine IE_Collection(Ref<SceneObject> container, Ref<SceneObject> go1, Ref<SceneObject> go2, float y, float time,
-                          float duration, Action<> action);
+    // Uses nothing of the manager: the goods' flight (CollectionProp) runs the same routine
+    // on the good.
+    static Routine IE_Collection(Ref<SceneObject> container, Ref<SceneObject> go1, Ref<SceneObject> go2, float y,
+                                 float time, float duration, Action<> action);
 
     // A random integer in [from, to) other than except. When the range holds no other
     // value it logs and returns from instead of drawing for ever.

@@ -3,6 +3,15 @@
 # Runs the game with the given arguments (--report ${report_path} is added), fails on a
 # non-zero exit or a missing report, and sets ${out_var} to the report's text and
 # E2E_STDERR (in the caller) to what the game printed on stderr.
+# Fails unless every named variable was given (-DVAR=...); `who` names the check.
+macro(lh_e2e_require who)
+  foreach(var ${ARGN})
+    if(NOT DEFINED ${var})
+      message(FATAL_ERROR "${who}: -D${var}=... is required")
+    endif()
+  endforeach()
+endmacro()
+
 # Each run keeps its preferences in a folder of its own beside its report, so runs in
 # parallel never share (or race on) the user's preference file.
 function(lh_e2e_run report_path out_var)
@@ -61,4 +70,30 @@ function(lh_e2e_hundredths text out)
     endif()
   endif()
   set(${out} ${v} PARENT_SCOPE)
+endfunction()
+
+# Drives a level from its own scene on SCRIPT for SECONDS (seed 1) and checks that the run
+# started there and logged no error; sets ${out_var} to the report (a macro, so E2E_ERRORS
+# and E2E_STDERR reach the caller too).
+macro(lh_e2e_drive level out_var)
+  lh_e2e_run("${REPORT}" ${out_var} --headless --scene ${level} --data "${DATA}" --script "${SCRIPT}"
+             --seconds ${SECONDS} --seed 1)
+  lh_e2e_expect_first_scene("${${out_var}}" ${level})
+  lh_e2e_expect_no_errors("${${out_var}}")
+endmacro()
+
+# Fails unless the reward stars shown match the stars collected: one up to 10, two up to
+# 20, three above. Sets `expected` (in the caller) to the reward stars due.
+function(lh_e2e_expect_reward_stars stars rewards)
+  if(stars LESS_EQUAL 10)
+    set(expected 1)
+  elseif(stars LESS_EQUAL 20)
+    set(expected 2)
+  else()
+    set(expected 3)
+  endif()
+  if(NOT rewards EQUAL expected)
+    message(FATAL_ERROR "${stars} stars collected but ${rewards} reward stars shown (expected ${expected})")
+  endif()
+  set(expected ${expected} PARENT_SCOPE)
 endfunction()

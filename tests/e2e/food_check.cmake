@@ -5,18 +5,11 @@
 # brake at speed, the reverse after it and fewer than three reward stars; for the careful
 # drive, three.
 #   cmake -DGAME=... -DDATA=... -DSCRIPT=... -DREPORT=... -DMODE=hasty|careful -DSECONDS=... -P food_check.cmake
-foreach(var GAME DATA SCRIPT REPORT MODE SECONDS)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "food_check: -D${var}=... is required")
-  endif()
-endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/e2e_common.cmake)
+lh_e2e_require(food_check GAME DATA SCRIPT REPORT MODE SECONDS)
 
-lh_e2e_run("${REPORT}" report --headless --scene foodfactory --data "${DATA}" --script "${SCRIPT}"
-           --seconds ${SECONDS} --seed 1)
-lh_e2e_expect_first_scene("${report}" foodfactory)
-lh_e2e_expect_no_errors("${report}")
+lh_e2e_drive(foodfactory report)
 
 # Walk the game's events.
 set(stop_t "")
@@ -60,16 +53,7 @@ endif()
 if(NOT cheers STREQUAL "ON" AND NOT cheers STREQUAL "true")
   message(FATAL_ERROR "\"end_cheers\" did not play at the finish (${cheers})")
 endif()
-if(stars LESS_EQUAL 10)
-  set(expected 1)
-elseif(stars LESS_EQUAL 20)
-  set(expected 2)
-else()
-  set(expected 3)
-endif()
-if(NOT rewards EQUAL expected)
-  message(FATAL_ERROR "${stars} stars collected but ${rewards} reward stars shown (expected ${expected})")
-endif()
+lh_e2e_expect_reward_stars(${stars} ${rewards})
 if(load_t STREQUAL "" OR NOT load_scene STREQUAL "title")
   message(FATAL_ERROR "no load of \"title\" was asked for after the finish")
 endif()

@@ -7,18 +7,11 @@
 #   cmake -DGAME=... -DDATA=... -DSCRIPT=... -DREPORT=... -DMODE=hasty|careful -DSECONDS=... -P fruit_check.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 cmake_policy(SET CMP0054 NEW)  # quoted strings in if() are strings, never variable names
-foreach(var GAME DATA SCRIPT REPORT MODE SECONDS)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "fruit_check: -D${var}=... is required")
-  endif()
-endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/e2e_common.cmake)
+lh_e2e_require(fruit_check GAME DATA SCRIPT REPORT MODE SECONDS)
 
-lh_e2e_run("${REPORT}" report --headless --scene fruitfactory --data "${DATA}" --script "${SCRIPT}"
-           --seconds ${SECONDS} --seed 1)
-lh_e2e_expect_first_scene("${report}" fruitfactory)
-lh_e2e_expect_no_errors("${report}")
+lh_e2e_drive(fruitfactory report)
 
 set(stop_seen FALSE)
 set(stars "")
@@ -75,16 +68,7 @@ endif()
 if(stars STREQUAL "")
   message(FATAL_ERROR "no success display after the stop line")
 endif()
-if(stars LESS_EQUAL 10)
-  set(expected 1)
-elseif(stars LESS_EQUAL 20)
-  set(expected 2)
-else()
-  set(expected 3)
-endif()
-if(NOT rewards EQUAL expected)
-  message(FATAL_ERROR "${stars} stars collected but ${rewards} reward stars shown (expected ${expected})")
-endif()
+lh_e2e_expect_reward_stars(${stars} ${rewards})
 if(NOT load_scene STREQUAL "title")
   message(FATAL_ERROR "no load of \"title\" was asked for after the finish")
 endif()

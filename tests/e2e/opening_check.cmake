@@ -3,16 +3,12 @@
 # plus its 0.1 s load delay after the start, "title" when expected, and no errors.
 #   cmake -DGAME=... -DDATA=... -DREPORT=... -DSECONDS=... [-DSCRIPT=...]
 #         (-DTITLE_AFTER_LOGO=hundredths | -DTITLE_AT=hundredths) -P opening_check.cmake
-foreach(var GAME DATA REPORT SECONDS)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "opening_check: -D${var}=... is required")
-  endif()
-endforeach()
 if(NOT DEFINED TITLE_AFTER_LOGO AND NOT DEFINED TITLE_AT)
   message(FATAL_ERROR "opening_check: -DTITLE_AFTER_LOGO or -DTITLE_AT is required")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/e2e_common.cmake)
+lh_e2e_require(opening_check GAME DATA REPORT SECONDS)
 set(args --headless --data "${DATA}" --seconds ${SECONDS})
 if(DEFINED SCRIPT)
   list(APPEND args --script "${SCRIPT}")

@@ -2,13 +2,9 @@
 # sandbox scene entered, no errors logged, and the truck further right after driving
 # forward than when the finger went down.
 #   cmake -DGAME=... -DDATA=... -DSCRIPT=... -DREPORT=... -P sandbox_check.cmake
-foreach(var GAME DATA SCRIPT REPORT)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "sandbox_check: -D${var}=... is required")
-  endif()
-endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/e2e_common.cmake)
+lh_e2e_require(sandbox_check GAME DATA SCRIPT REPORT)
 lh_e2e_run("${REPORT}" report --headless --scene sandbox --data "${DATA}" --script "${SCRIPT}" --seconds 6)
 lh_e2e_expect_first_scene("${report}" sandbox)
 lh_e2e_expect_no_errors("${report}")

@@ -8,18 +8,11 @@
 # two high bubbles popped by its taps and the scare spot met in both directions.
 #   cmake -DGAME=... -DDATA=... -DSCRIPT=... -DREPORT=... -DMODE=held|careful -DSECONDS=... -P toy_check.cmake
 cmake_policy(SET CMP0054 NEW)  # quoted strings in if() are strings, never variable names
-foreach(var GAME DATA SCRIPT REPORT MODE SECONDS)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "toy_check: -D${var}=... is required")
-  endif()
-endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/e2e_common.cmake)
+lh_e2e_require(toy_check GAME DATA SCRIPT REPORT MODE SECONDS)
 
-lh_e2e_run("${REPORT}" report --headless --scene toyfactory --data "${DATA}" --script "${SCRIPT}"
-           --seconds ${SECONDS} --seed 1)
-lh_e2e_expect_first_scene("${report}" toyfactory)
-lh_e2e_expect_no_errors("${report}")
+lh_e2e_drive(toyfactory report)
 
 set(stop_t "")
 set(stars "")
@@ -101,16 +94,7 @@ endforeach()
 if(stop_t STREQUAL "")
   message(FATAL_ERROR "the truck never reached the stop line")
 endif()
-if(stars LESS_EQUAL 10)
-  set(expected 1)
-elseif(stars LESS_EQUAL 20)
-  set(expected 2)
-else()
-  set(expected 3)
-endif()
-if(NOT rewards EQUAL expected)
-  message(FATAL_ERROR "${stars} stars collected but ${rewards} reward stars shown (expected ${expected})")
-endif()
+lh_e2e_expect_reward_stars(${stars} ${rewards})
 if(MODE STREQUAL "careful" AND NOT expected EQUAL 3)
   message(FATAL_ERROR "a careful drive collected only ${stars} stars")
 elseif(MODE STREQUAL "held" AND expected EQUAL 3)
