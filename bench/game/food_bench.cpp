@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Engine.h"
+#include "bench/game/GameBench.h"
 #include "core/Time.h"
 #include "game/Game.h"
 #include "input/Input.h"
@@ -24,28 +25,9 @@
 
 int main(int argc, char** argv) {
     const bool windowed = argc > 1 && std::strcmp(argv[1], "--windowed") == 0;
-    if (windowed && !std::getenv("DISPLAY")) {
-        std::printf("bench_food --windowed: no display (run it under xvfb-run); skipped\n");
-        return 0;
-    }
-    if (windowed) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    lh::RunOptions options;
-    options.headless = !windowed;
-    options.data = LH_DATA_DIR;
-    options.windowWidth = 1280;
-    options.windowHeight = 720;
-    options.prefsFolder = "/tmp/lh-bench-food-prefs";
+    if (lh::bench::NoDisplayFor("bench_food", windowed)) return 0;
+    if (!lh::bench::StartGame("bench_food", "foodfactory", windowed, argc > 0 ? argv[0] : nullptr)) return 1;
     lh::Engine& engine = lh::Engine::Get();
-    engine.onStarted = [] { lh::game::RegisterGameTypes(); };
-    if (!engine.Init(options, argc > 0 ? argv[0] : "bench_food")) {
-        std::printf("bench_food: the engine could not start (is the content built in %s?)\n", LH_DATA_DIR);
-        return 1;
-    }
-    if (!lh::SceneManager::LoadSceneNow("foodfactory")) {
-        std::printf("bench_food: no \"foodfactory\" scene\n");
-        engine.Shutdown();
-        return 1;
-    }
     const float dt = 1.0f / 60.0f;
     const lh::Vec2 finger{lh::Device::ScreenWidth() * 0.8f, lh::Device::ScreenHeight() * 0.5f};
     engine.Frame(dt);

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "app/Engine.h"
+#include "bench/game/GameBench.h"
 #include "core/Time.h"
 #include "game/Game.h"
 #include "input/Input.h"
@@ -22,28 +23,9 @@
 
 int main(int argc, char** argv) {
     const bool windowed = argc > 1 && std::strcmp(argv[1], "--windowed") == 0;
-    if (windowed && !std::getenv("DISPLAY")) {
-        std::printf("bench_fruit --windowed: no display (run it under xvfb-run); skipped\n");
-        return 0;
-    }
-    if (windowed) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    lh::RunOptions options;
-    options.headless = !windowed;
-    options.data = LH_DATA_DIR;
-    options.windowWidth = 1280;
-    options.windowHeight = 720;
-    options.prefsFolder = "/tmp/lh-bench-fruit-prefs";
+    if (lh::bench::NoDisplayFor("bench_fruit", windowed)) return 0;
+    if (!lh::bench::StartGame("bench_fruit", "fruitfactory", windowed, argc > 0 ? argv[0] : nullptr)) return 1;
     lh::Engine& engine = lh::Engine::Get();
-    engine.onStarted = [] { lh::game::RegisterGameTypes(); };
-    if (!engine.Init(options, argc > 0 ? argv[0] : "bench_fruit")) {
-        std::printf("bench_fruit: the engine could not start (is the content built in %s?)\n", LH_DATA_DIR);
-        return 1;
-    }
-    if (!lh::SceneManager::LoadSceneNow("fruitfactory")) {
-        std::printf("bench_fruit: no \"fruitfactory\" scene\n");
-        engine.Shutdown();
-        return 1;
-    }
     const float dt = 1.0f / 60.0f;
     const lh::Vec2 finger{lh::Device::ScreenWidth() * 0.8f, lh::Device::ScreenHeight() * 0.5f};
     engine.Frame(dt);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Engine.h"
+#include "bench/game/GameBench.h"
 #include "core/Random.h"
 #include "core/Transform.h"
 #include "core/World.h"
@@ -21,21 +22,8 @@
 #include "scene/Template.h"
 
 int main(int argc, char** argv) {
-    lh::RunOptions options;
-    options.headless = true;
-    options.data = LH_DATA_DIR;
-    options.prefsFolder = "/tmp/lh-bench-goods-prefs";
+    if (!lh::bench::StartGame("bench_goods", "foodloading", false, argc > 0 ? argv[0] : nullptr)) return 1;
     lh::Engine& engine = lh::Engine::Get();
-    engine.onStarted = [] { lh::game::RegisterGameTypes(); };
-    if (!engine.Init(options, argc > 0 ? argv[0] : "bench_goods")) {
-        std::printf("bench_goods: the engine could not start (is the content built in %s?)\n", LH_DATA_DIR);
-        return 1;
-    }
-    if (!lh::SceneManager::LoadSceneNow("foodloading")) {
-        std::printf("bench_goods: no \"foodloading\" scene\n");
-        engine.Shutdown();
-        return 1;
-    }
     const float dt = 1.0f / 60.0f;
     engine.Frame(dt);
     lh::World& world = lh::World::Get();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Engine.h"
+#include "bench/game/GameBench.h"
 #include "game/Game.h"
 #include "game/frame/App.h"
 #include "game/frame/MgrLevel.h"
@@ -44,22 +45,10 @@ int main(int argc, char** argv) {
     const char* types[] = {"resource", "bundle"};
     for (const char* type : types) {
         // One engine run per asset type, as the game would make it.
-        lh::RunOptions options;
-        options.headless = true;
-        options.data = LH_DATA_DIR;
-        options.assetType = type;
-        options.prefsFolder = "/tmp/lh-bench-scene-prefs";
+        if (!lh::bench::StartGame("bench_scene_changes", "title", false, argc > 0 ? argv[0] : nullptr,
+                                  [&](lh::RunOptions& o) { o.assetType = type; }))
+            return 1;
         lh::Engine& engine = lh::Engine::Get();
-        engine.onStarted = [] { lh::game::RegisterGameTypes(); };
-        if (!engine.Init(options, argc > 0 ? argv[0] : "bench_scene_changes")) {
-            std::printf("bench_scene_changes: the engine could not start (is the content built in %s?)\n", LH_DATA_DIR);
-            return 1;
-        }
-        if (!lh::SceneManager::LoadSceneNow("title")) {
-            std::printf("bench_scene_changes: no \"title\" scene\n");
-            engine.Shutdown();
-            return 1;
-        }
         const float dt = 0.1f;  // the loader's waits pass in few frames
         double after100 = 0;
         for (int i = 1; i <= changes; ++i) {

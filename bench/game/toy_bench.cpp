@@ -11,29 +11,15 @@
 #include <cstdio>
 
 #include "app/Engine.h"
+#include "bench/game/GameBench.h"
 #include "game/Game.h"
 #include "input/Input.h"
 #include "io/Device.h"
 #include "scene/SceneManager.h"
 
 int main(int argc, char** argv) {
-    lh::RunOptions options;
-    options.headless = true;
-    options.data = LH_DATA_DIR;
-    options.windowWidth = 1280;
-    options.windowHeight = 720;
-    options.prefsFolder = "/tmp/lh-bench-toy-prefs";
+    if (!lh::bench::StartGame("bench_toy", "toyfactory", false, argc > 0 ? argv[0] : nullptr)) return 1;
     lh::Engine& engine = lh::Engine::Get();
-    engine.onStarted = [] { lh::game::RegisterGameTypes(); };
-    if (!engine.Init(options, argc > 0 ? argv[0] : "bench_toy")) {
-        std::printf("bench_toy: the engine could not start (is the content built in %s?)\n", LH_DATA_DIR);
-        return 1;
-    }
-    if (!lh::SceneManager::LoadSceneNow("toyfactory")) {
-        std::printf("bench_toy: no \"toyfactory\" scene\n");
-        engine.Shutdown();
-        return 1;
-    }
     const float dt = 1.0f / 60.0f;
     engine.Frame(dt);
     lh::Input::TouchDown(0, {lh::Device::ScreenWidth() * 0.8f, lh::Device::ScreenHeight() * 0.5f});
