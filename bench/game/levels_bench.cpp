@@ -1,0 +1,151 @@
+// bench_levels [--rounds N] [LEVEL...]
+//
+// Every driving level headless, as a held finger plays it: the engine started on the level
+// (as bench_toy and the others do), one frame, a finger on the right half of the screen,
+// then 45 s of game time at the headless clock's 1/60 s. Rounds are interleaved (each
+// round runs every level once, in a rotated order), so a loaded machine weighs on every
+// level alike; pin the process to one core (taskset -c N) for the figures to mean "one
+// core". Prints per level the medians over the rounds of frames per second of wall time
+// and of the frame times' median and 95th percentile, names the busiest level (the fewest
+// frames per second) and prints its figures beside their goals, with the peak resident
+// memory.
+//
+// The fixed step is 0.02 s and a headless frame 1/60 s, so five frames in six run one
+// physics step and the sixth runs none: the percentiles are of all frames, and the
+// frames that ran a step are also given on their own (their median is the figure's
+// median; the step-less ones are the cheap tail, never the 95th percentile).
+// Figures only: nothing here fails on a slow machine.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/Engine.h"
+#include "bench/game/GameBench.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "game/frame/App.h"
+#include "input/Input.h"
+#include "io/Device.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kFrames = 2700;  // 45 s of game time: each level's finish or stop line
+constexpr double kGoalFps = 20000, kGoalTail = 1.5;
+
+// Counts the fixed steps of each frame.
+class StepCounter final : public lh::EngineSystem {
+public:
+    int steps = 0;
+    void FixedStep(float) override { ++steps; }
+};
+
+struct Run {
+    double fps = 0, p50 = 0, p95 = 0, stepP50 = 0, stepP95 = 0;
+    int stepless = 0, doubled = 0;
+};
+
+double At(const std::vector<double>& sorted, double q) {
+    if (sorted.empty()) return 0;
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+}
+
+bool RunLevel(const std::string& level, const char* argv0, Run& out) {
+    if (!lh::bench::StartGame("bench_levels", level, false, argv0)) return false;
+    lh::Engine& engine = lh::Engine::Get();
+    StepCounter counter;
+    lh::World::Get().AddSystem(&counter, 1 << 30);
+    engine.Frame(kFrameTime);
+    lh::Input::TouchDown(0, {lh::Device::ScreenWidth() * 0.8f, lh::Device::ScreenHeight() * 0.5f});
+    std::vector<double> all, stepped;
+    all.reserve(kFrames);
+    stepped.reserve(kFrames);
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+        counter.steps = 0;
+        auto frameBegin = std::chrono::steady_clock::now();
+        engine.Frame(kFrameTime);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameBegin).count();
+        all.push_back(ms);
+        if (counter.steps == 0) ++out.stepless;
+        else stepped.push_back(ms);
+        if (counter.steps > 1) ++out.doubled;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    lh::World::Get().RemoveSystem(&counter);
+    engine.Shutdown();
+    lh::game::App::ResetStatics();
+    std::sort(all.begin(), all.end());
+    std::sort(stepped.begin(), stepped.end());
+    out.fps = kFrames / seconds;
+    out.p50 = At(all, 0.5);
+    out.p95 = At(all, 0.95);
+    out.stepP50 = At(stepped, 0.5);
+    out.stepP95 = At(stepped, 0.95);
+    return true;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 5;
+    std::vector<std::string> levels;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        else levels.push_back(argv[i]);
+    }
+    if (levels.empty()) levels = {"foodfactory", "fruitfactory", "toyfactory", "carfactory"};
+#ifndef NDEBUG
+    std::printf("note: an unoptimised build; the timings below do not mean much (use the release preset)\n");
+#endif
+    lh::Log::SetQuiet(true);
+    const size_t n = levels.size();
+    std::vector<std::vector<Run>> runs(n);
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t k = 0; k < n; ++k) {
+            size_t i = (k + static_cast<size_t>(r)) % n;
+            Run run;
+            if (!RunLevel(levels[i], argc > 0 ? argv[0] : nullptr, run)) return 1;
+            runs[i].push_back(run);
+        }
+    }
+    std::printf("headless levels, finger held, %d frames of 1/60 s (%.0f s of game time) each, medians of %d "
+                "interleaved rounds\n",
+                kFrames, kFrames * kFrameTime, rounds);
+    std::printf("  %-14s %10s %9s %9s %8s   %s\n", "level", "frames/s", "p50 ms", "p95 ms", "p95/p50",
+                "frames with a step: p50, p95, p95/p50; frames without one");
+    size_t busiest = 0;
+    std::vector<double> fps(n), p50(n), p95(n);
+    for (size_t i = 0; i < n; ++i) {
+        auto pick = [&](double Run::*field) {
+            std::vector<double> v;
+            for (const Run& run : runs[i]) v.push_back(run.*field);
+            return Median(v);
+        };
+        fps[i] = pick(&Run::fps);
+        p50[i] = pick(&Run::p50);
+        p95[i] = pick(&Run::p95);
+        double sp50 = pick(&Run::stepP50), sp95 = pick(&Run::stepP95);
+        std::printf("  %-14s %10.0f %9.4f %9.4f %8.2f   %.4f, %.4f, %.2f; %d (%d with two steps)\n", levels[i].c_str(),
+                    fps[i], p50[i], p95[i], p95[i] / p50[i], sp50, sp95, sp95 / sp50, runs[i].front().stepless,
+                    runs[i].front().doubled);
+        if (fps[i] < fps[busiest]) busiest = i;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("busiest level: \"%s\": %.0f frames per second (goal %.0f or more), p95/p50 %.2f (goal %.1f or less)\n",
+                levels[busiest].c_str(), fps[busiest], kGoalFps, p95[busiest] / p50[busiest], kGoalTail);
+    std::printf("peak resident memory: %.1f MB (goal 150 or less)\n", usage.ru_maxrss / 1024.0);
+    return 0;
+}
