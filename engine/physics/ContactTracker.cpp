@@ -81,6 +81,7 @@ ContactTracker::Pair* ContactTracker::Find(Collider2D* a, Collider2D* b, bool cr
     if (!p) {
         m_Pairs.push_back(std::make_unique<Pair>());
         p = m_Pairs.back().get();
+        p->order = m_NextOrder++;
         m_Index[key] = p;
     } else {
         --m_DeadCount;
@@ -103,14 +104,25 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
-    Find(a, b, true)->contacts.push_back(contact);
+    Pair* p = Find(a, b, true);
+    if (p->contacts.empty()) NoteChanged(p);
+    p->contacts.push_back(contact);
 }
 
 void ContactTracker::EndContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
-    if (Pair* p = Find(a, b, false)) std::erase(p->contacts, contact);
+    if (Pair* p = Find(a, b, false)) {
+        std::erase(p->contacts, contact);
+        if (p->contacts.empty()) NoteChanged(p);
+    }
+}
+
+void ContactTracker::NoteChanged(Pair* p) {
+    if (p->changed) return;
+    p->changed = true;
+    m_Changed.push_back(p);
 }
 
 void ContactTracker::EndPairsOf(Collider2D* c) {
@@ -131,8 +143,12 @@ void ContactTracker::EndPairsOf(Collider2D* c) {
 }
 
 void ContactTracker::TrackKinematicOverlaps(const std::vector<Rigidbody2D*>& bodies) {
-    if (m_AnyManual)
-        for (auto& p : m_Pairs) p->manual = false;
+    for (Pair* p : m_ManualPairs)
+        if (!p->dead) {
+            p->manual = false;
+            NoteChanged(p);
+        }
+    m_ManualPairs.clear();
     m_AnyManual = false;
     const b2BroadPhase& broadPhase = m_World.GetContactManager().m_broadPhase;
     struct Query {
@@ -154,7 +170,10 @@ void ContactTracker::TrackKinematicOverlaps(const std::vector<Rigidbody2D*>& bod
             if (!b2TestOverlap(fixture->GetShape(), child, other->GetShape(), proxy->childIndex, body->GetTransform(),
                                otherBody->GetTransform()))
                 return true;
-            self->Find(a, b, true)->manual = true;
+            Pair* p = self->Find(a, b, true);
+            if (!p->manual) self->m_ManualPairs.push_back(p);
+            p->manual = true;
+            self->NoteChanged(p);
             self->m_AnyManual = true;
             return true;
         }
@@ -306,32 +325,54 @@ void ContactTracker::DeliverQueued() {
     }
 }
 
+void ContactTracker::Visit(Pair* p, uint64_t edits) {
+    bool present = !p->contacts.empty() || p->manual;
+    if (!present) {
+        p->dead = true;
+        ++m_DeadCount;
+        if (!p->announced) return;
+    }
+    // Most resting pairs have nobody listening on either side; they only keep state.
+    if (p->quietEdit == edits || (ReceiversOf(p->a).empty() && ReceiversOf(p->b).empty())) {
+        p->quietEdit = edits;
+        p->announced = present;
+        return;
+    }
+    m_Events.push_back({!present ? Phase::Exit : p->announced ? Phase::Stay : Phase::Enter, p});
+    if (present) m_Loud.push_back(p);
+}
+
 void ContactTracker::DeliverStep() {
     // Pairs that ended earlier are referenced by nothing any more.
     if (m_DeadCount > 0) {
+        auto dead = [](const Pair* p) { return p->dead; };
+        std::erase_if(m_Loud, dead);
+        std::erase_if(m_Changed, dead);
+        std::erase_if(m_ManualPairs, dead);
         for (auto& p : m_Pairs)
             if (p->dead) m_Index.erase(p->key);
         std::erase_if(m_Pairs, [](auto& p) { return p->dead; });
         m_DeadCount = 0;
     }
     m_Events.clear();
-    for (auto& owned : m_Pairs) {
-        Pair* p = owned.get();
-        bool present = !p->contacts.empty() || p->manual;
-        if (!present) {
-            p->dead = true;
-            ++m_DeadCount;
-            if (!p->announced) continue;
-        }
-        // Most resting pairs have nobody listening on either side; they only keep state.
-        uint64_t edits = SceneObject::EditCount();
-        if (p->quietEdit == edits || (ReceiversOf(p->a).empty() && ReceiversOf(p->b).empty())) {
-            p->quietEdit = edits;
-            p->announced = present;
-            continue;
-        }
-        m_Events.push_back({!present ? Phase::Exit : p->announced ? Phase::Stay : Phase::Enter, p});
+    const uint64_t edits = SceneObject::EditCount();
+    if (edits != m_ScannedEdit) {
+        // A component came or went: any pair may have gained or lost its listeners.
+        m_ScannedEdit = edits;
+        m_Loud.clear();
+        for (auto& owned : m_Pairs) Visit(owned.get(), edits);
+    } else {
+        // The pairs listened to and the changed ones, merged in the order they were made.
+        std::sort(m_Changed.begin(), m_Changed.end(), [](const Pair* x, const Pair* y) { return x->order < y->order; });
+        m_Visit.clear();
+        std::merge(m_Loud.begin(), m_Loud.end(), m_Changed.begin(), m_Changed.end(), std::back_inserter(m_Visit),
+                   [](const Pair* x, const Pair* y) { return x->order < y->order; });
+        m_Visit.erase(std::unique(m_Visit.begin(), m_Visit.end()), m_Visit.end());
+        m_Loud.clear();
+        for (Pair* p : m_Visit) Visit(p, edits);
     }
+    for (Pair* p : m_Changed) p->changed = false;
+    m_Changed.clear();
     DeliverQueued();
     // Callbacks cannot step the world, so pairs are neither made nor freed meanwhile.
     std::vector<StepEvent> events = std::move(m_Events);

@@ -82,7 +82,9 @@ private:
         std::vector<b2Contact*> contacts;  // Box2D contacts touching now
         Vec2 velocityA, velocityB;  // body velocities when the pair first touched
         bool trigger = false, announced = false, manual = false, dead = false;
+        bool changed = false;  // in m_Changed
         uint64_t quietEdit = ~0ull;  // SceneObject::EditCount when neither side had receivers
+        uint64_t order = 0;  // when it was made: pairs are visited in this order
     };
     enum class Phase { Enter, Stay, Exit };
     struct StepEvent {
@@ -100,6 +102,8 @@ private:
 
     static Key KeyOf(const Collider2D* a, const Collider2D* b);
     Pair* Find(Collider2D* a, Collider2D* b, bool create);
+    void NoteChanged(Pair* p);
+    void Visit(Pair* p, uint64_t edits);
     void Deliver(const StepEvent& e);
     void DeliverExit(const QueuedExit& e);
     void DeliverSide(Collider2D* self, Collider2D* other, Phase phase, bool trigger,
@@ -111,6 +115,15 @@ private:
     std::vector<std::unique_ptr<Pair>> m_Pairs;
     std::unordered_map<Key, Pair*, KeyHash> m_Index;
     std::unordered_set<Key, KeyHash> m_Ignored;
+    // Each step visits the pairs somebody listens to and the pairs that began, ended or
+    // changed since the last step; the quiet resting pairs (nobody listening on either
+    // side) wait until a component comes or goes somewhere, when every pair is looked at.
+    std::vector<Pair*> m_Loud;  // in order of making
+    std::vector<Pair*> m_Changed;
+    std::vector<Pair*> m_Visit;
+    std::vector<Pair*> m_ManualPairs;
+    uint64_t m_NextOrder = 0;
+    uint64_t m_ScannedEdit = ~0ull;  // SceneObject::EditCount at the last look at every pair
     std::vector<StepEvent> m_Events;
     std::vector<QueuedExit> m_Queued;
     int m_DeadCount = 0;  // dead pairs still in m_Pairs

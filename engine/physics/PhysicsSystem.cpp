@@ -369,9 +369,11 @@ void PhysicsSystem::WriteBack() {
         // Its colliders moved along; that is no move to sync.
         for (Collider2D* c : rb->m_Colliders) c->m_SyncedVersion = c->transform()->WorldVersion();
     };
-    for (Rigidbody2D* rb : m_Bodies) {
-        b2Body* b = rb->m_Body;
-        if (b && b->GetType() != b2_staticBody && b->IsAwake()) write(rb);
+    // Box2D's own list, which its step walks anyway: a sleeping body costs a look at two
+    // of its fields, and its component and transform stay untouched.
+    for (b2Body* b = m_World->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        if (auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer)) write(rb);
     }
     // A body below another one was carried by its ancestor's write; it keeps its own
     // simulated pose. Static bodies stay carried and follow at the next sync.

@@ -114,6 +114,50 @@ TEST_F(PhysicsTest, CollisionStaysWhileSleepingAndCarriesBothPointsOfView) {
     EXPECT_TRUE(HitsOf("Box", "C-").at(0).collision.contacts.empty());
 }
 
+// Resting pairs nobody listens to are left alone between steps while listened-to ones are
+// reported every step: a listener added to a quiet box resting asleep hears stays (its
+// pair began long ago) and the exit; a box dropped later enters, and in the step it does
+// its enter comes after the stays of the pairs made before it.
+TEST_F(PhysicsTest, QuietRestingPairsKeepTheirStateAndListenedOnesStayEveryStep) {
+    SceneObject* ground = Object("Ground", {0, 0});
+    Box(ground, {20, 1});
+    SceneObject* quiet = Object("Quiet", {-4, 2});
+    Rigidbody2D* quietBody = Body(quiet);
+    Box(quiet, {1, 1});
+    SceneObject* heard = Object("Heard", {0, 2});
+    Body(heard);
+    Box(heard, {1, 1});
+    Record(heard);
+
+    Step(150);
+    ASSERT_TRUE(quietBody->IsSleeping());
+    Record(quiet);
+    Step(20);
+    SceneObject* late = Object("Late", {4, 1.2f});
+    Body(late);
+    Box(late, {1, 1});
+    Record(late);
+    Step(20);
+    quiet->transform()->SetPosition({-4, 10, 0});
+    Step(3);
+
+    EXPECT_EQ(Count("Quiet", "C+"), 0) << "its pair began before anybody listened";
+    EXPECT_EQ(Count("Quiet", "C=", "Ground"), 40);
+    EXPECT_EQ(Count("Quiet", "C-", "Ground"), 1);
+    Visit v = VisitOf("Heard", "Ground", 'C');
+    EXPECT_TRUE(v.wellFormed);
+    EXPECT_EQ(v.exits, 0);
+    EXPECT_EQ(v.stays, static_cast<int>(hits.back().frame - v.enterFrame));
+    Visit lateVisit = VisitOf("Late", "Ground", 'C');
+    EXPECT_TRUE(lateVisit.wellFormed);
+    EXPECT_EQ(lateVisit.enters, 1);
+    std::vector<std::string> enterFrame;
+    for (const PhysicsHit& h : hits)
+        if (h.frame == lateVisit.enterFrame) enterFrame.push_back(h.receiver + h.kind);
+    std::vector<std::string> expected{"QuietC=", "HeardC=", "LateC+"};
+    EXPECT_EQ(enterFrame, expected);
+}
+
 // Ways of switching a collider off while it overlaps a trigger zone, on either side.
 struct SwitchOffCase {
     const char* name;
