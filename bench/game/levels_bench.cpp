@@ -14,6 +14,7 @@
 // physics step and the sixth runs none: the percentiles are of all frames, and the
 // frames that ran a step are also given on their own (their median is the figure's
 // median; the step-less ones are the cheap tail, never the 95th percentile).
+// LH_BENCH_DUMP=PREFIX writes each run's frame times, in order, to PREFIX-LEVEL.txt.
 // Figures only: nothing here fails on a slow machine.
 #include <sys/resource.h>
 
@@ -78,6 +79,11 @@ bool RunLevel(const std::string& level, const char* argv0, Run& out) {
         if (counter.steps > 1) ++out.doubled;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (const char* dump = std::getenv("LH_BENCH_DUMP")) {
+        FILE* f = std::fopen((std::string(dump) + "-" + level + ".txt").c_str(), "w");
+        for (double ms : all) std::fprintf(f, "%.5f\n", ms);
+        std::fclose(f);
+    }
     lh::World::Get().RemoveSystem(&counter);
     engine.Shutdown();
     lh::game::App::ResetStatics();

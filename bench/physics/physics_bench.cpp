@@ -4,7 +4,9 @@
 // written to 11 before every step), loose boxes (200, 800 and 3,200: one row of 200 along the
 // hills, then stacked on it, so the bigger worlds are mostly asleep) and 30 circle triggers
 // counting enters. Prints milliseconds per step of both (medians of interleaved rounds),
-// their ratio (the goal is <= 1.10 at every size) and the trigger-enter counts, which must
+// their ratio (the median of the rounds' ratios, each round running both back to back, so
+// that a load on the machine coming and going weighs on both sides of a ratio alike; the
+// goal is <= 1.10 at every size) and the trigger-enter counts, which must
 // agree: both worlds are given the same bodies, shapes, masses and joints in the same order,
 // so Box2D computes the same steps bit for bit.
 //
@@ -244,7 +246,7 @@ int main(int argc, char** argv) {
     std::printf("note: an unoptimised build; the timings below do not mean much (use the release preset)\n");
 #endif
     // Interleaved rounds, medians of each side, so a busy machine penalises neither side alone.
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 9;
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -257,7 +259,7 @@ int main(int argc, char** argv) {
         if (int n = std::atoi(argv[i]); n > 0) sizes.push_back(n);
     if (sizes.empty()) sizes = {200, 800, 3200};
     for (int boxes : sizes) {
-        std::vector<double> rawMs, oursMs;
+        std::vector<double> rawMs, oursMs, ratios;
         Figures raw, ours;
         bool agree = true;
         for (int r = 0; r < kRounds; ++r) {
@@ -269,10 +271,11 @@ int main(int argc, char** argv) {
             ours = b;
             rawMs.push_back(a.msPerStep);
             oursMs.push_back(b.msPerStep);
+            ratios.push_back(b.msPerStep / a.msPerStep);
         }
         double rawMedian = median(rawMs), oursMedian = median(oursMs);
         std::printf("  %6d %12.4f %12.4f %8.3f   %d / %d (%s%s)   (goal ratio <= 1.10)\n", boxes, rawMedian, oursMedian,
-                    oursMedian / rawMedian, raw.triggerEnters, ours.triggerEnters,
+                    median(ratios), raw.triggerEnters, ours.triggerEnters,
                     raw.triggerEnters == ours.triggerEnters ? "agree" : "DIFFER", agree ? "" : "; rounds differ");
     }
     return 0;

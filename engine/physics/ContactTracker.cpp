@@ -79,8 +79,8 @@ ContactTracker::Pair* ContactTracker::Find(Collider2D* a, Collider2D* b, bool cr
     if (p && !p->dead) return p;
     if (!create) return nullptr;
     if (!p) {
-        m_Pairs.push_back(std::make_unique<Pair>());
-        p = m_Pairs.back().get();
+        p = NewPair();
+        m_Pairs.push_back(p);
         p->order = m_NextOrder++;
         m_Index[key] = p;
     } else {
@@ -119,6 +119,26 @@ void ContactTracker::EndContact(b2Contact* contact) {
     }
 }
 
+ContactTracker::Pair* ContactTracker::NewPair() {
+    if (m_FreePairs.empty()) {
+        m_PairBlocks.push_back(std::make_unique<Pair[]>(kPairBlock));
+        Pair* block = m_PairBlocks.back().get();
+        for (size_t i = kPairBlock; i-- > 0;) m_FreePairs.push_back(&block[i]);
+    }
+    Pair* p = m_FreePairs.back();
+    m_FreePairs.pop_back();
+    return p;
+}
+
+void ContactTracker::FreePair(Pair* p) {
+    // Keeps its contact list's storage for the next pair made here.
+    std::vector<b2Contact*> contacts = std::move(p->contacts);
+    contacts.clear();
+    *p = Pair{};
+    p->contacts = std::move(contacts);
+    m_FreePairs.push_back(p);
+}
+
 void ContactTracker::NoteChanged(Pair* p) {
     if (p->changed) return;
     p->changed = true;
@@ -126,8 +146,7 @@ void ContactTracker::NoteChanged(Pair* p) {
 }
 
 void ContactTracker::EndPairsOf(Collider2D* c) {
-    for (auto& owned : m_Pairs) {
-        Pair* p = owned.get();
+    for (Pair* p : m_Pairs) {
         if (p->dead || (p->a != c && p->b != c)) continue;
         if (p->announced) {
             auto bodyObject = [](Collider2D* x) { return x->m_Rigidbody ? x->m_Rigidbody->gameObject() : nullptr; };
@@ -349,9 +368,12 @@ void ContactTracker::DeliverStep() {
         std::erase_if(m_Loud, dead);
         std::erase_if(m_Changed, dead);
         std::erase_if(m_ManualPairs, dead);
-        for (auto& p : m_Pairs)
-            if (p->dead) m_Index.erase(p->key);
-        std::erase_if(m_Pairs, [](auto& p) { return p->dead; });
+        std::erase_if(m_Pairs, [this](Pair* p) {
+            if (!p->dead) return false;
+            m_Index.erase(p->key);
+            FreePair(p);
+            return true;
+        });
         m_DeadCount = 0;
     }
     m_Events.clear();
@@ -360,7 +382,7 @@ void ContactTracker::DeliverStep() {
         // A component came or went: any pair may have gained or lost its listeners.
         m_ScannedEdit = edits;
         m_Loud.clear();
-        for (auto& owned : m_Pairs) Visit(owned.get(), edits);
+        for (Pair* p : m_Pairs) Visit(p, edits);
     } else {
         // The pairs listened to and the changed ones, merged in the order they were made.
         std::sort(m_Changed.begin(), m_Changed.end(), [](const Pair* x, const Pair* y) { return x->order < y->order; });

@@ -112,7 +112,14 @@ private:
     static void CollectReceivers(SceneObject* colliderObject, SceneObject* bodyObject, std::vector<Behaviour*>& out);
 
     b2World& m_World;
-    std::vector<std::unique_ptr<Pair>> m_Pairs;
+    // Pairs live in blocks of their own, apart from Box2D's contacts (which the step walks
+    // every time), and freed ones are used again.
+    static constexpr size_t kPairBlock = 256;
+    Pair* NewPair();
+    void FreePair(Pair* p);
+    std::vector<std::unique_ptr<Pair[]>> m_PairBlocks;
+    std::vector<Pair*> m_FreePairs;
+    std::vector<Pair*> m_Pairs;  // live ones, in order of making
     std::unordered_map<Key, Pair*, KeyHash> m_Index;
     std::unordered_set<Key, KeyHash> m_Ignored;
     // Each step visits the pairs somebody listens to and the pairs that began, ended or
