@@ -22,8 +22,10 @@ void RegisterAudioTypes() {
     Bundles::RegisterAssetType<AudioClip>("AudioClip", {".ogg", ".wav", ".flac"},
                                           [](const std::vector<uint8_t>& bytes, const std::string& name) {
                                               std::string error;
-                                              auto clip = AudioClip::Decode(bytes.data(), bytes.size(), name, &error);
+                                              auto clip = AudioClip::Open(
+                                                  std::make_shared<const std::vector<uint8_t>>(bytes), name, &error);
                                               if (!clip) throw std::runtime_error(error);
+                                              if (AudioClip::DecodeAhead()) clip->RequestDecode();
                                               return clip;
                                           });
     Registry::Register<AudioSource>("AudioSource")

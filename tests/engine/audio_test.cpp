@@ -121,6 +121,10 @@ TEST_F(AudioClipTest, DecodesAWavFromTheStoreAndPrefersOgg) {
     EXPECT_EQ(clip->sampleRate(), 8000);
     EXPECT_EQ(clip->frames(), 4);
     EXPECT_DOUBLE_EQ(clip->length(), 4.0 / 8000);
+    // Loading reads the header only; the samples come with the decode.
+    EXPECT_FALSE(clip->decoded());
+    EXPECT_EQ(clip->data(), nullptr);
+    ASSERT_TRUE(clip->DecodeNow());
     EXPECT_NEAR(clip->data()[0], 1.0f, 1e-4);
     EXPECT_NEAR(clip->data()[1], 0.5f, 1e-4);
     EXPECT_NEAR(clip->data()[2], -1.0f, 1e-4);
