@@ -153,6 +153,17 @@ VoiceStatus AudioMixer::Status(VoiceId id) const {
     return s;
 }
 
+double AudioMixer::ReadySeconds(VoiceId id) const {
+    std::lock_guard lock(m_Mutex);
+    const Voice* v = Find(id);
+    if (!v) return 0;
+    const AudioClip& clip = *v->clip;
+    if (!clip.streamed()) return clip.decoded() ? (clip.frames() - v->position) / clip.sampleRate() : 0.0;
+    if (!v->stream) return 0;
+    const int64_t key = v->lap * clip.frames() + static_cast<int64_t>(v->position);
+    return static_cast<double>(v->stream->Buffered(v->gen, key)) / clip.sampleRate();
+}
+
 int AudioMixer::VoiceCount() const {
     std::lock_guard lock(m_Mutex);
     return static_cast<int>(std::count_if(m_Voices.begin(), m_Voices.end(), [](const Voice& v) { return v.id != 0; }));

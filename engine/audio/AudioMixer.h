@@ -82,6 +82,10 @@ public:
     void Stop(VoiceId id);
     // A snapshot of the voice; the audio thread may move it on right after.
     VoiceStatus Status(VoiceId id) const;
+    // Seconds of the voice's clip ready to play from its playhead: the rest of the clip
+    // for one in memory, what the stream has decoded ahead for a long one (0 while it
+    // waits for its first chunk or its decode). 0 for an unknown id. For tests and meters.
+    double ReadySeconds(VoiceId id) const;
     // Voices that exist (playing, paused or ended but not yet released).
     int VoiceCount() const;
 

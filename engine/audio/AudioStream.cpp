@@ -58,6 +58,17 @@ const float* AudioStream::Find(uint32_t gen, int64_t key) {
     return nullptr;
 }
 
+int64_t AudioStream::Buffered(uint32_t gen, int64_t key) const {
+    const uint64_t read = m_Read.load(std::memory_order_relaxed);
+    const uint64_t write = m_Write.load(std::memory_order_acquire);
+    int64_t last = key;
+    for (uint64_t i = read; i < write; ++i) {
+        const Chunk& c = m_Chunks[i % kChunks];
+        if (c.gen == gen && c.key <= last && c.key + c.frames > last) last = c.key + c.frames;
+    }
+    return last - key;
+}
+
 bool AudioStream::Ready(uint32_t gen, int64_t key) { return Find(gen, key) != nullptr; }
 
 void AudioStream::Release(uint32_t gen, int64_t key) {

@@ -43,6 +43,9 @@ public:
     const float* Find(uint32_t gen, int64_t key);
     // Mixer thread: true once a chunk of gen holding key is there (the voice may start).
     bool Ready(uint32_t gen, int64_t key);
+    // The reader's side (mixer thread, or its owner under the mixer's lock): frames of gen
+    // decoded from key on.
+    int64_t Buffered(uint32_t gen, int64_t key) const;
     // Mixer thread: hands back every chunk of an older generation and every one that ends
     // at or before key, for the worker to fill again.
     void Release(uint32_t gen, int64_t key);

@@ -26,6 +26,16 @@ struct State {
     int decoding = 0;  // taken off the queue and not finished
     std::vector<std::weak_ptr<AudioStream>> streams;
     std::vector<std::string> messages;
+    // A process that ends without stopping the worker (no audio system was destroyed)
+    // still joins it.
+    ~State() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        if (thread.joinable()) thread.join();
+    }
 };
 
 State& S() {
@@ -46,8 +56,9 @@ void Run() {
         live.reserve(s.streams.size());
         std::erase_if(s.streams, [&](const std::weak_ptr<AudioStream>& w) {
             auto p = w.lock();
-            if (p) live.push_back(std::move(p));
-            return !p;
+            if (!p) return true;
+            live.push_back(std::move(p));
+            return false;
         });
         std::shared_ptr<const AudioClip> clip;
         while (!s.decodes.empty() && !clip) {
