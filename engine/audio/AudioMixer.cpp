@@ -109,6 +109,9 @@ void AudioMixer::Prime(Voice& v) {
         v.gen = v.stream->Restart(static_cast<int64_t>(v.position));
         v.lap = 0;
         v.waiting = true;
+        // The reader's side is ours under the lock: hand back the older chunks now, so the
+        // worker has room for the new start without waiting for the next block.
+        v.stream->Release(v.gen, static_cast<int64_t>(v.position));
         AudioWorker::AddStream(v.stream);
     } else if (!clip.decoded()) {
         clip.RequestDecode(true);
