@@ -63,6 +63,33 @@ void FirstMusicPlay() {
                 Median(before), Median(after));
 }
 
+// How long a live voice of a short clip can wait for its decode when nothing was decoded
+// ahead: its own decode on the worker (it goes first in the queue) plus, at worst, one
+// other in progress.
+void ShortClipWait() {
+    double worst = 0, total = 0;
+    std::string worstName;
+    int clips = 0;
+    for (const std::string& file : lh::ResourceStore::List("Resources/Audios")) {
+        auto bytes = lh::ResourceStore::ReadBytes("Resources/Audios/" + file);
+        if (!bytes) continue;
+        auto header = lh::AudioClip::Open(std::make_shared<const std::vector<uint8_t>>(*bytes), file);
+        if (!header || header->streamed()) continue;
+        auto t0 = Clock::now();
+        auto clip = lh::AudioClip::Decode(bytes->data(), bytes->size(), file);
+        double ms = Ms(t0, Clock::now());
+        total += ms;
+        ++clips;
+        if (ms > worst) {
+            worst = ms;
+            worstName = file;
+        }
+    }
+    std::printf("short clips (%d, under %.0f s): decoding all of them takes %.1f ms on the worker; the longest "
+                "decode, %s, %.2f ms: a first play waits at most about twice that (goal: well under 50 ms)\n",
+                clips, lh::AudioClip::kStreamSeconds, total, worstName.c_str(), worst);
+}
+
 void FirstTitleFrames(lh::Engine& engine) {
     std::vector<double> frames;
     for (int i = 0; i < 8; ++i) {
@@ -130,6 +157,7 @@ int main(int argc, char** argv) {
     lh::Engine& engine = lh::Engine::Get();
     FirstTitleFrames(engine);
     FirstMusicPlay();
+    ShortClipWait();
     engine.Shutdown();
 
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
