@@ -24,10 +24,9 @@ AudioSystem*& Current() {
 }
 }  // namespace
 
-AudioSystem::AudioSystem() : m_Mixer(AudioDevice::kSampleRate) {
-    Current() = this;
-    if (DeviceWanted()) BeginOpening();
-}
+// A world made while the device is wanted opens it on its first frame rather than here:
+// the world that shutting down makes in passing never runs one, and must not open it.
+AudioSystem::AudioSystem() : m_Mixer(AudioDevice::kSampleRate) { Current() = this; }
 
 AudioSystem::~AudioSystem() {
     m_Opening.reset();

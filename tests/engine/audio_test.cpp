@@ -743,7 +743,14 @@ TEST_F(AudioOutputTest, DeviceOpensOffTheFrameAndClipsDecodeAhead) {
     float opened = music->time();
     for (int i = 0; i < 400 && music->time() == opened; ++i) SDL_Delay(5);
     EXPECT_GT(music->time(), opened) << "the callback moves it on from where it was";
-    system->CloseDevice();
+
+    // A world made while the device is wanted (shutting down makes one in passing) opens
+    // it only on its first frame.
+    World::Reset();
+    EXPECT_FALSE(AudioSystem::Get()->deviceOpening() || AudioSystem::Get()->hasDevice());
+    RunFrames(1);
+    EXPECT_TRUE(AudioSystem::Get()->deviceOpening() || AudioSystem::Get()->hasDevice());
+    AudioSystem::Get()->CloseDevice();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
