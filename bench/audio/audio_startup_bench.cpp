@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/AudioClip.h"
@@ -90,6 +91,31 @@ void ShortClipWait() {
                 clips, lh::AudioClip::kStreamSeconds, total, worstName.c_str(), worst);
 }
 
+// How late a streamed clip starts: from a live Start (and a seek) to its first chunk
+// decoded, which is when the mixer lets the voice sound. The mixer asks every 10.7 ms.
+void StreamStart() {
+    auto clip = lh::ResourceStore::Load<lh::AudioClip>(kMusic);
+    if (!clip) return;
+    std::vector<double> start, seek;
+    for (int round = 0; round < 15; ++round) {
+        lh::AudioMixer mixer;
+        mixer.SetLive(true);
+        auto t0 = Clock::now();
+        auto id = mixer.Start(clip, {});
+        while (mixer.ReadySeconds(id) <= 0) std::this_thread::yield();
+        start.push_back(Ms(t0, Clock::now()));
+        std::vector<float> out(1024);
+        mixer.Render(out.data(), 512);
+        t0 = Clock::now();
+        mixer.Seek(id, 11.0);
+        while (mixer.ReadySeconds(id) <= 0) std::this_thread::yield();
+        seek.push_back(Ms(t0, Clock::now()));
+    }
+    std::printf("streamed music: first chunk ready %.2f ms after a start, %.2f ms after a seek (the device asks every "
+                "10.7 ms)\n",
+                Median(start), Median(seek));
+}
+
 void FirstTitleFrames(lh::Engine& engine) {
     std::vector<double> frames;
     for (int i = 0; i < 8; ++i) {
@@ -158,6 +184,7 @@ int main(int argc, char** argv) {
     FirstTitleFrames(engine);
     FirstMusicPlay();
     ShortClipWait();
+    StreamStart();
     engine.Shutdown();
 
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
