@@ -59,9 +59,10 @@ void FirstMusicPlay() {
             after.push_back(Ms(t0, Clock::now()));
         }
     }
-    std::printf("title music's first play, main thread: %.2f ms decoding it whole (before), %.2f ms reading its header "
-                "(now); goal: scene-change frame <= 30 ms\n",
-                Median(before), Median(after));
+    std::printf(
+        "title music's first play, main thread: %.2f ms decoding it whole (before), %.2f ms reading its header "
+        "(now); goal: scene-change frame <= 30 ms\n",
+        Median(before), Median(after));
 }
 
 // How long a live voice of a short clip can wait for its decode when nothing was decoded
@@ -86,9 +87,10 @@ void ShortClipWait() {
             worstName = file;
         }
     }
-    std::printf("short clips (%d, under %.0f s): decoding all of them takes %.1f ms on the worker; the longest "
-                "decode, %s, %.2f ms: a first play waits at most about twice that (goal: well under 50 ms)\n",
-                clips, lh::AudioClip::kStreamSeconds, total, worstName.c_str(), worst);
+    std::printf(
+        "short clips (%d, under %.0f s): decoding all of them takes %.1f ms on the worker; the longest "
+        "decode, %s, %.2f ms: a first play waits at most about twice that (goal: well under 50 ms)\n",
+        clips, lh::AudioClip::kStreamSeconds, total, worstName.c_str(), worst);
 }
 
 // How late a streamed clip starts: from a live Start (and a seek) to its first chunk
@@ -111,9 +113,10 @@ void StreamStart() {
         while (mixer.ReadySeconds(id) <= 0) std::this_thread::yield();
         seek.push_back(Ms(t0, Clock::now()));
     }
-    std::printf("streamed music: first chunk ready %.2f ms after a start, %.2f ms after a seek (the device asks every "
-                "10.7 ms)\n",
-                Median(start), Median(seek));
+    std::printf(
+        "streamed music: first chunk ready %.2f ms after a start, %.2f ms after a seek (the device asks every "
+        "10.7 ms)\n",
+        Median(start), Median(seek));
 }
 
 void FirstTitleFrames(lh::Engine& engine) {
@@ -156,9 +159,10 @@ void DeviceOpening(const char* driver, const char* what) {
         }
     }
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    std::printf("sound device, %s: %.2f ms in the first frame (before), %.3f ms on the main thread now (opened on its "
-                "own thread in %.2f ms); goal: first level frame <= 30 ms\n",
-                what, Median(before), Median(after), Median(total));
+    std::printf(
+        "sound device, %s: %.2f ms in the first frame (before), %.3f ms on the main thread now (opened on its "
+        "own thread in %.2f ms); goal: first level frame <= 30 ms\n",
+        what, Median(before), Median(after), Median(total));
 }
 
 void WindowedStartup(const char* argv0, const char* driver, const char* what) {

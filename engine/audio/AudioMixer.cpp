@@ -307,19 +307,19 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     bool more;
     if (clip.streamed()) {
         StreamFrames src{v.stream.get(), v.gen, v.lap, clip.frames()};
-        more = stereo ? MixFrames<true>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge,
-                                        out, frames)
-                      : MixFrames<false>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge,
-                                         out, frames);
+        more = stereo
+            ? MixFrames<true>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge, out, frames)
+            : MixFrames<false>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge, out,
+                               frames);
         v.lap = src.lap;
         if (src.starved) AudioStream::MarkUnderrun();
         v.stream->Release(v.gen, v.lap * clip.frames() + static_cast<int64_t>(v.position));
     } else {
         FlatFrames src{clip.data(), clip.channels()};
-        more = stereo ? MixFrames<true>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge,
-                                        out, frames)
-                      : MixFrames<false>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge,
-                                         out, frames);
+        more = stereo
+            ? MixFrames<true>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge, out, frames)
+            : MixFrames<false>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge, out,
+                               frames);
     }
     v.gain = target;
     v.edge = edge.value;

@@ -36,7 +36,8 @@ bool AudioStream::TakeUnderrun() { return g_Underran.exchange(false, std::memory
 uint32_t AudioStream::Restart(int64_t frame) {
     const uint64_t old = m_Request.load(std::memory_order_relaxed);
     const uint32_t gen = static_cast<uint32_t>((old >> kFrameBits) + 1) & 0xFFFFFFu;
-    const uint64_t at = static_cast<uint64_t>(std::clamp<int64_t>(frame, 0, std::max<int64_t>(0, m_Clip->frames() - 1)));
+    const uint64_t at =
+        static_cast<uint64_t>(std::clamp<int64_t>(frame, 0, std::max<int64_t>(0, m_Clip->frames() - 1)));
     m_Request.store((uint64_t(gen) << kFrameBits) | (at & kFrameMask), std::memory_order_release);
     return gen;
 }
@@ -114,8 +115,7 @@ bool AudioStream::Fill() {
         if (m_Decoder->ok) got = sf_readf_float(m_Decoder->reader.sf, c.samples.data(), want);
         if (got < 0) got = 0;
         // A file that ends before its header said plays silence for the rest.
-        std::fill(c.samples.begin() + got * channels, c.samples.begin() + static_cast<int64_t>(want) * channels,
-                  0.0f);
+        std::fill(c.samples.begin() + got * channels, c.samples.begin() + static_cast<int64_t>(want) * channels, 0.0f);
         for (int64_t i = 0; i < got * channels; ++i)
             if (!std::isfinite(c.samples[static_cast<size_t>(i)])) c.samples[static_cast<size_t>(i)] = 0;
         c.gen = gen;

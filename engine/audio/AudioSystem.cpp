@@ -4,9 +4,9 @@
 
 #include "audio/AudioClip.h"
 #include "audio/AudioDevice.h"
+#include "audio/AudioSource.h"
 #include "audio/AudioStream.h"
 #include "audio/AudioWorker.h"
-#include "audio/AudioSource.h"
 #include "core/Log.h"
 #include "core/Time.h"
 
