@@ -73,7 +73,13 @@ void AudioDevice::OpenNow() {
 std::unique_ptr<AudioDevice> AudioDevice::OpenAsync(AudioMixer& mixer) {
     std::unique_ptr<AudioDevice> device(new AudioDevice());
     device->m_Mixer = &mixer;
-    device->m_Opener = std::thread([d = device.get()] { d->OpenNow(); });
+    device->m_Opener = SDL_CreateThread(
+        [](void* d) {
+            static_cast<AudioDevice*>(d)->OpenNow();
+            return 0;
+        },
+        "lh-audio-open", device.get());
+    if (!device->m_Opener) device->OpenNow();  // no thread to be had: open it here
     return device;
 }
 
@@ -90,7 +96,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMixer& mixer, std::string* e
 }
 
 AudioDevice::State AudioDevice::Wait() {
-    if (m_Opener.joinable()) m_Opener.join();
+    if (m_Opener) SDL_WaitThread(m_Opener, nullptr);
+    m_Opener = nullptr;
     return state();
 }
 

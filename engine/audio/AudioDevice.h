@@ -15,7 +15,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
+
+struct SDL_Thread;
 
 namespace lh {
 
@@ -54,7 +55,9 @@ private:
     static void Callback(void* user, uint8_t* stream, int len);
     void OpenNow();  // the opener's work
 
-    std::thread m_Opener;
+    // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (its error
+    // text) only for threads it made.
+    SDL_Thread* m_Opener = nullptr;
     std::atomic<State> m_State{State::Opening};
     uint32_t m_Device = 0;
     bool m_StartedSubsystem = false;
