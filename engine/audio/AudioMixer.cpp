@@ -185,8 +185,6 @@ struct Edge {
     double tailFrames;  // a one-shot fades over its last tailFrames clip frames (0: none)
 };
 
-// Adds one voice into out with linear interpolation between neighbouring frames; returns
-// false when a one-shot reached its end inside the block or a stopping tail faded out.
 // Where the frames come from: a clip in memory...
 struct FlatFrames {
     const float* data;
@@ -212,6 +210,8 @@ struct StreamFrames {
     void Looped(int64_t laps) { lap += laps; }
 };
 
+// Adds one voice into out with linear interpolation between neighbouring frames; returns
+// false when a one-shot reached its end inside the block or a stopping tail faded out.
 template <bool Stereo, class Frames>
 bool MixFrames(Frames& src, int64_t frames, bool loop, double& position, double step, float& gain, float gainStep,
                Edge& edge, float* out, int count) {

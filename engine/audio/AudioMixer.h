@@ -1,11 +1,12 @@
 // AudioMixer: the software mixer. It plays any number of voices (a clip, a playhead, a
 // volume, a pitch, a loop flag) into one float32 stereo stream at a fixed output rate.
 //
-// Threads: the mixer is the one object in the engine shared with another thread. Render
-// runs on the audio device's callback thread; every other function is for the main
-// thread. One mutex guards the voices: Render holds it for one block (well under a
-// millisecond), the main thread for single voice commands. Clips are released only on
-// the main thread (Stop, Release), never inside Render.
+// Threads: Render runs on the audio device's callback thread; every other function is for
+// the main thread. One mutex guards the voices: Render holds it for one block (well under
+// a millisecond), the main thread for single voice commands; nobody holds it across a
+// decode or a file read (the audio worker decodes, and hands its chunks over without
+// it). Clips and streams are released only on the main thread (Stop, Release), never
+// inside Render.
 //
 // Without a device (headless runs, tests, no sound card) nothing calls Render; the owner
 // calls Advance with the frame time instead, so playheads move and one-shots end exactly
