@@ -131,7 +131,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> samples, in
 }
 
 std::shared_ptr<AudioClip> AudioClip::Open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string name,
-                                           std::string* error, bool longStreams) {
+                                           std::string* error) {
     auto fail = [&](std::string why) -> std::shared_ptr<AudioClip> {
         if (error) *error = std::move(why);
         return nullptr;
@@ -153,7 +153,7 @@ std::shared_ptr<AudioClip> AudioClip::Open(std::shared_ptr<const std::vector<uin
     clip->m_Channels = reader.info.channels;
     clip->m_SampleRate = reader.info.samplerate;
     clip->m_Frames = reader.info.frames;
-    clip->m_Streamed = longStreams && clip->length() >= kStreamSeconds;
+    clip->m_Streamed = clip->length() >= kStreamSeconds;
     clip->m_Encoded = std::move(bytes);
     return clip;
 }

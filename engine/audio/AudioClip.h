@@ -46,11 +46,11 @@ public:
                                              std::string* error = nullptr);
 
     // Reads the header of an encoded file and keeps the bytes for a later decode (short
-    // clips) or for streaming (long ones; longStreams false decodes them later too). Null,
-    // with *error set, for the same unreadable, corrupt or truncated files Decode refuses
-    // (the containers' completeness is checked here, without decoding).
+    // clips) or for streaming (long ones). Null, with *error set, for the same unreadable,
+    // corrupt or truncated files Decode refuses (the containers' completeness is checked
+    // here, without decoding). A file whose header gives no length is decoded at once.
     static std::shared_ptr<AudioClip> Open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string name,
-                                           std::string* error = nullptr, bool longStreams = true);
+                                           std::string* error = nullptr);
 
     // A clip from samples already in hand (synthesised sounds, tests). samples holds
     // frames * channels floats, interleaved. Null, with *error set, when channels is not
