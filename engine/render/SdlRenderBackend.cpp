@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "render/StaticDraw.h"
 
 namespace lh {
 
@@ -107,9 +108,11 @@ bool TexelEdge(float uv, int size, int& out) {
 }
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : m_Renderer(renderer) {}
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer)
+    : m_Renderer(renderer), m_TargetsSupported(renderer && SDL_RenderTargetSupported(renderer)) {}
 
 SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& [owner, e] : m_Static) ReleaseStatic(e);
     for (auto& [id, e] : m_Cache)
         if (e.native) SDL_DestroyTexture(e.native);
     for (auto& [key, e] : m_Scaled)
@@ -365,6 +368,7 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, BlendMode blend, co
 void SdlRenderBackend::EndFrame() {
     ClearIfPending();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
+    TrimStatic();
     // Textures whose owner is gone are released now and then rather than every frame.
     if (++m_Frame % 120 != 0) return;
     for (auto it = m_Scaled.begin(); it != m_Scaled.end();) {
@@ -378,6 +382,14 @@ void SdlRenderBackend::EndFrame() {
             ++it;
         }
     }
+    for (auto it = m_Static.begin(); it != m_Static.end();) {
+        if (m_Frame - it->second.lastSeen > 300) {
+            ReleaseStatic(it->second);
+            it = m_Static.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_Cache.begin(); it != m_Cache.end();) {
         if (it->second.owner.expired()) {
             if (it->second.native) SDL_DestroyTexture(it->second.native);
@@ -385,6 +397,272 @@ void SdlRenderBackend::EndFrame() {
         } else {
             ++it;
         }
+    }
+}
+
+namespace {
+// Receives one renderer's geometry in picture pixels.
+class StaticCapture final : public RenderBackend {
+public:
+    void BeginFrame(int, int) override {}
+    void BeginCamera(const PixelRect&, CameraClearFlags, Color) override {}
+    void DrawTriangles(const Texture* t, BlendMode b, const RenderVertex* v, int vertexCount, const int* idx,
+                       int indexCount) override {
+        ++calls;
+        texture = t;
+        blend = b;
+        vertices.assign(v, v + vertexCount);
+        indices.assign(idx, idx + indexCount);
+    }
+    void EndFrame() override {}
+    int calls = 0;
+    const Texture* texture = nullptr;
+    BlendMode blend = BlendMode::Alpha;
+    std::vector<RenderVertex> vertices;
+    std::vector<int> indices;
+};
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+}  // namespace
+
+size_t SdlRenderBackend::staticTiles() const {
+    size_t n = 0;
+    for (const auto& [owner, e] : m_Static)
+        for (const auto& [index, tile] : e.tiles) n += tile.native ? 1 : 0;
+    return n;
+}
+
+void SdlRenderBackend::ReleaseTile(StaticTile& tile) {
+    if (tile.native) {
+        SDL_DestroyTexture(tile.native);
+        m_StaticPixels -= int64_t(kTileSize) * kTileSize;
+    }
+    tile = {};
+}
+
+void SdlRenderBackend::ReleaseStatic(StaticEntry& e) {
+    for (auto& [index, tile] : e.tiles) ReleaseTile(tile);
+    e.tiles.clear();
+    e.built = false;
+    e.vertices.clear();
+    e.indices.clear();
+    e.bins.clear();
+}
+
+void SdlRenderBackend::DropStaticPictures() {
+    for (auto& [owner, e] : m_Static)
+        for (auto& [index, tile] : e.tiles) ReleaseTile(tile);
+}
+
+bool SdlRenderBackend::BuildStatic(StaticEntry& e, const StaticDraw& still) {
+    const Affine2& m = still.mapping;
+    e.phaseX = m.c - std::round(m.c);
+    e.phaseY = m.f - std::round(m.f);
+    StaticCapture capture;
+    SpriteBatch batch(&capture);
+    still.emit(batch, {e.phaseX - m.c, e.phaseY - m.f});
+    batch.Flush();
+    if (capture.calls != 1 || capture.blend != BlendMode::Alpha || capture.indices.empty()) return false;
+    e.texture = capture.texture;
+    e.textureOwner = e.texture ? e.texture->weak_from_this() : std::weak_ptr<const Texture>();
+    if (e.texture && !Native(e.texture)) return false;
+    e.vertices.resize(capture.vertices.size());
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (size_t i = 0; i < capture.vertices.size(); ++i) {
+        const RenderVertex& v = capture.vertices[i];
+        e.vertices[i] = SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    // Far beyond any screen (a huge zoom): not worth a picture.
+    constexpr float kLimit = 1 << 22;
+    if (!(x0 > -kLimit && y0 > -kLimit && x1 < kLimit && y1 < kLimit)) return false;
+    const float t = float(kTileSize);
+    e.col0 = int(std::floor(x0 / t));
+    e.row0 = int(std::floor(y0 / t));
+    e.cols = int(std::floor(x1 / t)) - e.col0 + 1;
+    e.rows = int(std::floor(y1 / t)) - e.row0 + 1;
+    if (int64_t(e.cols) * e.rows > (1 << 16)) return false;
+    e.indices = std::move(capture.indices);
+    e.bins.assign(size_t(e.cols) * size_t(e.rows), {});
+    for (size_t k = 0; k + 3 <= e.indices.size(); k += 3) {
+        const SDL_FPoint &a = e.vertices[size_t(e.indices[k])].position,
+                         &b = e.vertices[size_t(e.indices[k + 1])].position,
+                         &c = e.vertices[size_t(e.indices[k + 2])].position;
+        // A pixel belongs to the tile holding its centre; a pixel's worth of slack each side.
+        int c0 = int(std::floor((std::min({a.x, b.x, c.x}) - 1) / t)) - e.col0;
+        int c1 = int(std::floor((std::max({a.x, b.x, c.x}) + 1) / t)) - e.col0;
+        int r0 = int(std::floor((std::min({a.y, b.y, c.y}) - 1) / t)) - e.row0;
+        int r1 = int(std::floor((std::max({a.y, b.y, c.y}) + 1) / t)) - e.row0;
+        for (int row = std::max(r0, 0); row <= std::min(r1, e.rows - 1); ++row)
+            for (int col = std::max(c0, 0); col <= std::min(c1, e.cols - 1); ++col)
+                e.bins[size_t(row) * size_t(e.cols) + size_t(col)].push_back(int(k));
+    }
+    e.built = true;
+    return true;
+}
+
+bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
+    const int col = e.col0 + index % e.cols, row = e.row0 + index / e.cols;
+    const float ox = float(col * kTileSize), oy = float(row * kTileSize);
+    if (!tile.native) {
+        tile.native =
+            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kTileSize, kTileSize);
+        if (!tile.native) {
+            ReportOnce("SDL_CreateTexture (render target)");
+            return false;
+        }
+        m_StaticPixels += int64_t(kTileSize) * kTileSize;
+    }
+    if (SDL_SetRenderTarget(m_Renderer, tile.native) != 0) {
+        ReportOnce("SDL_SetRenderTarget");
+        ReleaseTile(tile);
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_Renderer);
+    m_TileVertices.resize(e.vertices.size());
+    for (size_t i = 0; i < e.vertices.size(); ++i) {
+        m_TileVertices[i] = e.vertices[i];
+        m_TileVertices[i].position.x -= ox;
+        m_TileVertices[i].position.y -= oy;
+    }
+    m_TileIndices.clear();
+    for (int k : e.bins[size_t(index)]) m_TileIndices.insert(m_TileIndices.end(), &e.indices[size_t(k)], &e.indices[size_t(k)] + 3);
+    // Unblended: each pixel holds the colour and alpha the triangle gives it, which the copy
+    // then blends onto the frame as the triangle itself would have been.
+    SDL_Texture* native = e.texture ? Native(e.texture) : nullptr;
+    if (native) {
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(native, 255, 255, 255);
+        SDL_SetTextureAlphaMod(native, 255);
+    }
+    bool ok = SDL_RenderGeometry(m_Renderer, native, m_TileVertices.data(), int(m_TileVertices.size()),
+                                 m_TileIndices.data(), int(m_TileIndices.size())) == 0;
+    if (!ok) ReportOnce("SDL_RenderGeometry (into a picture)");
+    // Which tiles need blending: an opaque one is copied plainly, an empty one not at all.
+    m_Readback.resize(size_t(kTileSize) * kTileSize);
+    tile.opaque = tile.empty = false;
+    if (ok && SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_Readback.data(), kTileSize * 4) == 0) {
+        uint32_t all = 0xFFFFFFFFu, any = 0;
+        for (uint32_t p : m_Readback) {
+            all &= p;
+            any |= p;
+        }
+        tile.opaque = (all >> 24) == 0xFF;
+        tile.empty = (any >> 24) == 0;
+    }
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+    SDL_Rect clip{m_Clip.x, m_Clip.y, m_Clip.w, m_Clip.h};
+    SDL_RenderSetClipRect(m_Renderer, &clip);
+    SDL_SetRenderDrawBlendMode(m_Renderer, static_cast<SDL_BlendMode>(m_Mode));
+    if (!ok) {
+        ReleaseTile(tile);
+        return false;
+    }
+    if (tile.empty) ReleaseTile(tile), tile.empty = true;
+    tile.drawn = true;
+    ++m_Counts.staticRenders;
+    return true;
+}
+
+bool SdlRenderBackend::DrawStatic(const StaticDraw& still) {
+    if (!m_TargetsSupported) return false;
+    StaticEntry& e = m_Static[still.owner];
+    const Affine2& m = still.mapping;
+    const bool sameKey =
+        e.lastSeen >= 0 && e.version == still.version && e.a == m.a && e.b == m.b && e.d == m.d && e.e == m.e;
+    if (!sameKey || (e.built && e.texture && e.textureOwner.expired())) {
+        // First seen, or changed: triangles this frame, pictures once it holds still.
+        ReleaseStatic(e);
+        e.version = still.version;
+        e.a = m.a;
+        e.b = m.b;
+        e.d = m.d;
+        e.e = m.e;
+        e.refused = false;
+        e.lastSeen = m_Frame;
+        return false;
+    }
+    const bool heldStill = e.lastSeen < m_Frame;
+    e.lastSeen = m_Frame;
+    if (e.refused) return false;
+    if (!e.built) {
+        if (!heldStill) return false;
+        if (!BuildStatic(e, still)) {
+            ReleaseStatic(e);
+            e.refused = true;
+            return false;
+        }
+    }
+    // Picture pixels to target pixels: one whole-pixel offset for every tile.
+    const int dx = int(std::lround(m.c - e.phaseX)), dy = int(std::lround(m.f - e.phaseY));
+    const int T = kTileSize;
+    auto range = [&](int lo, int hi, int first, int count, int& from, int& to) {
+        from = std::max(first, FloorDiv(lo, T));
+        to = std::min(first + count - 1, FloorDiv(hi - 1, T));
+    };
+    int c0, c1, r0, r1;
+    range(m_Clip.x - dx, m_Clip.x + m_Clip.w - dx, e.col0, e.cols, c0, c1);
+    range(m_Clip.y - dy, m_Clip.y + m_Clip.h - dy, e.row0, e.rows, r0, r1);
+    // Every visible tile is drawn before any is copied: a failure leaves the frame to the triangles.
+    for (int row = r0; row <= r1; ++row)
+        for (int col = c0; col <= c1; ++col) {
+            int index = (row - e.row0) * e.cols + (col - e.col0);
+            if (e.bins[size_t(index)].empty()) continue;
+            StaticTile& tile = e.tiles[index];
+            tile.lastUsed = m_Frame;
+            if (!tile.drawn && !DrawTile(e, index, tile)) {
+                ReleaseStatic(e);
+                e.refused = true;
+                return false;
+            }
+        }
+    still.flush();
+    ClearIfPending();
+    for (int row = r0; row <= r1; ++row)
+        for (int col = c0; col <= c1; ++col) {
+            int index = (row - e.row0) * e.cols + (col - e.col0);
+            auto it = e.tiles.find(index);
+            if (it == e.tiles.end() || it->second.empty || !it->second.native) continue;
+            SDL_Texture* native = it->second.native;
+            SDL_SetTextureBlendMode(native, it->second.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_Rect dst{col * T + dx, row * T + dy, T, T};
+            ++m_Counts.staticCopies;
+            if (SDL_RenderCopy(m_Renderer, native, nullptr, &dst) != 0) ReportOnce("SDL_RenderCopy (kept picture)");
+        }
+    // The ring of tiles just outside the view, a couple a frame, so scrolling rarely waits.
+    int ahead = 2;
+    for (int row = r0 - 1; ahead > 0 && row <= r1 + 1; ++row)
+        for (int col = c0 - 1; ahead > 0 && col <= c1 + 1; ++col) {
+            if (row >= r0 && row <= r1 && col >= c0 && col <= c1) continue;
+            if (row < e.row0 || row >= e.row0 + e.rows || col < e.col0 || col >= e.col0 + e.cols) continue;
+            int index = (row - e.row0) * e.cols + (col - e.col0);
+            if (e.bins[size_t(index)].empty()) continue;
+            StaticTile& tile = e.tiles[index];
+            tile.lastUsed = m_Frame;
+            if (tile.drawn) continue;
+            --ahead;
+            if (!DrawTile(e, index, tile)) break;
+        }
+    return true;
+}
+
+void SdlRenderBackend::TrimStatic() {
+    // A few screens of pixels; beyond that the tiles unused longest go first.
+    const int64_t budget = 3 * int64_t(m_Width) * m_Height + 16 * int64_t(kTileSize) * kTileSize;
+    if (m_StaticPixels <= budget) return;
+    std::vector<std::pair<int64_t, StaticTile*>> old;
+    for (auto& [owner, e] : m_Static)
+        for (auto& [index, tile] : e.tiles)
+            if (tile.native && tile.lastUsed < m_Frame) old.emplace_back(tile.lastUsed, &tile);
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, tile] : old) {
+        if (m_StaticPixels <= budget) break;
+        ReleaseTile(*tile);
     }
 }
 
