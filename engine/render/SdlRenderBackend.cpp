@@ -109,7 +109,10 @@ bool TexelEdge(float uv, int size, int& out) {
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer)
-    : m_Renderer(renderer), m_TargetsSupported(renderer && SDL_RenderTargetSupported(renderer)) {}
+    : m_Renderer(renderer), m_TargetsSupported(renderer && SDL_RenderTargetSupported(renderer)) {
+    SDL_RendererInfo info{};
+    m_Software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+}
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [owner, e] : m_Static) ReleaseStatic(e);
@@ -298,19 +301,28 @@ void SdlRenderBackend::FillRect(const AxisRect& r) {
 void SdlRenderBackend::DrawTriangles(const Texture* texture, BlendMode blend, const RenderVertex* vertices,
                                      int vertexCount, const int* indices, int indexCount) {
     ClearIfPending();
+    DrawBatch(texture, ToSdl(blend), vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderBackend::DrawBatch(const Texture* texture, int blendMode, const RenderVertex* vertices, int vertexCount,
+                                 const int* indices, int indexCount) {
     SDL_Texture* native = nullptr;
     if (texture) {
         native = Native(texture);
         if (!native) return;
     }
-    SDL_BlendMode mode = ToSdl(blend);
+    const SDL_BlendMode mode = static_cast<SDL_BlendMode>(blendMode);
     m_Mode = mode;
     if (native) SDL_SetTextureBlendMode(native, mode);
     else SDL_SetRenderDrawBlendMode(m_Renderer, mode);
     m_Scratch.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const RenderVertex& v = vertices[i];
-        m_Scratch[i] = SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+        // SDL's software renderer cuts geometry's positions to whole pixels towards zero.
+        // Cut towards minus infinity here, the same everywhere, a triangle keeps its shape
+        // when it is moved by whole pixels (into a kept picture, or past the left edge).
+        Vec2 p = m_Software ? Vec2{std::floor(v.position.x), std::floor(v.position.y)} : v.position;
+        m_Scratch[i] = SDL_Vertex{{p.x, p.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
     auto geometry = [&](int from, int to) {
         if (to <= from) return;
@@ -466,11 +478,9 @@ bool SdlRenderBackend::BuildStatic(StaticEntry& e, const StaticDraw& still) {
     e.texture = capture.texture;
     e.textureOwner = e.texture ? e.texture->weak_from_this() : std::weak_ptr<const Texture>();
     if (e.texture && !Native(e.texture)) return false;
-    e.vertices.resize(capture.vertices.size());
+    e.vertices = std::move(capture.vertices);
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (size_t i = 0; i < capture.vertices.size(); ++i) {
-        const RenderVertex& v = capture.vertices[i];
-        e.vertices[i] = SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    for (const RenderVertex& v : e.vertices) {
         x0 = std::min(x0, v.position.x);
         y0 = std::min(y0, v.position.y);
         x1 = std::max(x1, v.position.x);
@@ -488,9 +498,8 @@ bool SdlRenderBackend::BuildStatic(StaticEntry& e, const StaticDraw& still) {
     e.indices = std::move(capture.indices);
     e.bins.assign(size_t(e.cols) * size_t(e.rows), {});
     for (size_t k = 0; k + 3 <= e.indices.size(); k += 3) {
-        const SDL_FPoint &a = e.vertices[size_t(e.indices[k])].position,
-                         &b = e.vertices[size_t(e.indices[k + 1])].position,
-                         &c = e.vertices[size_t(e.indices[k + 2])].position;
+        const Vec2 &a = e.vertices[size_t(e.indices[k])].position, &b = e.vertices[size_t(e.indices[k + 1])].position,
+                   &c = e.vertices[size_t(e.indices[k + 2])].position;
         // A pixel belongs to the tile holding its centre; a pixel's worth of slack each side.
         int c0 = int(std::floor((std::min({a.x, b.x, c.x}) - 1) / t)) - e.col0;
         int c1 = int(std::floor((std::max({a.x, b.x, c.x}) + 1) / t)) - e.col0;
@@ -531,22 +540,25 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
         m_TileVertices[i].position.y -= oy;
     }
     m_TileIndices.clear();
-    for (int k : e.bins[size_t(index)]) m_TileIndices.insert(m_TileIndices.end(), &e.indices[size_t(k)], &e.indices[size_t(k)] + 3);
-    // Unblended: each pixel holds the colour and alpha the triangle gives it, which the copy
-    // then blends onto the frame as the triangle itself would have been.
-    SDL_Texture* native = e.texture ? Native(e.texture) : nullptr;
-    if (native) {
-        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(native, 255, 255, 255);
-        SDL_SetTextureAlphaMod(native, 255);
-    }
-    bool ok = SDL_RenderGeometry(m_Renderer, native, m_TileVertices.data(), int(m_TileVertices.size()),
-                                 m_TileIndices.data(), int(m_TileIndices.size())) == 0;
-    if (!ok) ReportOnce("SDL_RenderGeometry (into a picture)");
+    for (int k : e.bins[size_t(index)])
+        m_TileIndices.insert(m_TileIndices.end(), &e.indices[size_t(k)], &e.indices[size_t(k)] + 3);
+    // The frame's own path (rectangles as copies, the rest as geometry), unblended: each
+    // pixel holds the colour and alpha the triangle gives it, which the copy then blends
+    // onto the frame as the triangle itself would have been.
+    const PixelRect frameClip = m_Clip;
+    const bool clearPending = m_ClearPending;
+    const SdlDrawCounts counts = m_Counts;
+    m_Clip = {0, 0, kTileSize, kTileSize};
+    m_ClearPending = false;
+    DrawBatch(e.texture, SDL_BLENDMODE_NONE, m_TileVertices.data(), int(m_TileVertices.size()), m_TileIndices.data(),
+              int(m_TileIndices.size()));
+    m_Clip = frameClip;
+    m_ClearPending = clearPending;
+    m_Counts = counts;
     // Which tiles need blending: an opaque one is copied plainly, an empty one not at all.
     m_Readback.resize(size_t(kTileSize) * kTileSize);
     tile.opaque = tile.empty = false;
-    if (ok && SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_Readback.data(), kTileSize * 4) == 0) {
+    if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_Readback.data(), kTileSize * 4) == 0) {
         uint32_t all = 0xFFFFFFFFu, any = 0;
         for (uint32_t p : m_Readback) {
             all &= p;
@@ -559,10 +571,6 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
     SDL_Rect clip{m_Clip.x, m_Clip.y, m_Clip.w, m_Clip.h};
     SDL_RenderSetClipRect(m_Renderer, &clip);
     SDL_SetRenderDrawBlendMode(m_Renderer, static_cast<SDL_BlendMode>(m_Mode));
-    if (!ok) {
-        ReleaseTile(tile);
-        return false;
-    }
     if (tile.empty) ReleaseTile(tile), tile.empty = true;
     tile.drawn = true;
     ++m_Counts.staticRenders;

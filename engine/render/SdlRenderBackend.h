@@ -77,6 +77,9 @@ private:
     };
     struct AxisRect;
     SDL_Texture* Native(const Texture* texture);
+    // DrawTriangles with an SDL_BlendMode, into whatever target is set.
+    void DrawBatch(const Texture* texture, int blendMode, const RenderVertex* vertices, int vertexCount,
+                   const int* indices, int indexCount);
     void ClearIfPending();
     void DrawGeometry(SDL_Texture* native, const int* indices, int indexCount);
     // False when the rectangle is not a whole-texel region of the texture: geometry draws it.
@@ -100,7 +103,7 @@ private:
         float phaseX = 0, phaseY = 0;  // sub-pixel offset the pictures were drawn at
         const Texture* texture = nullptr;
         std::weak_ptr<const Texture> textureOwner;
-        std::vector<SDL_Vertex> vertices;  // picture pixels, tile grid at the origin
+        std::vector<RenderVertex> vertices;  // picture pixels, tile grid at the origin
         std::vector<int> indices;
         int col0 = 0, row0 = 0, cols = 0, rows = 0;
         std::vector<std::vector<int>> bins;  // first index of each triangle reaching a tile, row-major
@@ -140,9 +143,10 @@ private:
     bool m_RectanglesAsCopies = true;
     SdlDrawCounts m_Counts;
     bool m_TargetsSupported = false;
+    bool m_Software = false;  // SDL's software renderer
     std::unordered_map<uint64_t, StaticEntry> m_Static;  // by owner
     int64_t m_StaticPixels = 0;
-    std::vector<SDL_Vertex> m_TileVertices;
+    std::vector<RenderVertex> m_TileVertices;
     std::vector<int> m_TileIndices;
     std::vector<uint32_t> m_Readback;
 };
