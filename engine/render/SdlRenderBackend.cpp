@@ -188,6 +188,7 @@ void SdlRenderBackend::DrawGeometry(SDL_Texture* native, const int* indices, int
     if (indexCount <= 0) return;
     ++m_Counts.geometryCalls;
     m_Counts.geometryTriangles += indexCount / 3;
+   
     if (SDL_RenderGeometry(m_Renderer, native, m_Scratch.data(), static_cast<int>(m_Scratch.size()), indices,
                            indexCount) != 0)
         ReportOnce("SDL_RenderGeometry");
@@ -230,12 +231,15 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_Rect whole{std::min(sLeft, sRight), std::min(sTop, sBottom), std::abs(sRight - sLeft),
                    std::abs(sBottom - sTop)};
+    // An opaque region drawn untinted blends to itself: copied plainly, SDL skips the blending.
+    const bool plain = m_Mode == SDL_BLENDMODE_BLEND && r.color.a == 255 && Opaque(texture, whole);
     if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0)) {
         SDL_SetTextureColorMod(scaled, r.color.r, r.color.g, r.color.b);
         SDL_SetTextureAlphaMod(scaled, r.color.a);
-        SDL_SetTextureBlendMode(scaled, static_cast<SDL_BlendMode>(m_Mode));
+        SDL_SetTextureBlendMode(scaled, plain ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(m_Mode));
         SDL_FRect at{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
         ++m_Counts.copies;
+       
         if (SDL_RenderCopyExF(m_Renderer, scaled, nullptr, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
             ReportOnce("SDL_RenderCopyExF");
         return true;
@@ -251,16 +255,19 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     SDL_FRect dst{h.d0, v.d0, h.d1 - h.d0, v.d1 - v.d0};
     SDL_SetTextureColorMod(native, r.color.r, r.color.g, r.color.b);
     SDL_SetTextureAlphaMod(native, r.color.a);
+    if (plain) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
     ++m_Counts.copies;
+   
     if (SDL_RenderCopyExF(m_Renderer, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
         ReportOnce("SDL_RenderCopyExF");
+    if (plain) SDL_SetTextureBlendMode(native, static_cast<SDL_BlendMode>(m_Mode));
     return true;
 }
 
 SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& src, int w, int h) {
     if (src.w == w && src.h == h) return nullptr;
     int64_t area = int64_t(w) * h, targetArea = int64_t(m_Width) * m_Height;
-    if (area > 2 * targetArea) return nullptr;
+    if (area > 3 * targetArea) return nullptr;
     ScaledKey key{texture.id(), src.x, src.y, src.w, src.h, w, h};
     auto it = m_Scaled.find(key);
     if (it == m_Scaled.end()) {
@@ -283,6 +290,28 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
     e.failed = !e.native;
     if (out) SDL_FreeSurface(out);
     return e.native;
+}
+
+bool SdlRenderBackend::Opaque(const Texture& texture, const SDL_Rect& src) {
+    OpaqueKey key{texture.id(), src.x, src.y, src.w, src.h};
+    auto it = m_Opaque.find(key);
+    if (it != m_Opaque.end()) return it->second;
+    bool opaque = false;
+    SDL_Surface* s = texture.pixels();
+    const SDL_PixelFormat* f = s ? s->format : nullptr;
+    if (f && f->BytesPerPixel == 4 && f->Amask && src.x >= 0 && src.y >= 0 && src.x + src.w <= s->w &&
+        src.y + src.h <= s->h && SDL_LockSurface(s) == 0) {
+        opaque = true;
+        for (int y = src.y; opaque && y < src.y + src.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = src.x; opaque && x < src.x + src.w; ++x) opaque = (row[x] & f->Amask) == f->Amask;
+        }
+        SDL_UnlockSurface(s);
+    } else if (f && !f->Amask) {
+        opaque = true;  // no alpha channel at all
+    }
+    m_Opaque.emplace(key, opaque);
+    return opaque;
 }
 
 void SdlRenderBackend::FillRect(const AxisRect& r) {
@@ -560,18 +589,31 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
     tile.opaque = tile.empty = false;
     if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_Readback.data(), kTileSize * 4) == 0) {
         uint32_t all = 0xFFFFFFFFu, any = 0;
+        bool uniform = true;
+        const uint32_t first = m_Readback[0];
         for (uint32_t p : m_Readback) {
             all &= p;
             any |= p;
+            uniform = uniform && p == first;
         }
         tile.opaque = (all >> 24) == 0xFF;
         tile.empty = (any >> 24) == 0;
+        // One opaque colour (the deep earth of a ground): a fill, no picture kept.
+        tile.solid = tile.opaque && uniform;
+        tile.color = first;
     }
     SDL_SetRenderTarget(m_Renderer, nullptr);
     SDL_Rect clip{m_Clip.x, m_Clip.y, m_Clip.w, m_Clip.h};
     SDL_RenderSetClipRect(m_Renderer, &clip);
     SDL_SetRenderDrawBlendMode(m_Renderer, static_cast<SDL_BlendMode>(m_Mode));
-    if (tile.empty) ReleaseTile(tile), tile.empty = true;
+    if (tile.empty || tile.solid) {
+        const StaticTile kept = tile;
+        ReleaseTile(tile);
+        tile.empty = kept.empty;
+        tile.solid = kept.solid;
+        tile.opaque = kept.opaque;
+        tile.color = kept.color;
+    }
     tile.drawn = true;
     ++m_Counts.staticRenders;
     return true;
@@ -635,10 +677,21 @@ bool SdlRenderBackend::DrawStatic(const StaticDraw& still) {
         for (int col = c0; col <= c1; ++col) {
             int index = (row - e.row0) * e.cols + (col - e.col0);
             auto it = e.tiles.find(index);
-            if (it == e.tiles.end() || it->second.empty || !it->second.native) continue;
-            SDL_Texture* native = it->second.native;
-            SDL_SetTextureBlendMode(native, it->second.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (it == e.tiles.end() || it->second.empty) continue;
+            const StaticTile& tile = it->second;
             SDL_Rect dst{col * T + dx, row * T + dy, T, T};
+            if (tile.solid) {
+                SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(m_Renderer, Uint8(tile.color >> 16), Uint8(tile.color >> 8), Uint8(tile.color),
+                                       255);
+                ++m_Counts.staticCopies;
+                if (SDL_RenderFillRect(m_Renderer, &dst) != 0) ReportOnce("SDL_RenderFillRect (kept picture)");
+                SDL_SetRenderDrawBlendMode(m_Renderer, static_cast<SDL_BlendMode>(m_Mode));
+                continue;
+            }
+            if (!tile.native) continue;
+            SDL_Texture* native = tile.native;
+            SDL_SetTextureBlendMode(native, tile.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             ++m_Counts.staticCopies;
             if (SDL_RenderCopy(m_Renderer, native, nullptr, &dst) != 0) ReportOnce("SDL_RenderCopy (kept picture)");
         }

@@ -94,6 +94,8 @@ private:
         int64_t lastUsed = 0;  // frame
         bool drawn = false;  // native holds the tile (or the tile is empty)
         bool opaque = false, empty = false;
+        bool solid = false;  // one opaque colour: filled, no picture kept
+        uint32_t color = 0;  // ARGB8888, when solid
     };
     struct StaticEntry {
         uint64_t version = 0;
@@ -114,6 +116,15 @@ private:
     void ReleaseTile(StaticTile& tile);
     void ReleaseStatic(StaticEntry& e);
     void TrimStatic();
+
+    // Whether every texel of the region is opaque; worked out once per region.
+    bool Opaque(const Texture& texture, const SDL_Rect& src);
+    struct OpaqueKey {
+        uint64_t texture;
+        int x, y, w, h;
+        auto operator<=>(const OpaqueKey&) const = default;
+    };
+    std::map<OpaqueKey, bool> m_Opaque;
 
     struct ScaledKey {
         uint64_t texture;
