@@ -110,6 +110,7 @@ protected:
         groundMesh = std::make_shared<Mesh>();
         for (int i = 0; i <= 240; ++i) {
             float x = -30 + 0.25f * float(i), top = -0.6f + 0.5f * std::sin(0.7f * x) + 0.2f * std::sin(2.3f * x);
+            if (x > 0.5f && x < 2.5f) top = -0.9f;  // a flat stretch: the grass there is plain rectangles
             groundMesh->vertices.push_back({x, top, 0});
             groundMesh->vertices.push_back({x, top - 0.6f, 0});
             groundMesh->vertices.push_back({x, -12, 0});
