@@ -424,7 +424,7 @@ void SdlRenderBackend::EndFrame() {
         }
     }
     for (auto it = m_Static.begin(); it != m_Static.end();) {
-        if (m_Frame - it->second.lastSeen > 300) {
+        if (m_Frame - it->second.lastSeen > 120) {  // gone, or out of every view for a while
             ReleaseStatic(it->second);
             it = m_Static.erase(it);
         } else {
