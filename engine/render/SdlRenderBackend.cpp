@@ -233,15 +233,27 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
                    std::abs(sBottom - sTop)};
     // An opaque region drawn untinted blends to itself: copied plainly, SDL skips the blending.
     const bool plain = m_Mode == SDL_BLENDMODE_BLEND && r.color.a == 255 && Opaque(texture, whole);
-    if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0)) {
+    int clearRows = 0, opaqueFrom = 0;
+    if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0, clearRows, opaqueFrom)) {
         SDL_SetTextureColorMod(scaled, r.color.r, r.color.g, r.color.b);
         SDL_SetTextureAlphaMod(scaled, r.color.a);
-        SDL_SetTextureBlendMode(scaled, plain ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(m_Mode));
-        SDL_FRect at{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
-        ++m_Counts.copies;
-       
-        if (SDL_RenderCopyExF(m_Renderer, scaled, nullptr, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
-            ReportOnce("SDL_RenderCopyExF");
+        const int w = x1 - x0, h = y1 - y0;
+        // A backdrop's clear rows above its outline are skipped and its solid rows below are
+        // copied without blending; only the band between is blended. (Mirrored upside down:
+        // drawn whole.)
+        const bool bands = !plain && !flipY && m_Mode == SDL_BLENDMODE_BLEND && r.color.a == 255;
+        const int from = bands ? clearRows : 0, solid = bands ? std::max(opaqueFrom, from) : h;
+        auto copy = [&](int row0, int row1, SDL_BlendMode mode) {
+            if (row1 <= row0) return;
+            SDL_SetTextureBlendMode(scaled, mode);
+            SDL_Rect part{0, row0, w, row1 - row0};
+            SDL_FRect at{float(x0), float(y0 + row0), float(w), float(row1 - row0)};
+            ++m_Counts.copies;
+            if (SDL_RenderCopyExF(m_Renderer, scaled, &part, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
+                ReportOnce("SDL_RenderCopyExF");
+        };
+        copy(from, solid, plain ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(m_Mode));
+        copy(solid, h, SDL_BLENDMODE_NONE);
         return true;
     }
     bool inside = x0 >= 0 && y0 >= 0 && x1 <= m_Width && y1 <= m_Height;
@@ -264,7 +276,8 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     return true;
 }
 
-SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& src, int w, int h) {
+SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, int& clearRows,
+                                      int& opaqueFrom) {
     if (src.w == w && src.h == h) return nullptr;
     int64_t area = int64_t(w) * h, targetArea = int64_t(m_Width) * m_Height;
     if (area > 3 * targetArea) return nullptr;
@@ -278,6 +291,8 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
     ScaledEntry& e = it->second;
     bool again = e.lastUsed != m_Frame;
     e.lastUsed = m_Frame;
+    clearRows = e.clearRows;
+    opaqueFrom = e.opaqueFrom;
     if (e.native || e.failed || !again || m_ScaledPixels + area > 8 * targetArea) return e.native;
     SDL_Surface* pixels = texture.pixels();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, pixels->format->BitsPerPixel, pixels->format->format);
@@ -286,6 +301,26 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
     if (out && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0) {
         e.native = SDL_CreateTextureFromSurface(m_Renderer, out);
         if (e.native) m_ScaledPixels += area;
+        // Rows wholly clear at the top, and from which row on every row is wholly opaque.
+        const Uint32 amask = out->format->Amask;
+        auto rowAlpha = [&](int y, bool& clear, bool& opaque) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+            clear = opaque = true;
+            for (int x = 0; x < w && (clear || opaque); ++x) {
+                clear = clear && (row[x] & amask) == 0;
+                opaque = opaque && (row[x] & amask) == amask;
+            }
+        };
+        e.clearRows = 0;
+        e.opaqueFrom = h;
+        if (amask && out->format->BytesPerPixel == 4 && SDL_LockSurface(out) == 0) {
+            bool clear = false, opaque = false;
+            while (e.clearRows < h && (rowAlpha(e.clearRows, clear, opaque), clear)) ++e.clearRows;
+            while (e.opaqueFrom > e.clearRows && (rowAlpha(e.opaqueFrom - 1, clear, opaque), opaque)) --e.opaqueFrom;
+            SDL_UnlockSurface(out);
+        }
+        clearRows = e.clearRows;
+        opaqueFrom = e.opaqueFrom;
     }
     e.failed = !e.native;
     if (out) SDL_FreeSurface(out);

@@ -87,7 +87,9 @@ private:
     void FillRect(const AxisRect& r);
     // The region already stretched to w x h pixels, when the same stretch was drawn in an
     // earlier frame too; null when it is drawn unscaled, is too big or new.
-    SDL_Texture* Scaled(const Texture& texture, const SDL_Rect& src, int w, int h);
+    // clearRows and opaqueFrom tell the stretch's wholly clear rows at the top and the row
+    // from which on every row is wholly opaque (0 and h when not known).
+    SDL_Texture* Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, int& clearRows, int& opaqueFrom);
 
     struct StaticTile {
         SDL_Texture* native = nullptr;
@@ -136,6 +138,7 @@ private:
         SDL_Texture* native = nullptr;
         int64_t lastUsed = 0;  // frame
         bool failed = false;  // not stretched; not retried
+        int clearRows = 0, opaqueFrom = 0;  // see Scaled; opaqueFrom set to the height once stretched
     };
 
     SDL_Renderer* m_Renderer;
