@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round)
         for (const std::string& level : levels)
             for (bool cached : {round % 2 == 0, round % 2 != 0}) {
-                std::string cmd = std::string("'") + argv[0] + "' --child " + level + (cached ? " cached" : " triangles") +
-                    " 2>/dev/null";
+                std::string cmd = std::string("'") + argv[0] + "' --child " + level +
+                    (cached ? " cached" : " triangles") + " 2>/dev/null";
                 FILE* pipe = popen(cmd.c_str(), "r");
                 double ms = 0, mb = 0;
                 char line[256];
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     for (const std::string& level : levels) {
         const Figures& c = figures[{level, true}];
         const Figures& t = figures[{level, false}];
-        std::printf("%-14s %8.2f ms/frame %7.1f MB %9.2f ms/frame %7.1f MB\n", level.c_str(), Median(c.ms), Median(c.mb),
-                    Median(t.ms), Median(t.mb));
+        std::printf("%-14s %8.2f ms/frame %7.1f MB %9.2f ms/frame %7.1f MB\n", level.c_str(), Median(c.ms),
+                    Median(c.mb), Median(t.ms), Median(t.mb));
     }
     std::printf("goals: a drawn frame of the busiest level 5 ms or less; peak resident memory 100 MB or less\n");
     return 0;

@@ -111,7 +111,8 @@ bool TexelEdge(float uv, int size, int& out) {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer)
     : m_Renderer(renderer), m_TargetsSupported(renderer && SDL_RenderTargetSupported(renderer)) {
     SDL_RendererInfo info{};
-    m_Software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+    m_Software =
+        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -188,7 +189,7 @@ void SdlRenderBackend::DrawGeometry(SDL_Texture* native, const int* indices, int
     if (indexCount <= 0) return;
     ++m_Counts.geometryCalls;
     m_Counts.geometryTriangles += indexCount / 3;
-   
+
     if (SDL_RenderGeometry(m_Renderer, native, m_Scratch.data(), static_cast<int>(m_Scratch.size()), indices,
                            indexCount) != 0)
         ReportOnce("SDL_RenderGeometry");
@@ -249,7 +250,8 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
             SDL_Rect part{0, row0, w, row1 - row0};
             SDL_FRect at{float(x0), float(y0 + row0), float(w), float(row1 - row0)};
             ++m_Counts.copies;
-            if (SDL_RenderCopyExF(m_Renderer, scaled, &part, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
+            if (SDL_RenderCopyExF(m_Renderer, scaled, &part, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) !=
+                0)
                 ReportOnce("SDL_RenderCopyExF");
         };
         copy(from, solid, plain ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(m_Mode));
@@ -269,7 +271,7 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     SDL_SetTextureAlphaMod(native, r.color.a);
     if (plain) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
     ++m_Counts.copies;
-   
+
     if (SDL_RenderCopyExF(m_Renderer, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
         ReportOnce("SDL_RenderCopyExF");
     if (plain) SDL_SetTextureBlendMode(native, static_cast<SDL_BlendMode>(m_Mode));

@@ -101,7 +101,8 @@ protected:
         auto* backdrop = world().CreateObject("Backdrop")->AddComponent<MeshRenderer>();
         auto back = std::make_shared<Mesh>();
         back->vertices = {{-30, -1, 0}, {30, -1, 0}, {30, 2.2f, 0}, {-30, 2.2f, 0}};
-        back->colors = {{0.42f, 0.72f, 0.3f, 1}, {0.42f, 0.72f, 0.3f, 1}, {0.53f, 0.81f, 0.38f, 1}, {0.53f, 0.81f, 0.38f, 1}};
+        back->colors = {
+            {0.42f, 0.72f, 0.3f, 1}, {0.42f, 0.72f, 0.3f, 1}, {0.53f, 0.81f, 0.38f, 1}, {0.53f, 0.81f, 0.38f, 1}};
         back->triangles = {0, 1, 2, 0, 2, 3};
         backdrop->SetMesh(back);
         backdrop->sortingOrder = -20;
@@ -120,8 +121,9 @@ protected:
             groundMesh->colors.push_back({0.72f, 0.47f, 0.28f, 1});
             if (i < 240) {
                 int a = 3 * i;
-                groundMesh->triangles.insert(groundMesh->triangles.end(),
-                                             {a, a + 1, a + 3, a + 3, a + 1, a + 4, a + 1, a + 2, a + 4, a + 4, a + 2, a + 5});
+                groundMesh->triangles.insert(
+                    groundMesh->triangles.end(),
+                    {a, a + 1, a + 3, a + 3, a + 1, a + 4, a + 1, a + 2, a + 4, a + 4, a + 2, a + 5});
             }
         }
         ground->SetMesh(groundMesh);
@@ -250,14 +252,20 @@ TEST_F(TerrainCacheTest, AChangeOfGeometryTintOrTargetsDrawsThePicturesAgain) {
         const char* name;
         std::function<void()> change;
     } steps[] = {
-        {"the ground's tint", [&] { ground->color = {0.9f, 1, 0.8f, 1}; }},
+        {"the ground's tint",
+         [&] {
+             ground->color = {0.9f, 1, 0.8f, 1};
+         }},
         {"the ground's vertices",
          [&] {
              for (size_t i = 0; i < groundMesh->vertices.size(); i += 3) groundMesh->vertices[i].y += 0.15f;
              ++groundMesh->revision;
          }},
         {"the grass's line", [&] { grass->points[40].y += 0.3f; }},
-        {"the grass's tint", [&] { grass->color = {1, 0.8f, 0.8f, 1}; }},
+        {"the grass's tint",
+         [&] {
+             grass->color = {1, 0.8f, 0.8f, 1};
+         }},
         {"the zoom", [&] { camera->orthographicSize = kSize * 0.8f; }},
         {"the render targets were lost", [] { RenderSystem::NotifyTargetsReset(); }},
     };
