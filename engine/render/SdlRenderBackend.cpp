@@ -189,7 +189,6 @@ void SdlRenderBackend::DrawGeometry(SDL_Texture* native, const int* indices, int
     if (indexCount <= 0) return;
     ++m_Counts.geometryCalls;
     m_Counts.geometryTriangles += indexCount / 3;
-
     if (SDL_RenderGeometry(m_Renderer, native, m_Scratch.data(), static_cast<int>(m_Scratch.size()), indices,
                            indexCount) != 0)
         ReportOnce("SDL_RenderGeometry");
@@ -271,7 +270,6 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     SDL_SetTextureAlphaMod(native, r.color.a);
     if (plain) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
     ++m_Counts.copies;
-
     if (SDL_RenderCopyExF(m_Renderer, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
         ReportOnce("SDL_RenderCopyExF");
     if (plain) SDL_SetTextureBlendMode(native, static_cast<SDL_BlendMode>(m_Mode));
@@ -472,6 +470,7 @@ void SdlRenderBackend::EndFrame() {
         if (it->second.owner.expired()) {
             if (it->second.native) SDL_DestroyTexture(it->second.native);
             it = m_Cache.erase(it);
+            m_Opaque.clear();  // worked out again for the textures still in use
         } else {
             ++it;
         }
