@@ -77,6 +77,8 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o,
                 return hex ? std::string() : "\"" + text + "\" is not a colour RRGGBB";
             },
             "RRGGBB"));
+    app.add_flag("--no-terrain-cache", o.noTerrainCache,
+                 "Draw still terrain's triangles every frame instead of from kept pictures (for comparing)");
     std::map<std::string, std::pair<std::string, CLI::Option*>> extra;
     for (const ExtraOption& e : extraOptions) {
         auto& slot = extra[e.name];
