@@ -122,6 +122,7 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
         Script::Play(World::Get(), std::move(*script));
     }
     Screenshot::Schedule(World::Get(), m_Options.screenshotTimes, m_Options.shots, m_Options.headless);
+    RenderSystem::SetTerrainCache(!m_Options.noTerrainCache);
     if (!m_Options.clearColour.empty()) {
         const unsigned long rgb = std::stoul(m_Options.clearColour, nullptr, 16);
         const Color probe{((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1};
@@ -166,6 +167,7 @@ void Engine::PumpEvents() {
         InputSystem::FeedPlatformEvent(&e);
         if (e.type == SDL_QUIT) m_Quit = true;
         if (e.type == SDL_MOUSEMOTION) m_LastMouseMove = SDL_GetTicks();
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) RenderSystem::NotifyTargetsReset();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = e.window.data1, h = e.window.data2;
             if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &w, &h);

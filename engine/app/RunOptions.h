@@ -34,6 +34,7 @@ struct RunOptions {
     std::string prefsFolder;  // override of the user pref folder (tests)
     bool fullscreen = false;  // start in desktop full screen (F11 toggles it)
     std::string clearColour;  // "RRGGBB": every camera clears to it (finding uncovered screen)
+    bool noTerrainCache = false;  // draw still terrain's triangles every frame (comparing)
     // Values of the program's own options (see ExtraOption) that were given, by name.
     std::map<std::string, std::string> extra;
 

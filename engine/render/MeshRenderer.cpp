@@ -49,6 +49,31 @@ bool MeshRenderer::EmitKey::operator==(const EmitKey& o) const {
         tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a;
 }
 
+bool MeshRenderer::StaticVersion(uint64_t& version) {
+    if (!m_Mesh || m_Mesh->triangles.empty()) return false;
+    const Material* mat = material.get();
+    const Color tint = color * (mat ? mat->color : Color::White());
+    const Mesh& mesh = *m_Mesh;
+    EmitKey key{&mesh,          mesh.revision,      mesh.vertices.data(),
+                mesh.uv.data(), mesh.colors.data(), mesh.vertices.size(),
+                mesh.uv.size(), mesh.colors.size(), tint};
+    const bool textured = mat && mat->texture;
+    if (!m_HasStaticKey || !(key == m_StaticKey) || mat != m_StaticMaterial || textured) {
+        m_StaticKey = key;
+        m_StaticMaterial = mat;
+        m_HasStaticKey = true;
+        ++m_StaticVersion;
+        // Opaque as the backends round colours: drawing it unblended changes nothing.
+        auto opaque = [](float a) { return a >= 1.0f - 0.5f / 255.0f; };
+        bool ok = !textured && (!mat || mat->blend() == BlendMode::Alpha) && mesh.IsValid();
+        for (size_t i = 0; ok && i < mesh.vertices.size(); ++i)
+            ok = opaque((i < mesh.colors.size() ? mesh.colors[i].a : 1.0f) * tint.a);
+        m_StaticOk = ok;
+    }
+    version = m_StaticVersion;
+    return m_StaticOk;
+}
+
 bool MeshRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!m_Mesh || m_Mesh->triangles.empty()) return false;
     if (!m_Mesh->IsValid()) {

@@ -37,6 +37,8 @@ public:
 
     bool WorldBounds(Rect& out) const override;
     bool Emit(SpriteBatch& batch, const Affine2& worldToPixels) override;
+    // Untextured meshes of opaque colours with alpha blending (ground, backdrop gradients).
+    bool StaticVersion(uint64_t& version) override;
     void Awake() override;
 
 private:
@@ -58,6 +60,11 @@ private:
     bool m_HasEmitted = false;
     Affine2 m_EmitMapping;
     bool m_WarnedInvalid = false;
+    // What StaticVersion last saw, its version and whether it may be kept as a picture.
+    EmitKey m_StaticKey;
+    const Material* m_StaticMaterial = nullptr;
+    bool m_HasStaticKey = false, m_StaticOk = false;
+    uint64_t m_StaticVersion = 0;
     // Local bounds of the mesh as of its revision; recomputed only when it changes.
     mutable const Mesh* m_BoundsMesh = nullptr;
     mutable uint64_t m_BoundsRevision = 0;

@@ -11,6 +11,8 @@
 
 namespace lh {
 
+struct StaticDraw;
+
 struct RenderVertex {
     Vec2 position;  // target pixels, origin top-left
     Color color;  // multiplies the texture
@@ -49,6 +51,12 @@ public:
     // False for backends that only look at the counts of DrawTriangles: they are then
     // handed null vertex and index arrays.
     virtual bool WantsVertices() const { return true; }
+    // Backends that keep still geometry as pictures (see StaticDraw.h) say so here; the
+    // others are never asked to.
+    virtual bool KeepsStaticPictures() const { return false; }
+    // Draws a still renderer from kept pictures, in its place in the frame's order; false
+    // when the renderer is to emit its triangles as usual this time.
+    virtual bool DrawStatic(const StaticDraw&) { return false; }
 };
 
 }  // namespace lh

@@ -9,6 +9,7 @@
 #include "render/NullRenderBackend.h"
 #include "render/Renderer.h"
 #include "render/SdlRenderBackend.h"
+#include "render/StaticDraw.h"
 
 namespace lh {
 
@@ -30,7 +31,14 @@ ClearOverride& ClearOverrideSlot() {
     static ClearOverride slot;
     return slot;
 }
+bool g_TerrainCache = true;
+uint64_t g_TargetsResets = 0;
 }  // namespace
+
+void RenderSystem::SetTerrainCache(bool on) { g_TerrainCache = on; }
+bool RenderSystem::terrainCache() { return g_TerrainCache; }
+void RenderSystem::NotifyTargetsReset() { ++g_TargetsResets; }
+uint64_t RenderSystem::targetsResets() { return g_TargetsResets; }
 
 void RenderSystem::SetClearColourOverride(const Color* colour) {
     ClearOverrideSlot() = colour ? ClearOverride{true, *colour} : ClearOverride{};
@@ -144,13 +152,36 @@ void RenderSystem::DrawCamera(Camera* camera, SpriteBatch& batch) {
         return a.seq < b.seq;
     });
     Affine2 toPixels = camera->WorldToTargetPixels();
-    for (const Item& item : m_Items)
-        if (item.renderer->Emit(batch, toPixels)) ++m_Stats.spritesDrawn;
+    const bool keep = g_TerrainCache && m_Backend->KeepsStaticPictures();
+    StaticDraw still;
+    for (const Item& item : m_Items) {
+        Renderer* r = item.renderer;
+        if (keep && r->StaticVersion(still.version)) {
+            still.owner = r->creationOrder();
+            still.mapping = Compose(toPixels, r->LocalToWorld());
+            still.emit = [r, toPixels](SpriteBatch& b, Vec2 shift) {
+                Affine2 moved = toPixels;
+                moved.c += shift.x;
+                moved.f += shift.y;
+                r->Emit(b, moved);
+            };
+            still.flush = [&batch] { batch.Flush(); };
+            if (m_Backend->DrawStatic(still)) {
+                ++m_Stats.spritesDrawn;
+                continue;
+            }
+        }
+        if (r->Emit(batch, toPixels)) ++m_Stats.spritesDrawn;
+    }
     batch.Flush();
 }
 
 void RenderSystem::Draw() {
     ChooseBackend();
+    if (m_SeenTargetsResets != g_TargetsResets) {
+        m_SeenTargetsResets = g_TargetsResets;
+        if (auto* sdl = dynamic_cast<SdlRenderBackend*>(m_Backend.get())) sdl->DropStaticPictures();
+    }
     m_Stats = {};
     Vec2 screen = Camera::ScreenSize();
     m_Backend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));

@@ -6,7 +6,9 @@
 // ones too, so a behaviour can be switched on by it). Renderers start invisible, so one
 // that starts on screen becomes visible in its first frame. Headless runs do the same.
 // Draw: cameras by depth (each clears and clips to its viewport), then the overlay
-// (World::DispatchOnGUI, or the hook installed with SetOverlayHook).
+// (World::DispatchOnGUI, or the hook installed with SetOverlayHook). Renderers whose
+// geometry holds still (StaticVersion) are handed to a backend that keeps them as
+// pictures (the SDL one; never the null one), in their place in the order.
 #pragma once
 
 #include <functional>
@@ -42,6 +44,16 @@ public:
     // A colour every camera that clears to a solid colour uses instead of its own, for the
     // run (null: each camera's own). Screen a frame does not cover then shows it plainly.
     static void SetClearColourOverride(const Color* colour);
+    // On by default: still terrain (ground meshes, ground strips, backdrop gradients) is
+    // drawn from pictures the backend keeps. Off, every renderer emits its triangles each
+    // frame (for comparing the two). Process-wide.
+    static void SetTerrainCache(bool on);
+    static bool terrainCache();
+    // Render-target textures were lost (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET):
+    // backends draw their kept pictures again. The run loop calls it.
+    static void NotifyTargetsReset();
+    // Counts NotifyTargetsReset calls.
+    static uint64_t targetsResets();
 
     // Replaces the backend; the system owns it. Until this is called the system picks one
     // itself each frame: SDL on the platform renderer, else the null backend.
@@ -93,6 +105,7 @@ private:
     };
     std::vector<Item> m_Items;
     SpriteBatch m_Batch{nullptr};  // kept, with its storage, from frame to frame
+    uint64_t m_SeenTargetsResets = 0;
 };
 
 }  // namespace lh

@@ -33,6 +33,11 @@ public:
     virtual bool WorldBounds(Rect& out) const = 0;
     // Appends this frame's geometry for one camera; false when it drew nothing.
     virtual bool Emit(SpriteBatch& batch, const Affine2& worldToPixels) = 0;
+    // True when the geometry may be kept as a picture: drawn once without blending into a
+    // clear picture, that picture blended onto the target gives what Emit's triangles would
+    // (opaque colours, or textured triangles that never overlap), with alpha blending.
+    // `version` then changes whenever what Emit produces for a given mapping changes.
+    virtual bool StaticVersion(uint64_t& /*version*/) { return false; }
 
     // The object's own space to world space (position, rotation, lossy scale); kept until
     // the transform's world pose changes.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "render/StaticDraw.h"
 
 namespace lh {
 
@@ -107,9 +108,15 @@ bool TexelEdge(float uv, int size, int& out) {
 }
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : m_Renderer(renderer) {}
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer)
+    : m_Renderer(renderer), m_TargetsSupported(renderer && SDL_RenderTargetSupported(renderer)) {
+    SDL_RendererInfo info{};
+    m_Software =
+        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+}
 
 SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& [owner, e] : m_Static) ReleaseStatic(e);
     for (auto& [id, e] : m_Cache)
         if (e.native) SDL_DestroyTexture(e.native);
     for (auto& [key, e] : m_Scaled)
@@ -224,14 +231,30 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_Rect whole{std::min(sLeft, sRight), std::min(sTop, sBottom), std::abs(sRight - sLeft),
                    std::abs(sBottom - sTop)};
-    if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0)) {
+    // An opaque region drawn untinted blends to itself: copied plainly, SDL skips the blending.
+    const bool plain = m_Mode == SDL_BLENDMODE_BLEND && r.color.a == 255 && Opaque(texture, whole);
+    int clearRows = 0, opaqueFrom = 0;
+    if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0, clearRows, opaqueFrom)) {
         SDL_SetTextureColorMod(scaled, r.color.r, r.color.g, r.color.b);
         SDL_SetTextureAlphaMod(scaled, r.color.a);
-        SDL_SetTextureBlendMode(scaled, static_cast<SDL_BlendMode>(m_Mode));
-        SDL_FRect at{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
-        ++m_Counts.copies;
-        if (SDL_RenderCopyExF(m_Renderer, scaled, nullptr, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
-            ReportOnce("SDL_RenderCopyExF");
+        const int w = x1 - x0, h = y1 - y0;
+        // A backdrop's clear rows above its outline are skipped and its solid rows below are
+        // copied without blending; only the band between is blended. (Mirrored upside down:
+        // drawn whole.)
+        const bool bands = !plain && !flipY && m_Mode == SDL_BLENDMODE_BLEND && r.color.a == 255;
+        const int from = bands ? clearRows : 0, solid = bands ? std::max(opaqueFrom, from) : h;
+        auto copy = [&](int row0, int row1, SDL_BlendMode mode) {
+            if (row1 <= row0) return;
+            SDL_SetTextureBlendMode(scaled, mode);
+            SDL_Rect part{0, row0, w, row1 - row0};
+            SDL_FRect at{float(x0), float(y0 + row0), float(w), float(row1 - row0)};
+            ++m_Counts.copies;
+            if (SDL_RenderCopyExF(m_Renderer, scaled, &part, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) !=
+                0)
+                ReportOnce("SDL_RenderCopyExF");
+        };
+        copy(from, solid, plain ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(m_Mode));
+        copy(solid, h, SDL_BLENDMODE_NONE);
         return true;
     }
     bool inside = x0 >= 0 && y0 >= 0 && x1 <= m_Width && y1 <= m_Height;
@@ -245,16 +268,19 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     SDL_FRect dst{h.d0, v.d0, h.d1 - h.d0, v.d1 - v.d0};
     SDL_SetTextureColorMod(native, r.color.r, r.color.g, r.color.b);
     SDL_SetTextureAlphaMod(native, r.color.a);
+    if (plain) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
     ++m_Counts.copies;
     if (SDL_RenderCopyExF(m_Renderer, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
         ReportOnce("SDL_RenderCopyExF");
+    if (plain) SDL_SetTextureBlendMode(native, static_cast<SDL_BlendMode>(m_Mode));
     return true;
 }
 
-SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& src, int w, int h) {
+SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, int& clearRows,
+                                      int& opaqueFrom) {
     if (src.w == w && src.h == h) return nullptr;
     int64_t area = int64_t(w) * h, targetArea = int64_t(m_Width) * m_Height;
-    if (area > 2 * targetArea) return nullptr;
+    if (area > 3 * targetArea) return nullptr;
     ScaledKey key{texture.id(), src.x, src.y, src.w, src.h, w, h};
     auto it = m_Scaled.find(key);
     if (it == m_Scaled.end()) {
@@ -265,6 +291,8 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
     ScaledEntry& e = it->second;
     bool again = e.lastUsed != m_Frame;
     e.lastUsed = m_Frame;
+    clearRows = e.clearRows;
+    opaqueFrom = e.opaqueFrom;
     if (e.native || e.failed || !again || m_ScaledPixels + area > 8 * targetArea) return e.native;
     SDL_Surface* pixels = texture.pixels();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, pixels->format->BitsPerPixel, pixels->format->format);
@@ -273,10 +301,52 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
     if (out && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0) {
         e.native = SDL_CreateTextureFromSurface(m_Renderer, out);
         if (e.native) m_ScaledPixels += area;
+        // Rows wholly clear at the top, and from which row on every row is wholly opaque.
+        const Uint32 amask = out->format->Amask;
+        auto rowAlpha = [&](int y, bool& clear, bool& opaque) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+            clear = opaque = true;
+            for (int x = 0; x < w && (clear || opaque); ++x) {
+                clear = clear && (row[x] & amask) == 0;
+                opaque = opaque && (row[x] & amask) == amask;
+            }
+        };
+        e.clearRows = 0;
+        e.opaqueFrom = h;
+        if (amask && out->format->BytesPerPixel == 4 && SDL_LockSurface(out) == 0) {
+            bool clear = false, opaque = false;
+            while (e.clearRows < h && (rowAlpha(e.clearRows, clear, opaque), clear)) ++e.clearRows;
+            while (e.opaqueFrom > e.clearRows && (rowAlpha(e.opaqueFrom - 1, clear, opaque), opaque)) --e.opaqueFrom;
+            SDL_UnlockSurface(out);
+        }
+        clearRows = e.clearRows;
+        opaqueFrom = e.opaqueFrom;
     }
     e.failed = !e.native;
     if (out) SDL_FreeSurface(out);
     return e.native;
+}
+
+bool SdlRenderBackend::Opaque(const Texture& texture, const SDL_Rect& src) {
+    OpaqueKey key{texture.id(), src.x, src.y, src.w, src.h};
+    auto it = m_Opaque.find(key);
+    if (it != m_Opaque.end()) return it->second;
+    bool opaque = false;
+    SDL_Surface* s = texture.pixels();
+    const SDL_PixelFormat* f = s ? s->format : nullptr;
+    if (f && f->BytesPerPixel == 4 && f->Amask && src.x >= 0 && src.y >= 0 && src.x + src.w <= s->w &&
+        src.y + src.h <= s->h && SDL_LockSurface(s) == 0) {
+        opaque = true;
+        for (int y = src.y; opaque && y < src.y + src.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = src.x; opaque && x < src.x + src.w; ++x) opaque = (row[x] & f->Amask) == f->Amask;
+        }
+        SDL_UnlockSurface(s);
+    } else if (f && !f->Amask) {
+        opaque = true;  // no alpha channel at all
+    }
+    m_Opaque.emplace(key, opaque);
+    return opaque;
 }
 
 void SdlRenderBackend::FillRect(const AxisRect& r) {
@@ -295,19 +365,28 @@ void SdlRenderBackend::FillRect(const AxisRect& r) {
 void SdlRenderBackend::DrawTriangles(const Texture* texture, BlendMode blend, const RenderVertex* vertices,
                                      int vertexCount, const int* indices, int indexCount) {
     ClearIfPending();
+    DrawBatch(texture, ToSdl(blend), vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderBackend::DrawBatch(const Texture* texture, int blendMode, const RenderVertex* vertices, int vertexCount,
+                                 const int* indices, int indexCount) {
     SDL_Texture* native = nullptr;
     if (texture) {
         native = Native(texture);
         if (!native) return;
     }
-    SDL_BlendMode mode = ToSdl(blend);
+    const SDL_BlendMode mode = static_cast<SDL_BlendMode>(blendMode);
     m_Mode = mode;
     if (native) SDL_SetTextureBlendMode(native, mode);
     else SDL_SetRenderDrawBlendMode(m_Renderer, mode);
     m_Scratch.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const RenderVertex& v = vertices[i];
-        m_Scratch[i] = SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+        // SDL's software renderer cuts geometry's positions to whole pixels towards zero.
+        // Cut towards minus infinity here, the same everywhere, a triangle keeps its shape
+        // when it is moved by whole pixels (into a kept picture, or past the left edge).
+        Vec2 p = m_Software ? Vec2{std::floor(v.position.x), std::floor(v.position.y)} : v.position;
+        m_Scratch[i] = SDL_Vertex{{p.x, p.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
     auto geometry = [&](int from, int to) {
         if (to <= from) return;
@@ -365,6 +444,7 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, BlendMode blend, co
 void SdlRenderBackend::EndFrame() {
     ClearIfPending();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
+    TrimStatic();
     // Textures whose owner is gone are released now and then rather than every frame.
     if (++m_Frame % 120 != 0) return;
     for (auto it = m_Scaled.begin(); it != m_Scaled.end();) {
@@ -378,13 +458,308 @@ void SdlRenderBackend::EndFrame() {
             ++it;
         }
     }
+    for (auto it = m_Static.begin(); it != m_Static.end();) {
+        if (m_Frame - it->second.lastSeen > 120) {  // gone, or out of every view for a while
+            ReleaseStatic(it->second);
+            it = m_Static.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_Cache.begin(); it != m_Cache.end();) {
         if (it->second.owner.expired()) {
             if (it->second.native) SDL_DestroyTexture(it->second.native);
             it = m_Cache.erase(it);
+            m_Opaque.clear();  // worked out again for the textures still in use
         } else {
             ++it;
         }
+    }
+}
+
+namespace {
+// Receives one renderer's geometry in picture pixels.
+class StaticCapture final : public RenderBackend {
+public:
+    void BeginFrame(int, int) override {}
+    void BeginCamera(const PixelRect&, CameraClearFlags, Color) override {}
+    void DrawTriangles(const Texture* t, BlendMode b, const RenderVertex* v, int vertexCount, const int* idx,
+                       int indexCount) override {
+        ++calls;
+        texture = t;
+        blend = b;
+        vertices.assign(v, v + vertexCount);
+        indices.assign(idx, idx + indexCount);
+    }
+    void EndFrame() override {}
+    int calls = 0;
+    const Texture* texture = nullptr;
+    BlendMode blend = BlendMode::Alpha;
+    std::vector<RenderVertex> vertices;
+    std::vector<int> indices;
+};
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+}  // namespace
+
+size_t SdlRenderBackend::staticTiles() const {
+    size_t n = 0;
+    for (const auto& [owner, e] : m_Static)
+        for (const auto& [index, tile] : e.tiles) n += tile.native ? 1 : 0;
+    return n;
+}
+
+void SdlRenderBackend::ReleaseTile(StaticTile& tile) {
+    if (tile.native) {
+        SDL_DestroyTexture(tile.native);
+        m_StaticPixels -= int64_t(kTileSize) * kTileSize;
+    }
+    tile = {};
+}
+
+void SdlRenderBackend::ReleaseStatic(StaticEntry& e) {
+    for (auto& [index, tile] : e.tiles) ReleaseTile(tile);
+    e.tiles.clear();
+    e.built = false;
+    e.vertices.clear();
+    e.indices.clear();
+    e.bins.clear();
+}
+
+void SdlRenderBackend::DropStaticPictures() {
+    for (auto& [owner, e] : m_Static)
+        for (auto& [index, tile] : e.tiles) ReleaseTile(tile);
+}
+
+bool SdlRenderBackend::BuildStatic(StaticEntry& e, const StaticDraw& still) {
+    const Affine2& m = still.mapping;
+    e.phaseX = m.c - std::round(m.c);
+    e.phaseY = m.f - std::round(m.f);
+    StaticCapture capture;
+    SpriteBatch batch(&capture);
+    still.emit(batch, {e.phaseX - m.c, e.phaseY - m.f});
+    batch.Flush();
+    if (capture.calls != 1 || capture.blend != BlendMode::Alpha || capture.indices.empty()) return false;
+    e.texture = capture.texture;
+    e.textureOwner = e.texture ? e.texture->weak_from_this() : std::weak_ptr<const Texture>();
+    if (e.texture && !Native(e.texture)) return false;
+    e.vertices = std::move(capture.vertices);
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const RenderVertex& v : e.vertices) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    // Far beyond any screen (a huge zoom): not worth a picture.
+    constexpr float kLimit = 1 << 22;
+    if (!(x0 > -kLimit && y0 > -kLimit && x1 < kLimit && y1 < kLimit)) return false;
+    const float t = float(kTileSize);
+    e.col0 = int(std::floor(x0 / t));
+    e.row0 = int(std::floor(y0 / t));
+    e.cols = int(std::floor(x1 / t)) - e.col0 + 1;
+    e.rows = int(std::floor(y1 / t)) - e.row0 + 1;
+    if (int64_t(e.cols) * e.rows > (1 << 16)) return false;
+    e.indices = std::move(capture.indices);
+    e.bins.assign(size_t(e.cols) * size_t(e.rows), {});
+    for (size_t k = 0; k + 3 <= e.indices.size(); k += 3) {
+        const Vec2 &a = e.vertices[size_t(e.indices[k])].position, &b = e.vertices[size_t(e.indices[k + 1])].position,
+                   &c = e.vertices[size_t(e.indices[k + 2])].position;
+        // A pixel belongs to the tile holding its centre; a pixel's worth of slack each side.
+        int c0 = int(std::floor((std::min({a.x, b.x, c.x}) - 1) / t)) - e.col0;
+        int c1 = int(std::floor((std::max({a.x, b.x, c.x}) + 1) / t)) - e.col0;
+        int r0 = int(std::floor((std::min({a.y, b.y, c.y}) - 1) / t)) - e.row0;
+        int r1 = int(std::floor((std::max({a.y, b.y, c.y}) + 1) / t)) - e.row0;
+        for (int row = std::max(r0, 0); row <= std::min(r1, e.rows - 1); ++row)
+            for (int col = std::max(c0, 0); col <= std::min(c1, e.cols - 1); ++col)
+                e.bins[size_t(row) * size_t(e.cols) + size_t(col)].push_back(int(k));
+    }
+    e.built = true;
+    return true;
+}
+
+bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
+    const int col = e.col0 + index % e.cols, row = e.row0 + index / e.cols;
+    const float ox = float(col * kTileSize), oy = float(row * kTileSize);
+    if (!tile.native) {
+        tile.native =
+            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kTileSize, kTileSize);
+        if (!tile.native) {
+            ReportOnce("SDL_CreateTexture (render target)");
+            return false;
+        }
+        m_StaticPixels += int64_t(kTileSize) * kTileSize;
+    }
+    if (SDL_SetRenderTarget(m_Renderer, tile.native) != 0) {
+        ReportOnce("SDL_SetRenderTarget");
+        ReleaseTile(tile);
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_Renderer);
+    m_TileVertices.resize(e.vertices.size());
+    for (size_t i = 0; i < e.vertices.size(); ++i) {
+        m_TileVertices[i] = e.vertices[i];
+        m_TileVertices[i].position.x -= ox;
+        m_TileVertices[i].position.y -= oy;
+    }
+    m_TileIndices.clear();
+    for (int k : e.bins[size_t(index)])
+        m_TileIndices.insert(m_TileIndices.end(), &e.indices[size_t(k)], &e.indices[size_t(k)] + 3);
+    // The frame's own path (rectangles as copies, the rest as geometry), unblended: each
+    // pixel holds the colour and alpha the triangle gives it, which the copy then blends
+    // onto the frame as the triangle itself would have been.
+    const PixelRect frameClip = m_Clip;
+    const bool clearPending = m_ClearPending;
+    const SdlDrawCounts counts = m_Counts;
+    m_Clip = {0, 0, kTileSize, kTileSize};
+    m_ClearPending = false;
+    DrawBatch(e.texture, SDL_BLENDMODE_NONE, m_TileVertices.data(), int(m_TileVertices.size()), m_TileIndices.data(),
+              int(m_TileIndices.size()));
+    m_Clip = frameClip;
+    m_ClearPending = clearPending;
+    m_Counts = counts;
+    // Which tiles need blending: an opaque one is copied plainly, an empty one not at all.
+    m_Readback.resize(size_t(kTileSize) * kTileSize);
+    tile.opaque = tile.empty = false;
+    if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_Readback.data(), kTileSize * 4) == 0) {
+        uint32_t all = 0xFFFFFFFFu, any = 0;
+        bool uniform = true;
+        const uint32_t first = m_Readback[0];
+        for (uint32_t p : m_Readback) {
+            all &= p;
+            any |= p;
+            uniform = uniform && p == first;
+        }
+        tile.opaque = (all >> 24) == 0xFF;
+        tile.empty = (any >> 24) == 0;
+        // One opaque colour (the deep earth of a ground): a fill, no picture kept.
+        tile.solid = tile.opaque && uniform;
+        tile.color = first;
+    }
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+    SDL_Rect clip{m_Clip.x, m_Clip.y, m_Clip.w, m_Clip.h};
+    SDL_RenderSetClipRect(m_Renderer, &clip);
+    SDL_SetRenderDrawBlendMode(m_Renderer, static_cast<SDL_BlendMode>(m_Mode));
+    if (tile.empty || tile.solid) {
+        const StaticTile kept = tile;
+        ReleaseTile(tile);
+        tile.empty = kept.empty;
+        tile.solid = kept.solid;
+        tile.opaque = kept.opaque;
+        tile.color = kept.color;
+    }
+    tile.drawn = true;
+    ++m_Counts.staticRenders;
+    return true;
+}
+
+bool SdlRenderBackend::DrawStatic(const StaticDraw& still) {
+    if (!m_TargetsSupported) return false;
+    StaticEntry& e = m_Static[still.owner];
+    const Affine2& m = still.mapping;
+    const bool sameKey =
+        e.lastSeen >= 0 && e.version == still.version && e.a == m.a && e.b == m.b && e.d == m.d && e.e == m.e;
+    if (!sameKey || (e.built && e.texture && e.textureOwner.expired())) {
+        // First seen, or changed: triangles this frame, pictures once it holds still.
+        ReleaseStatic(e);
+        e.version = still.version;
+        e.a = m.a;
+        e.b = m.b;
+        e.d = m.d;
+        e.e = m.e;
+        e.refused = false;
+        e.lastSeen = m_Frame;
+        return false;
+    }
+    const bool heldStill = e.lastSeen < m_Frame;
+    e.lastSeen = m_Frame;
+    if (e.refused) return false;
+    if (!e.built) {
+        if (!heldStill) return false;
+        if (!BuildStatic(e, still)) {
+            ReleaseStatic(e);
+            e.refused = true;
+            return false;
+        }
+    }
+    // Picture pixels to target pixels: one whole-pixel offset for every tile.
+    const int dx = int(std::lround(m.c - e.phaseX)), dy = int(std::lround(m.f - e.phaseY));
+    const int T = kTileSize;
+    auto range = [&](int lo, int hi, int first, int count, int& from, int& to) {
+        from = std::max(first, FloorDiv(lo, T));
+        to = std::min(first + count - 1, FloorDiv(hi - 1, T));
+    };
+    int c0, c1, r0, r1;
+    range(m_Clip.x - dx, m_Clip.x + m_Clip.w - dx, e.col0, e.cols, c0, c1);
+    range(m_Clip.y - dy, m_Clip.y + m_Clip.h - dy, e.row0, e.rows, r0, r1);
+    // Every visible tile is drawn before any is copied: a failure leaves the frame to the triangles.
+    for (int row = r0; row <= r1; ++row)
+        for (int col = c0; col <= c1; ++col) {
+            int index = (row - e.row0) * e.cols + (col - e.col0);
+            if (e.bins[size_t(index)].empty()) continue;
+            StaticTile& tile = e.tiles[index];
+            tile.lastUsed = m_Frame;
+            if (!tile.drawn && !DrawTile(e, index, tile)) {
+                ReleaseStatic(e);
+                e.refused = true;
+                return false;
+            }
+        }
+    still.flush();
+    ClearIfPending();
+    for (int row = r0; row <= r1; ++row)
+        for (int col = c0; col <= c1; ++col) {
+            int index = (row - e.row0) * e.cols + (col - e.col0);
+            auto it = e.tiles.find(index);
+            if (it == e.tiles.end() || it->second.empty) continue;
+            const StaticTile& tile = it->second;
+            SDL_Rect dst{col * T + dx, row * T + dy, T, T};
+            if (tile.solid) {
+                SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(m_Renderer, Uint8(tile.color >> 16), Uint8(tile.color >> 8), Uint8(tile.color),
+                                       255);
+                ++m_Counts.staticCopies;
+                if (SDL_RenderFillRect(m_Renderer, &dst) != 0) ReportOnce("SDL_RenderFillRect (kept picture)");
+                SDL_SetRenderDrawBlendMode(m_Renderer, static_cast<SDL_BlendMode>(m_Mode));
+                continue;
+            }
+            if (!tile.native) continue;
+            SDL_Texture* native = tile.native;
+            SDL_SetTextureBlendMode(native, tile.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            ++m_Counts.staticCopies;
+            if (SDL_RenderCopy(m_Renderer, native, nullptr, &dst) != 0) ReportOnce("SDL_RenderCopy (kept picture)");
+        }
+    // The ring of tiles just outside the view, a couple a frame, so scrolling rarely waits.
+    int ahead = 2;
+    for (int row = r0 - 1; ahead > 0 && row <= r1 + 1; ++row)
+        for (int col = c0 - 1; ahead > 0 && col <= c1 + 1; ++col) {
+            if (row >= r0 && row <= r1 && col >= c0 && col <= c1) continue;
+            if (row < e.row0 || row >= e.row0 + e.rows || col < e.col0 || col >= e.col0 + e.cols) continue;
+            int index = (row - e.row0) * e.cols + (col - e.col0);
+            if (e.bins[size_t(index)].empty()) continue;
+            StaticTile& tile = e.tiles[index];
+            tile.lastUsed = m_Frame;
+            if (tile.drawn) continue;
+            --ahead;
+            if (!DrawTile(e, index, tile)) break;
+        }
+    return true;
+}
+
+void SdlRenderBackend::TrimStatic() {
+    // A few screens of pixels; beyond that the tiles unused longest go first.
+    const int64_t budget = 3 * int64_t(m_Width) * m_Height + 16 * int64_t(kTileSize) * kTileSize;
+    if (m_StaticPixels <= budget) return;
+    std::vector<std::pair<int64_t, StaticTile*>> old;
+    for (auto& [owner, e] : m_Static)
+        for (auto& [index, tile] : e.tiles)
+            if (tile.native && tile.lastUsed < m_Frame) old.emplace_back(tile.lastUsed, &tile);
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, tile] : old) {
+        if (m_StaticPixels <= budget) break;
+        ReleaseTile(*tile);
     }
 }
 

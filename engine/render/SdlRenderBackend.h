@@ -4,6 +4,15 @@
 // region and one colour: those are copied with SDL_RenderCopyExF or filled with
 // SDL_RenderFillRectF, which SDL's software renderer does many times faster than it fills
 // triangles. The order of the triangles is kept.
+//
+// Still renderers (StaticDraw.h) are kept as pictures: their geometry is cut into square
+// tiles in pixels at the mapping's scale and rotation, each tile is drawn once into a
+// render-target texture when it first comes near the viewport, and a frame copies the
+// visible tiles, all moved by one whole-pixel offset so tiles meet without seams. The
+// pictures are drawn at the sub-pixel phase the geometry had then; a later fractional move
+// shows them at most half a pixel from where the triangles would be. A new version, scale
+// or rotation draws them again; tiles far from view are dropped beyond a budget of a few
+// screens of pixels.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +37,8 @@ struct SdlDrawCounts {
     int geometryCalls = 0;  // SDL_RenderGeometry calls
     int geometryTriangles = 0;  // triangles in those calls
     int culled = 0;  // rectangles outside the viewport or thinner than a pixel, not sent
+    int staticCopies = 0;  // kept tiles copied
+    int staticRenders = 0;  // tiles drawn into their pictures
 };
 
 class SdlRenderBackend final : public RenderBackend {
@@ -43,6 +54,14 @@ public:
                        const int* indices, int indexCount) override;
     void EndFrame() override;
     bool HasPixels() const override { return true; }
+    bool KeepsStaticPictures() const override { return m_TargetsSupported; }
+    bool DrawStatic(const StaticDraw& still) override;
+    // The render targets were lost: every kept tile is drawn again when next needed.
+    void DropStaticPictures();
+    // Tile pictures held now, and their pixels.
+    size_t staticTiles() const;
+    int64_t staticPixels() const { return m_StaticPixels; }
+    static constexpr int kTileSize = 256;  // pixels on a side
 
     SDL_Renderer* renderer() const { return m_Renderer; }
     // SDL textures currently cached.
@@ -58,6 +77,9 @@ private:
     };
     struct AxisRect;
     SDL_Texture* Native(const Texture* texture);
+    // DrawTriangles with an SDL_BlendMode, into whatever target is set.
+    void DrawBatch(const Texture* texture, int blendMode, const RenderVertex* vertices, int vertexCount,
+                   const int* indices, int indexCount);
     void ClearIfPending();
     void DrawGeometry(SDL_Texture* native, const int* indices, int indexCount);
     // False when the rectangle is not a whole-texel region of the texture: geometry draws it.
@@ -65,7 +87,46 @@ private:
     void FillRect(const AxisRect& r);
     // The region already stretched to w x h pixels, when the same stretch was drawn in an
     // earlier frame too; null when it is drawn unscaled, is too big or new.
-    SDL_Texture* Scaled(const Texture& texture, const SDL_Rect& src, int w, int h);
+    // clearRows and opaqueFrom tell the stretch's wholly clear rows at the top and the row
+    // from which on every row is wholly opaque (0 and h when not known).
+    SDL_Texture* Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, int& clearRows, int& opaqueFrom);
+
+    struct StaticTile {
+        SDL_Texture* native = nullptr;
+        int64_t lastUsed = 0;  // frame
+        bool drawn = false;  // native holds the tile (or the tile is empty)
+        bool opaque = false, empty = false;
+        bool solid = false;  // one opaque colour: filled, no picture kept
+        uint32_t color = 0;  // ARGB8888, when solid
+    };
+    struct StaticEntry {
+        uint64_t version = 0;
+        float a = 0, b = 0, d = 0, e = 0;  // the mapping's scale and rotation
+        int64_t lastSeen = -1;  // frame
+        bool built = false, refused = false;
+        float phaseX = 0, phaseY = 0;  // sub-pixel offset the pictures were drawn at
+        const Texture* texture = nullptr;
+        std::weak_ptr<const Texture> textureOwner;
+        std::vector<RenderVertex> vertices;  // picture pixels, tile grid at the origin
+        std::vector<int> indices;
+        int col0 = 0, row0 = 0, cols = 0, rows = 0;
+        std::vector<std::vector<int>> bins;  // first index of each triangle reaching a tile, row-major
+        std::unordered_map<int, StaticTile> tiles;
+    };
+    bool BuildStatic(StaticEntry& e, const StaticDraw& still);
+    bool DrawTile(StaticEntry& e, int index, StaticTile& tile);
+    void ReleaseTile(StaticTile& tile);
+    void ReleaseStatic(StaticEntry& e);
+    void TrimStatic();
+
+    // Whether every texel of the region is opaque; worked out once per region.
+    bool Opaque(const Texture& texture, const SDL_Rect& src);
+    struct OpaqueKey {
+        uint64_t texture;
+        int x, y, w, h;
+        auto operator<=>(const OpaqueKey&) const = default;
+    };
+    std::map<OpaqueKey, bool> m_Opaque;
 
     struct ScaledKey {
         uint64_t texture;
@@ -77,6 +138,7 @@ private:
         SDL_Texture* native = nullptr;
         int64_t lastUsed = 0;  // frame
         bool failed = false;  // not stretched; not retried
+        int clearRows = 0, opaqueFrom = 0;  // see Scaled; opaqueFrom set to the height once stretched
     };
 
     SDL_Renderer* m_Renderer;
@@ -94,6 +156,13 @@ private:
     bool m_ClearPending = false;  // BeginFrame's black clear, merged into a covering camera's clear
     bool m_RectanglesAsCopies = true;
     SdlDrawCounts m_Counts;
+    bool m_TargetsSupported = false;
+    bool m_Software = false;  // SDL's software renderer
+    std::unordered_map<uint64_t, StaticEntry> m_Static;  // by owner
+    int64_t m_StaticPixels = 0;
+    std::vector<RenderVertex> m_TileVertices;
+    std::vector<int> m_TileIndices;
+    std::vector<uint32_t> m_Readback;
 };
 
 }  // namespace lh

@@ -63,6 +63,34 @@ bool SpriteStrip::WorldBounds(Rect& out) const {
     return true;
 }
 
+bool SpriteStrip::StaticVersion(uint64_t& version) {
+    if (!sprite || !sprite->texture) return false;
+    const auto& pieces = Pieces();
+    const Rect uv = sprite->UvRect();
+    const Texture* texture = sprite->texture.get();
+    const bool same = m_StaticBuild == m_Builds && texture == m_StaticTexture && uv.x == m_StaticUv.x &&
+        uv.y == m_StaticUv.y && uv.w == m_StaticUv.w && uv.h == m_StaticUv.h && color.r == m_StaticColor.r &&
+        color.g == m_StaticColor.g && color.b == m_StaticColor.b && color.a == m_StaticColor.a;
+    if (!same) {
+        m_StaticBuild = m_Builds;
+        m_StaticTexture = texture;
+        m_StaticUv = uv;
+        m_StaticColor = color;
+        ++m_StaticVersion;
+        // A line that steps back and goes right again lays pieces over earlier ones: those
+        // blend twice, which a picture drawn unblended would not show.
+        bool ok = !pieces.empty();
+        float right = -INFINITY;
+        for (const Piece& p : pieces) {
+            ok = ok && p.corners[0].x >= right - 1e-5f * std::max(1.0f, std::fabs(right));
+            right = std::max(right, p.corners[1].x);
+        }
+        m_StaticOk = ok;
+    }
+    version = m_StaticVersion;
+    return m_StaticOk;
+}
+
 bool SpriteStrip::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!sprite || !sprite->texture) return false;
     const auto& pieces = Pieces();

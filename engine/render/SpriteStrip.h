@@ -28,6 +28,8 @@ public:
 
     bool WorldBounds(Rect& out) const override;
     bool Emit(SpriteBatch& batch, const Affine2& worldToPixels) override;
+    // Its pieces never overlap while the points go right: it may be kept as a picture.
+    bool StaticVersion(uint64_t& version) override;
 
     // The strip's quads in the object's space, four corners each (bottom-left, bottom-right,
     // top-right, top-left) with the sprite's u range; rebuilt when the points, the tile
@@ -52,6 +54,12 @@ private:
     Rect m_EmittedUv;
     Color m_EmittedColor;
     Affine2 m_EmittedMapping;
+    // What StaticVersion last saw.
+    uint64_t m_StaticBuild = ~0ull, m_StaticVersion = 0;
+    const Texture* m_StaticTexture = nullptr;
+    Rect m_StaticUv;
+    Color m_StaticColor;
+    bool m_StaticOk = false;
 };
 
 }  // namespace lh
