@@ -126,9 +126,10 @@ int main(int argc, char** argv) {
             runs[i].push_back(run);
         }
     }
-    std::printf("headless levels, finger held, %d frames of 1/60 s (%.0f s of game time) each, medians of %d "
-                "interleaved rounds\n",
-                kFrames, kFrames * kFrameTime, rounds);
+    std::printf(
+        "headless levels, finger held, %d frames of 1/60 s (%.0f s of game time) each, medians of %d "
+        "interleaved rounds\n",
+        kFrames, kFrames * kFrameTime, rounds);
     std::printf("  %-14s %10s %9s %9s %8s   %s\n", "level", "frames/s", "p50 ms", "p95 ms", "p95/p50",
                 "frames with a step: p50, p95, p95/p50; frames without one");
     size_t busiest = 0;
