@@ -110,6 +110,9 @@ public:
     // Drops every cached object that nobody but the cache holds (the next Load reads it
     // again). Returns how many were released.
     static size_t ReleaseUnused();
+    // Every object the cache holds now. A caller that keeps them over a change of scene
+    // keeps what the next scene shares from being released and read (decoded) again.
+    static std::vector<std::shared_ptr<void>> CachedObjects();
 
 private:
     static void RegisterErased(std::type_index type, ErasedLoader loader);

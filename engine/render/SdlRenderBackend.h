@@ -43,6 +43,7 @@ public:
                        const int* indices, int indexCount) override;
     void EndFrame() override;
     bool HasPixels() const override { return true; }
+    void Prepare(const Texture& texture) override { Native(&texture); }
 
     SDL_Renderer* renderer() const { return m_Renderer; }
     // SDL textures currently cached.

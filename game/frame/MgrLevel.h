@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Event.h"
@@ -81,6 +82,10 @@ private:
     bool m_LastLoadOk = false;
     std::string m_FromScene;  // the active scene when the request was accepted
     uint64_t m_ScenesEntered = 0;  // scene-loaded notifications seen
+    // What the resource store held when the ending scene was tidied, kept until the
+    // requested scene is active, so pictures (and templates, sounds) both scenes use are
+    // not released with the old one and read again for the new one.
+    std::vector<std::shared_ptr<void>> m_Kept;
     std::string m_LastEntered;
 };
 
