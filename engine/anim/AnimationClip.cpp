@@ -50,12 +50,6 @@ const std::shared_ptr<Sprite>& AnimTrack::SpriteAt(int key) const {
 
 namespace {
 
-struct ParseError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ParseError(where + ": " + what); }
-
 bool Finite(const json& j, float& out) {
     if (!j.is_number()) return false;
     double d = j.get<double>();
@@ -68,14 +62,14 @@ bool Finite(const json& j, float& out) {
 float ReadTime(const json& j, float frameRate, const std::string& where) {
     float v = 0;
     if (j.contains("time")) {
-        if (!Finite(j["time"], v)) Fail(where, "time must be a number");
+        if (!Finite(j["time"], v)) FailJsonContent(where, "time must be a number");
     } else if (j.contains("frame")) {
-        if (!Finite(j["frame"], v)) Fail(where, "frame must be a number");
+        if (!Finite(j["frame"], v)) FailJsonContent(where, "frame must be a number");
         v /= frameRate;
     } else {
-        Fail(where, "needs a time or a frame");
+        FailJsonContent(where, "needs a time or a frame");
     }
-    if (v < 0) Fail(where, "times cannot be negative");
+    if (v < 0) FailJsonContent(where, "times cannot be negative");
     return v;
 }
 
@@ -84,10 +78,10 @@ AnimProperty ReadProperty(const json& j, const std::string& where) {
         {"position", AnimProperty::Position}, {"rotation", AnimProperty::Rotation}, {"scale", AnimProperty::Scale},
         {"color", AnimProperty::Color},       {"alpha", AnimProperty::Alpha},       {"sprite", AnimProperty::Sprite},
         {"active", AnimProperty::Active}};
-    if (!j.is_string()) Fail(where, "property must be a string");
+    if (!j.is_string()) FailJsonContent(where, "property must be a string");
     for (auto& [n, p] : names)
         if (j.get<std::string>() == n) return p;
-    Fail(where, "unknown property \"" + j.get<std::string>() + "\"");
+    FailJsonContent(where, "unknown property \"" + j.get<std::string>() + "\"");
 }
 
 void ReadValue(AnimProperty p, const json& v, AnimKey& key, const std::string& where) {
@@ -98,18 +92,18 @@ void ReadValue(AnimProperty p, const json& v, AnimKey& key, const std::string& w
             float s;
             if (p == AnimProperty::Scale && Finite(v, s)) xy = {s, s};
             else if (!codec::ReadVec2(v, xy))
-                Fail(where, p == AnimProperty::Scale ? "expected [x, y] or a number" : "expected [x, y]");
+                FailJsonContent(where, p == AnimProperty::Scale ? "expected [x, y] or a number" : "expected [x, y]");
             key.value[0] = xy.x;
             key.value[1] = xy.y;
             break;
         }
         case AnimProperty::Rotation:
         case AnimProperty::Alpha:
-            if (!Finite(v, key.value[0])) Fail(where, "expected a number");
+            if (!Finite(v, key.value[0])) FailJsonContent(where, "expected a number");
             break;
         case AnimProperty::Color: {
             Color c;
-            if (!codec::ReadColor(v, c)) Fail(where, "expected \"#RRGGBB[AA]\" or [r, g, b(, a)]");
+            if (!codec::ReadColor(v, c)) FailJsonContent(where, "expected \"#RRGGBB[AA]\" or [r, g, b(, a)]");
             key.value[0] = c.r;
             key.value[1] = c.g;
             key.value[2] = c.b;
@@ -117,12 +111,12 @@ void ReadValue(AnimProperty p, const json& v, AnimKey& key, const std::string& w
             break;
         }
         case AnimProperty::Sprite:
-            if (!v.is_string()) Fail(where, "expected a sprite name");
+            if (!v.is_string()) FailJsonContent(where, "expected a sprite name");
             key.sprite = v.get<std::string>();
             key.stepped = true;
             break;
         case AnimProperty::Active:
-            if (!v.is_boolean()) Fail(where, "expected true or false");
+            if (!v.is_boolean()) FailJsonContent(where, "expected true or false");
             key.value[0] = v.get<bool>() ? 1.0f : 0.0f;
             key.stepped = true;
             break;
@@ -134,20 +128,21 @@ bool ReadStepped(const json& j, bool fallback, const std::string& where) {
     const json& i = j["interpolation"];
     if (i == "linear") return false;
     if (i == "stepped") return true;
-    Fail(where, "interpolation is \"linear\" or \"stepped\"");
+    FailJsonContent(where, "interpolation is \"linear\" or \"stepped\"");
 }
 
 AnimTrack ReadTrack(const json& t, float frameRate, const std::string& where) {
-    if (!t.is_object()) Fail(where, "expected an object");
+    if (!t.is_object()) FailJsonContent(where, "expected an object");
     AnimTrack track;
     if (t.contains("path")) {
-        if (!t["path"].is_string()) Fail(where, "path must be a string");
+        if (!t["path"].is_string()) FailJsonContent(where, "path must be a string");
         track.path = t["path"].get<std::string>();
     }
-    if (!t.contains("property")) Fail(where, "needs a property");
+    if (!t.contains("property")) FailJsonContent(where, "needs a property");
     track.property = ReadProperty(t["property"], where);
     bool stepped = ReadStepped(t, false, where);
-    if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty()) Fail(where, "needs a non-empty keys array");
+    if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
+        FailJsonContent(where, "needs a non-empty keys array");
     const json& keys = t["keys"];
     for (size_t i = 0; i < keys.size(); ++i) {
         std::string at = where + ".keys[" + std::to_string(i) + "]";
@@ -155,15 +150,15 @@ AnimTrack ReadTrack(const json& t, float frameRate, const std::string& where) {
         AnimKey key;
         key.stepped = stepped;
         if (k.is_array()) {
-            if (k.size() != 2 || !Finite(k[0], key.time) || key.time < 0) Fail(at, "expected [time, value]");
+            if (k.size() != 2 || !Finite(k[0], key.time) || key.time < 0) FailJsonContent(at, "expected [time, value]");
             ReadValue(track.property, k[1], key, at);
         } else if (k.is_object()) {
             key.time = ReadTime(k, frameRate, at);
             key.stepped = ReadStepped(k, stepped, at);
-            if (!k.contains("value")) Fail(at, "needs a value");
+            if (!k.contains("value")) FailJsonContent(at, "needs a value");
             ReadValue(track.property, k["value"], key, at);
         } else {
-            Fail(at, "expected {\"time\", \"value\"} or [time, value]");
+            FailJsonContent(at, "expected {\"time\", \"value\"} or [time, value]");
         }
         track.keys.push_back(std::move(key));
     }
@@ -173,33 +168,33 @@ AnimTrack ReadTrack(const json& t, float frameRate, const std::string& where) {
 }
 
 AnimationEvent ReadEvent(const json& e, float frameRate, const std::string& where) {
-    if (!e.is_object()) Fail(where, "expected an object");
+    if (!e.is_object()) FailJsonContent(where, "expected an object");
     AnimationEvent ev;
     ev.time = ReadTime(e, frameRate, where);
     if (!e.contains("function") || !e["function"].is_string() || e["function"].get<std::string>().empty())
-        Fail(where, "needs a function name");
+        FailJsonContent(where, "needs a function name");
     ev.function = e["function"].get<std::string>();
     int args = 0;
     if (e.contains("string")) {
-        if (!e["string"].is_string()) Fail(where, "string must be a string");
+        if (!e["string"].is_string()) FailJsonContent(where, "string must be a string");
         ev.arg = AnimationEvent::Arg::String;
         ev.stringArg = e["string"].get<std::string>();
         ++args;
     }
     if (e.contains("int")) {
-        if (!e["int"].is_number_integer()) Fail(where, "int must be an integer");
+        if (!e["int"].is_number_integer()) FailJsonContent(where, "int must be an integer");
         int64_t v = e["int"].get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) Fail(where, "int out of range");
+        if (v < INT32_MIN || v > INT32_MAX) FailJsonContent(where, "int out of range");
         ev.arg = AnimationEvent::Arg::Int;
         ev.intArg = static_cast<int>(v);
         ++args;
     }
     if (e.contains("float")) {
-        if (!Finite(e["float"], ev.floatArg)) Fail(where, "float must be a number");
+        if (!Finite(e["float"], ev.floatArg)) FailJsonContent(where, "float must be a number");
         ev.arg = AnimationEvent::Arg::Float;
         ++args;
     }
-    if (args > 1) Fail(where, "an event takes at most one argument");
+    if (args > 1) FailJsonContent(where, "an event takes at most one argument");
     return ev;
 }
 
@@ -207,20 +202,20 @@ AnimationEvent ReadEvent(const json& e, float frameRate, const std::string& wher
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(const json& j, std::string name, std::string* error) {
     try {
-        if (!j.is_object()) Fail("clip", "expected an object");
+        if (!j.is_object()) FailJsonContent("clip", "expected an object");
         std::shared_ptr<AnimationClip> clip(new AnimationClip());
         clip->m_Name = std::move(name);
         if (j.contains("frameRate")) {
             if (!Finite(j["frameRate"], clip->m_FrameRate) || clip->m_FrameRate <= 0)
-                Fail("frameRate", "must be positive");
+                FailJsonContent("frameRate", "must be positive");
         }
         if (j.contains("loop")) {
-            if (!j["loop"].is_boolean()) Fail("loop", "expected true or false");
+            if (!j["loop"].is_boolean()) FailJsonContent("loop", "expected true or false");
             clip->m_Loop = j["loop"].get<bool>();
         }
         float last = 0;
         if (j.contains("tracks")) {
-            if (!j["tracks"].is_array()) Fail("tracks", "expected an array");
+            if (!j["tracks"].is_array()) FailJsonContent("tracks", "expected an array");
             for (size_t i = 0; i < j["tracks"].size(); ++i) {
                 clip->m_Tracks.push_back(
                     ReadTrack(j["tracks"][i], clip->m_FrameRate, "tracks[" + std::to_string(i) + "]"));
@@ -228,7 +223,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const json& j, std::string n
             }
         }
         if (j.contains("events")) {
-            if (!j["events"].is_array()) Fail("events", "expected an array");
+            if (!j["events"].is_array()) FailJsonContent("events", "expected an array");
             for (size_t i = 0; i < j["events"].size(); ++i) {
                 clip->m_Events.push_back(
                     ReadEvent(j["events"][i], clip->m_FrameRate, "events[" + std::to_string(i) + "]"));
@@ -238,14 +233,14 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const json& j, std::string n
         clip->m_Length = last;
         if (j.contains("length")) {
             if (!Finite(j["length"], clip->m_Length) || clip->m_Length < 0)
-                Fail("length", "must be a number of seconds >= 0");
+                FailJsonContent("length", "must be a number of seconds >= 0");
         }
         // An event past the end could never be reached; it is held to the end instead.
         for (auto& e : clip->m_Events) e.time = std::min(e.time, clip->m_Length);
         std::stable_sort(clip->m_Events.begin(), clip->m_Events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         return clip;
-    } catch (const ParseError& e) {
+    } catch (const JsonContentError& e) {
         if (error) *error = e.what();
         return nullptr;
     }

@@ -20,36 +20,30 @@ int AnimatorLayer::Find(const std::string& stateName) const {
 
 namespace {
 
-struct ParseError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ParseError(where + ": " + what); }
-
 AnimatorLayer ReadLayer(const json& j, const std::string& controller, const std::string& folder,
                         const std::string& where) {
     AnimatorLayer layer;
     if (j.contains("name")) {
-        if (!j["name"].is_string()) Fail(where, "name must be a string");
+        if (!j["name"].is_string()) FailJsonContent(where, "name must be a string");
         layer.name = j["name"].get<std::string>();
     }
     if (!j.contains("states") || !j["states"].is_array() || j["states"].empty())
-        Fail(where, "needs a non-empty states array");
+        FailJsonContent(where, "needs a non-empty states array");
     const json& states = j["states"];
     std::vector<std::string> nexts;
     for (size_t i = 0; i < states.size(); ++i) {
         std::string at = where + "states[" + std::to_string(i) + "]";
         const json& s = states[i];
-        if (!s.is_object()) Fail(at, "expected an object");
+        if (!s.is_object()) FailJsonContent(at, "expected an object");
         AnimatorState state;
         if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
-            Fail(at, "needs a name");
+            FailJsonContent(at, "needs a name");
         state.name = s["name"].get<std::string>();
-        if (layer.Find(state.name) >= 0) Fail(at, "a second state named \"" + state.name + "\"");
+        if (layer.Find(state.name) >= 0) FailJsonContent(at, "a second state named \"" + state.name + "\"");
         at += " (\"" + state.name + "\")";
         if (s.contains("speed")) {
             if (!s["speed"].is_number() || !std::isfinite(s["speed"].get<double>()) || s["speed"].get<double>() < 0)
-                Fail(at, "speed must be a number >= 0");
+                FailJsonContent(at, "speed must be a number >= 0");
             state.speed = s["speed"].get<float>();
         }
         if (s.contains("clip")) {
@@ -57,18 +51,18 @@ AnimatorLayer ReadLayer(const json& j, const std::string& controller, const std:
             if (c.is_object()) {
                 std::string error;
                 state.clip = AnimationClip::Parse(c, controller + ":" + state.name, &error);
-                if (!state.clip) Fail(at + ".clip", error);
+                if (!state.clip) FailJsonContent(at + ".clip", error);
             } else if (c.is_string()) {
                 std::string path = c.get<std::string>();
                 if (path.find('/') == std::string::npos && !folder.empty()) path = folder + "/" + path;
                 state.clip = ResourceStore::Load<AnimationClip>(path);
             } else if (!c.is_null()) {
-                Fail(at, "clip must be a clip name or an inline clip");
+                FailJsonContent(at, "clip must be a clip name or an inline clip");
             }
         }
         std::string next;
         if (s.contains("next") && !s["next"].is_null()) {
-            if (!s["next"].is_string()) Fail(at, "next must be a state name");
+            if (!s["next"].is_string()) FailJsonContent(at, "next must be a state name");
             next = s["next"].get<std::string>();
         }
         nexts.push_back(next);
@@ -78,13 +72,14 @@ AnimatorLayer ReadLayer(const json& j, const std::string& controller, const std:
         if (nexts[i].empty()) continue;
         layer.states[i].next = layer.Find(nexts[i]);
         if (layer.states[i].next < 0)
-            Fail(where + "states[" + std::to_string(i) + "]", "next state \"" + nexts[i] + "\" does not exist");
+            FailJsonContent(where + "states[" + std::to_string(i) + "]",
+                            "next state \"" + nexts[i] + "\" does not exist");
     }
     if (j.contains("defaultState")) {
-        if (!j["defaultState"].is_string()) Fail(where, "defaultState must be a state name");
+        if (!j["defaultState"].is_string()) FailJsonContent(where, "defaultState must be a state name");
         layer.defaultState = layer.Find(j["defaultState"].get<std::string>());
         if (layer.defaultState < 0)
-            Fail(where, "default state \"" + j["defaultState"].get<std::string>() + "\" does not exist");
+            FailJsonContent(where, "default state \"" + j["defaultState"].get<std::string>() + "\" does not exist");
     }
     return layer;
 }
@@ -94,23 +89,23 @@ AnimatorLayer ReadLayer(const json& j, const std::string& controller, const std:
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const json& j, std::string name,
                                                               const std::string& folder, std::string* error) {
     try {
-        if (!j.is_object()) Fail("controller", "expected an object");
+        if (!j.is_object()) FailJsonContent("controller", "expected an object");
         std::shared_ptr<AnimatorController> c(new AnimatorController());
         c->m_Name = std::move(name);
         if (j.contains("layers")) {
-            if (j.contains("states")) Fail("controller", "give either states or layers, not both");
-            if (!j["layers"].is_array() || j["layers"].empty()) Fail("layers", "expected a non-empty array");
+            if (j.contains("states")) FailJsonContent("controller", "give either states or layers, not both");
+            if (!j["layers"].is_array() || j["layers"].empty()) FailJsonContent("layers", "expected a non-empty array");
             for (size_t i = 0; i < j["layers"].size(); ++i) {
                 const json& l = j["layers"][i];
                 std::string where = "layers[" + std::to_string(i) + "].";
-                if (!l.is_object()) Fail(where, "expected an object");
+                if (!l.is_object()) FailJsonContent(where, "expected an object");
                 c->m_Layers.push_back(ReadLayer(l, c->m_Name, folder, where));
             }
         } else {
             c->m_Layers.push_back(ReadLayer(j, c->m_Name, folder, ""));
         }
         return c;
-    } catch (const ParseError& e) {
+    } catch (const JsonContentError& e) {
         if (error) *error = e.what();
         return nullptr;
     }

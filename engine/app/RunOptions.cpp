@@ -16,7 +16,7 @@ RunOptions& RunOptions::Current() {
 namespace {
 // A finite number of seconds: 0, or between lo and hi. NaN and infinities are refused, and
 // so are values so small that a run would never reach its end.
-CLI::Validator Seconds(double lo, double hi, bool allowZero) {
+CLI::Validator SecondsValidator(double lo, double hi, bool allowZero) {
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             double v = 0;
@@ -44,7 +44,7 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o,
     app.add_flag("--headless", o.headless, "Run without a window or sound device, on a fixed clock");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")
-        ->check(Seconds(0.001, 1e7, /*allowZero=*/true));
+        ->check(SecondsValidator(0.001, 1e7, /*allowZero=*/true));
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--report", o.report, "Write a JSON run report to this file");
     app.add_option("--seed", o.seed, "Seed the random generator");
@@ -65,7 +65,7 @@ std::optional<int> RunOptions::Parse(int argc, char** argv, RunOptions& o,
     app.add_option("--contact-sheet", o.contactSheet, "Write a labelled sheet of every sprite to this PNG, then exit");
     app.add_flag("--console", o.console, "Show the debug console");
     app.add_option("--frame-time", o.headlessFrameTime, "Frame time of headless runs in seconds")
-        ->check(Seconds(0.0001, 1, /*allowZero=*/false));
+        ->check(SecondsValidator(0.0001, 1, /*allowZero=*/false));
     CLI::Option* prefs = app.add_option("--prefs", o.prefsFolder, "Folder of the preference store");
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles it)");
     app.add_option("--clear-colour", o.clearColour,

@@ -7,6 +7,7 @@
 // scan of the text).
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,16 @@ constexpr int kMaxJsonDepth = 1024;
 // left null, for text that is not JSON or nests deeper than kMaxJsonDepth. `comments`
 // allows // and /* */ comments. Never throws.
 bool ParseJsonInput(std::string_view text, nlohmann::json& out, std::string* error = nullptr, bool comments = true);
+
+// A document that parsed but does not say what its reader needs: readers that walk a
+// document deeply throw it from where the fault is found and report it where they began.
+struct JsonContentError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws JsonContentError("where: what").
+[[noreturn]] inline void FailJsonContent(const std::string& where, const std::string& what) {
+    throw JsonContentError(where + ": " + what);
+}
 
 }  // namespace lh

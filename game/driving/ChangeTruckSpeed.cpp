@@ -6,20 +6,18 @@
 
 namespace lh::game {
 
-namespace {
-bool IsFrontWheel(const Collider2D* c) { return c && c->gameObject() && c->gameObject()->name() == "轮胎_R"; }
-}  // namespace
-
 void ChangeTruckSpeed::Start() {
     if (SceneObject* t = World::Get().FindWithTag("Truck")) m_Truck = t->GetComponent<Truck>();
 }
 
 void ChangeTruckSpeed::OnTriggerStay2D(Collider2D* other) {
-    if (m_Truck && IsFrontWheel(other) && m_Truck->_TruckState == Truck::TruckState::Forward) m_Truck->_MaxSpeed(20);
+    if (m_Truck && Truck::IsFrontWheel(other) && m_Truck->_TruckState == Truck::TruckState::Forward)
+        m_Truck->_MaxSpeed(20);
 }
 
 void ChangeTruckSpeed::OnTriggerExit2D(Collider2D* other) {
-    if (m_Truck && IsFrontWheel(other)) m_Truck->_MaxSpeed(m_Truck->_TruckState == Truck::TruckState::Back ? 8 : 11);
+    if (m_Truck && Truck::IsFrontWheel(other))
+        m_Truck->_MaxSpeed(m_Truck->_TruckState == Truck::TruckState::Back ? 8 : 11);
 }
 
 }  // namespace lh::game

@@ -18,10 +18,6 @@
 
 namespace lh::game {
 
-namespace {
-bool IsFrontWheel(const Collider2D* c) { return c && c->gameObject() && c->gameObject()->name() == "轮胎_R"; }
-}  // namespace
-
 void GameOver::Start() {
     m_Camera = World::Get().FindWithTag("MainCamera");
     if (m_Camera) m_UICamera = m_Camera->GetComponent<UICamera>();
@@ -31,7 +27,7 @@ void GameOver::Start() {
 }
 
 void GameOver::OnTriggerEnter2D(Collider2D* other) {
-    if (!m_Truck || !IsFrontWheel(other)) return;
+    if (!m_Truck || !Truck::IsFrontWheel(other)) return;
     m_Truck->_ControllerState = Truck::ControllerState::SystemController;
     m_Truck->_MaxSpeed(11);
     m_Truck->_TruckState = Truck::TruckState::Forward;
@@ -40,7 +36,7 @@ void GameOver::OnTriggerEnter2D(Collider2D* other) {
 }
 
 void GameOver::OnStop(Collider2D* other) {
-    if (!m_Truck || !IsFrontWheel(other)) return;
+    if (!m_Truck || !Truck::IsFrontWheel(other)) return;
     if (Rigidbody2D* joint = Truck::BodyOf(m_Truck->_Joint)) joint->AddForce(m_Truck->KickForce(), ForceMode2D::Force);
     m_Truck->_TruckState = Truck::TruckState::Brakehand;
     m_Truck->_PlayerState = Truck::PlayerState::Idle;

@@ -35,6 +35,8 @@ void MakeDynamic(const Ref<SceneObject>& o) {
 
 }  // namespace
 
+bool Truck::IsFrontWheel(const Collider2D* c) { return c && c->gameObject() && c->gameObject()->name() == "轮胎_R"; }
+
 Rigidbody2D* Truck::BodyOf(const Ref<SceneObject>& o) {
     SceneObject* obj = o.Get();
     return obj ? obj->GetComponent<Rigidbody2D>() : nullptr;

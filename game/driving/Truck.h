@@ -17,6 +17,7 @@
 
 namespace lh {
 class Animator;
+class Collider2D;
 class ParticleSystem;
 class Rigidbody2D;
 class SpriteRenderer;
@@ -95,6 +96,8 @@ public:
     Vec2 KickForce() const { return {0, _IsChangeForce ? 4000.0f : 8000.0f}; }
     // The rigid body on one of the truck's objects, or null.
     static Rigidbody2D* BodyOf(const Ref<SceneObject>& o);
+    // Whether a collider is the front tyre ("轮胎_R"), the one the level's triggers watch.
+    static bool IsFrontWheel(const Collider2D* c);
 
     // Controller state; written only here and by the set-up.
     float m_CurrentSpeed = 0;

@@ -19,35 +19,12 @@
 #include "io/ResourceStore.h"
 #include "scene/Template.h"
 #include "support/Fixture.h"
+#include "support/WavFile.h"
 
 namespace lh::test {
 namespace {
 
 // --- fixtures ------------------------------------------------------------------------
-
-void PutLe(std::string& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// A 16-bit PCM WAV built byte by byte, so the decoder is checked against the format
-// itself rather than against the library that reads it.
-std::string MakeWav(const std::vector<int16_t>& interleaved, int channels, int rate, uint32_t claimedDataBytes = 0) {
-    uint32_t dataBytes = static_cast<uint32_t>(interleaved.size() * 2);
-    std::string w = "RIFF";
-    PutLe(w, 36 + dataBytes, 4);
-    w += "WAVEfmt ";
-    PutLe(w, 16, 4);
-    PutLe(w, 1, 2);  // PCM
-    PutLe(w, channels, 2);
-    PutLe(w, rate, 4);
-    PutLe(w, rate * channels * 2, 4);
-    PutLe(w, channels * 2, 2);
-    PutLe(w, 16, 2);
-    w += "data";
-    PutLe(w, claimedDataBytes ? claimedDataBytes : dataBytes, 4);
-    for (int16_t s : interleaved) PutLe(w, static_cast<uint16_t>(s), 2);
-    return w;
-}
 
 // An Ogg Vorbis file encoded in memory.
 std::string MakeOgg(int frames, int rate) {

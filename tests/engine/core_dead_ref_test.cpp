@@ -19,17 +19,19 @@
 namespace lh::test {
 namespace {
 
-class Probe : public Behaviour {
+// Names unique in the suite: a stand-in is found by dynamic_cast, and with this toolchain a
+// class in an anonymous namespace matches a same-named one of another test file.
+class DeadRefProbe : public Behaviour {
 public:
     virtual int Poke() = 0;  // abstract: the stand-in is one of its concrete kinds
 };
-class ConcreteProbe final : public Probe {
+class ConcreteDeadRefProbe final : public DeadRefProbe {
 public:
     int Poke() override { return 7; }
 };
-class Numbered final : public Behaviour {
+class DeadRefNumbered final : public Behaviour {
 public:
-    explicit Numbered(int n) : number(n) {}  // no default constructor
+    explicit DeadRefNumbered(int n) : number(n) {}  // no default constructor
     int number;
 };
 
@@ -41,11 +43,11 @@ TEST_F(DeadRefTest, EveryKindOfDeadRefIsALoggedNoOp) {
     Ref<SceneObject> object(world().CreateObject("Doomed"));
     Ref<Transform> transform(owner->transform());
     Ref<Component> component(owner->AddComponent<SpriteRenderer>());
-    Ref<Behaviour> behaviour(owner->AddComponent<ConcreteProbe>());
-    Ref<Probe> probe(owner->GetComponent<ConcreteProbe>());
+    Ref<Behaviour> behaviour(owner->AddComponent<ConcreteDeadRefProbe>());
+    Ref<DeadRefProbe> probe(owner->GetComponent<ConcreteDeadRefProbe>());
     Ref<Collider2D> collider(owner->AddComponent<BoxCollider2D>());
     Ref<Renderer> renderer(owner->GetComponent<SpriteRenderer>());
-    Ref<Numbered> numbered(owner->AddComponent<Numbered>(3));
+    Ref<DeadRefNumbered> numbered(owner->AddComponent<DeadRefNumbered>(3));
     Ref<SceneObject> empty;
     world().DestroyImmediate(object.Get());
     world().DestroyImmediate(owner);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../tools/bundle/ZipWriter.h"
+#include "WavFile.h"
 #include "io/BundleCache.h"
 #include "io/Bundles.h"
 #include "io/Web.h"
@@ -76,14 +77,5 @@ inline const std::vector<uint8_t> kTinyPng = {
     0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x9d, 0x74, 0x66, 0x1a, 0x00, 0x00, 0x00, 0x11, 0x49,
     0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x86, 0x19, 0x90, 0x39, 0x00, 0x9b, 0x7e, 0x0b,
     0xf5, 0x72, 0xb0, 0xb9, 0x3c, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-
-// A mono 16-bit WAV file of `frames` silent frames at 8000 Hz.
-inline std::string MakeWav(uint32_t frames) {
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    uint32_t data = frames * 2;
-    return "RIFF" + u32(36 + data) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) +
-        u16(16) + "data" + u32(data) + std::string(data, '\0');
-}
 
 }  // namespace lh::test
