@@ -5,8 +5,8 @@
 #include <deque>
 #include <thread>
 
-#include "render/PngDecode.h"
 #include "core/World.h"
+#include "render/PngDecode.h"
 #include "render/RenderBackend.h"
 #include "render/RenderSystem.h"
 #include "render/Texture.h"

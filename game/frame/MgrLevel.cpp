@@ -96,7 +96,7 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
 }
 
 void MgrLevel::Deallocate() {
-    m_Kept = ResourceStore::CachedObjects();
+    m_Kept = ResourceStore::CachedObjects<Texture>();
     App::MgrAudio()->Clear();
     App::MgrBundle()->Clear(true);
     App::MgrTool()->Clear();
