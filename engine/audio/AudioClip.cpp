@@ -1,46 +1,18 @@
 #include "audio/AudioClip.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+
+#include "audio/AudioWorker.h"
+#include "audio/SoundReader.h"
 
 #include "io/ResourceStore.h"
 
 namespace lh {
 
 namespace {
-
-// Read-only memory behind libsndfile's virtual I/O.
-struct MemoryFile {
-    const uint8_t* bytes;
-    sf_count_t size;
-    sf_count_t pos = 0;
-};
-
-sf_count_t MemLength(void* user) { return static_cast<MemoryFile*>(user)->size; }
-
-sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
-    auto* m = static_cast<MemoryFile*>(user);
-    sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : m->size;
-    sf_count_t to = base + offset;
-    if (to < 0 || to > m->size) return -1;
-    m->pos = to;
-    return to;
-}
-
-sf_count_t MemRead(void* dst, sf_count_t count, void* user) {
-    auto* m = static_cast<MemoryFile*>(user);
-    sf_count_t n = std::max<sf_count_t>(0, std::min(count, m->size - m->pos));
-    if (n > 0) std::memcpy(dst, m->bytes + m->pos, static_cast<size_t>(n));
-    m->pos += n;
-    return n;
-}
-
-sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
-sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
 
 uint32_t ReadLe32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
@@ -97,62 +69,36 @@ bool CheckOggComplete(const uint8_t* b, size_t size, std::string& error) {
     return true;
 }
 
+// The checks every file passes before it is opened: empty, or a WAV or Ogg container
+// that is cut off.
+bool CheckComplete(const uint8_t* bytes, size_t size, std::string& why) {
+    if (!bytes || size == 0) {
+        why = "empty file";
+        return false;
+    }
+    if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0)
+        return CheckWavComplete(bytes, size, why);
+    if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) return CheckOggComplete(bytes, size, why);
+    return true;
+}
+
 std::shared_ptr<AudioClip> DecodeWhole(const uint8_t* bytes, size_t size, std::string name, std::string* error) {
     auto fail = [&](std::string why) -> std::shared_ptr<AudioClip> {
         if (error) *error = std::move(why);
         return nullptr;
     };
-    if (!bytes || size == 0) return fail("empty file");
-
     std::string why;
-    if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0) {
-        if (!CheckWavComplete(bytes, size, why)) return fail(why);
-    } else if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) {
-        if (!CheckOggComplete(bytes, size, why)) return fail(why);
-    }
-
-    MemoryFile file{bytes, static_cast<sf_count_t>(size)};
-    SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
-    SF_INFO info{};
-    SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
-    if (!sf) return fail(std::string("not a readable sound file: ") + sf_strerror(nullptr));
-    struct Closer {
-        SNDFILE* f;
-        ~Closer() { sf_close(f); }
-    } closer{sf};
-
-    if (info.channels < 1 || info.channels > AudioClip::kMaxChannels)
-        return fail("unsupported channel count " + std::to_string(info.channels));
-    if (info.samplerate < 1000 || info.samplerate > 384000)
-        return fail("unsupported sample rate " + std::to_string(info.samplerate));
-    if (info.frames < 0 || static_cast<double>(info.frames) > AudioClip::kMaxSeconds * info.samplerate)
-        return fail("implausible length of " + std::to_string(info.frames) + " frames");
-
-    // Read whole rather than trusting the header's count: some encoders write none, and a
-    // damaged header may claim far more than the file could hold (so the reservation is
-    // bounded by the file's size too).
-    sf_command(sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    if (!CheckComplete(bytes, size, why)) return fail(why);
+    audio_detail::SoundReader reader(bytes, size);
+    if (!reader.Open(why)) return fail(why);
     std::vector<float> samples;
-    samples.reserve(static_cast<size_t>(std::min<sf_count_t>(info.frames, static_cast<sf_count_t>(size) * 16)) *
-                    info.channels);
-    std::vector<float> block(4096 * static_cast<size_t>(info.channels));
-    const sf_count_t maxFrames = static_cast<sf_count_t>(AudioClip::kMaxSeconds * info.samplerate);
-    sf_count_t total = 0;
-    for (;;) {
-        sf_count_t got = sf_readf_float(sf, block.data(), 4096);
-        if (got <= 0) break;
-        total += got;
-        if (total > maxFrames) return fail("longer than " + std::to_string(int(AudioClip::kMaxSeconds)) + " s");
-        samples.insert(samples.end(), block.begin(), block.begin() + got * info.channels);
-    }
-    if (sf_error(sf) != SF_ERR_NO_ERROR) return fail(std::string("decode error: ") + sf_strerror(sf));
-    if (info.frames > 0 && total < info.frames)
-        return fail("truncated: decoded " + std::to_string(total) + " of " + std::to_string(info.frames) + " frames");
-    for (float& s : samples)
-        if (!std::isfinite(s)) s = 0;  // a float WAV may carry NaNs; never let them reach the mix
-
-    return AudioClip::FromSamples(std::move(samples), info.channels, info.samplerate, std::move(name), error);
+    if (!reader.ReadAll(samples, why)) return fail(why);
+    return AudioClip::FromSamples(std::move(samples), reader.info.channels, reader.info.samplerate, std::move(name),
+                                  error);
 }
+
+std::atomic<bool> g_DecodeAhead{false};
+std::atomic<uint64_t> g_DecodeCount{0};
 
 }  // namespace
 
@@ -180,8 +126,89 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> samples, in
     clip->m_SampleRate = sampleRate;
     clip->m_Frames = static_cast<int64_t>(samples.size() / static_cast<size_t>(channels));
     clip->m_Samples = std::move(samples);
+    clip->m_State.store(kReady, std::memory_order_release);
     return clip;
 }
+
+std::shared_ptr<AudioClip> AudioClip::Open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string name,
+                                           std::string* error) {
+    auto fail = [&](std::string why) -> std::shared_ptr<AudioClip> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (!bytes) return fail("empty file");
+    std::string why;
+    if (!CheckComplete(bytes->data(), bytes->size(), why)) return fail(why);
+    audio_detail::SoundReader reader(bytes->data(), bytes->size());
+    if (!reader.Open(why)) return fail(why);
+    if (reader.info.frames <= 0) {
+        // No length in the header: only a decode tells it, so decode now.
+        std::vector<float> samples;
+        if (!reader.ReadAll(samples, why)) return fail(why);
+        g_DecodeCount.fetch_add(1, std::memory_order_relaxed);
+        return FromSamples(std::move(samples), reader.info.channels, reader.info.samplerate, std::move(name), error);
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_Name = std::move(name);
+    clip->m_Channels = reader.info.channels;
+    clip->m_SampleRate = reader.info.samplerate;
+    clip->m_Frames = reader.info.frames;
+    clip->m_Streamed = clip->length() >= kStreamSeconds;
+    clip->m_Encoded = std::move(bytes);
+    return clip;
+}
+
+void AudioClip::DecodeLocked() const {
+    if (m_State.load(std::memory_order_acquire) >= kReady) return;
+    std::string why;
+    std::vector<float> samples;
+    bool ok = false;
+    try {
+        audio_detail::SoundReader reader(m_Encoded->data(), m_Encoded->size());
+        ok = reader.Open(why) && reader.ReadAll(samples, why);
+        if (ok && reader.info.channels != m_Channels) {
+            ok = false;
+            why = "channel count changed while decoding";
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        why = "out of memory while decoding";
+    }
+    g_DecodeCount.fetch_add(1, std::memory_order_relaxed);
+    if (!ok) {
+        AudioWorker::Report("Audio: clip \"" + m_Name + "\" could not be decoded (" + why + "); it plays silently");
+        m_State.store(kFailed, std::memory_order_release);
+        return;
+    }
+    // The header's length is the one every caller has used: hold the samples to it.
+    samples.resize(static_cast<size_t>(m_Frames) * static_cast<size_t>(m_Channels), 0.0f);
+    m_Samples = std::move(samples);
+    m_State.store(kReady, std::memory_order_release);
+}
+
+void AudioClip::RequestDecode(bool urgent) const {
+    if (m_Streamed || !m_Encoded) return;
+    int state = m_State.load(std::memory_order_acquire);
+    if (state == kReady || state == kFailed) return;
+    if (state == kUndecoded && !m_State.compare_exchange_strong(state, kQueued)) return;
+    // Queued now, or queued before and urgent now (the worker moves it to the front).
+    if (state == kUndecoded || urgent) {
+        // The clip is always held by a shared_ptr (every factory makes one).
+        AudioWorker::QueueDecode(shared_from_this(), urgent);
+    }
+}
+
+bool AudioClip::DecodeNow() const {
+    if (m_Streamed || !m_Encoded) return decoded();
+    std::lock_guard lock(m_DecodeMutex);
+    DecodeLocked();
+    return decoded();
+}
+
+void AudioClip::SetDecodeAhead(bool on) { g_DecodeAhead.store(on, std::memory_order_relaxed); }
+bool AudioClip::DecodeAhead() { return g_DecodeAhead.load(std::memory_order_relaxed); }
+int AudioClip::DecodesPending() { return AudioWorker::Pending(); }
+uint64_t AudioClip::DecodeCount() { return g_DecodeCount.load(std::memory_order_relaxed); }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromStore(const std::string& gamePath) {
     for (const char* ext : {".ogg", ".wav"}) {
@@ -189,8 +216,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromStore(const std::string& gamePath)
         auto bytes = ResourceStore::ReadBytes(file);
         if (!bytes) continue;
         std::string error;
-        auto clip = Decode(bytes->data(), bytes->size(), gamePath, &error);
+        auto clip = Open(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), gamePath, &error);
         if (!clip) throw std::runtime_error(file + ": " + error);
+        if (DecodeAhead()) clip->RequestDecode();
         return clip;
     }
     return nullptr;

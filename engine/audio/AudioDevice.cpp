@@ -40,16 +40,15 @@ void AudioDevice::Callback(void* user, uint8_t* stream, int len) {
     self->m_Mixer->Render(reinterpret_cast<float*>(stream), frames);
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMixer& mixer, std::string* error) {
-    std::unique_ptr<AudioDevice> device(new AudioDevice());
-    device->m_Mixer = &mixer;
+void AudioDevice::OpenNow() {
     QuietenAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            if (error) *error = SDL_GetError();
-            return nullptr;
+            m_Error = SDL_GetError();
+            m_State.store(State::Failed, std::memory_order_release);
+            return;
         }
-        device->m_StartedSubsystem = true;
+        m_StartedSubsystem = true;
     }
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
@@ -57,21 +56,59 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMixer& mixer, std::string* e
     want.channels = AudioMixer::kChannels;
     want.samples = 512;  // about 11 ms per block: short enough for taps to feel immediate
     want.callback = &AudioDevice::Callback;
-    want.userdata = device.get();
+    want.userdata = this;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware wants, so the mixer always
     // renders 48 kHz float stereo.
-    device->m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device->m_Device == 0) {
-        if (error) *error = SDL_GetError();
-        return nullptr;  // the destructor quits the subsystem it started
+    m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m_Device == 0) {
+        m_Error = SDL_GetError();
+        m_State.store(State::Failed, std::memory_order_release);
+        return;  // the destructor quits the subsystem it started
     }
-    if (const char* driver = SDL_GetCurrentAudioDriver()) device->m_Driver = driver;
-    SDL_PauseAudioDevice(device->m_Device, 0);
+    if (const char* driver = SDL_GetCurrentAudioDriver()) m_Driver = driver;
+    m_State.store(State::Open, std::memory_order_release);
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::OpenAsync(AudioMixer& mixer) {
+    std::unique_ptr<AudioDevice> device(new AudioDevice());
+    device->m_Mixer = &mixer;
+    device->m_Opener = SDL_CreateThread(
+        [](void* d) {
+            static_cast<AudioDevice*>(d)->OpenNow();
+            return 0;
+        },
+        "lh-audio-open", device.get());
+    if (!device->m_Opener) device->OpenNow();  // no thread to be had: open it here
     return device;
 }
 
+std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMixer& mixer, std::string* error) {
+    std::unique_ptr<AudioDevice> device(new AudioDevice());
+    device->m_Mixer = &mixer;
+    device->OpenNow();
+    if (device->state() != State::Open) {
+        if (error) *error = device->m_Error;
+        return nullptr;
+    }
+    device->Resume();
+    return device;
+}
+
+AudioDevice::State AudioDevice::Wait() {
+    if (m_Opener) SDL_WaitThread(m_Opener, nullptr);
+    m_Opener = nullptr;
+    return state();
+}
+
+void AudioDevice::Resume() {
+    if (m_Resumed || state() != State::Open) return;
+    m_Resumed = true;
+    SDL_PauseAudioDevice(m_Device, 0);
+}
+
 AudioDevice::~AudioDevice() {
+    Wait();
     if (m_Device) SDL_CloseAudioDevice(m_Device);
     if (m_StartedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

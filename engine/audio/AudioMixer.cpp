@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "audio/AudioClip.h"
+#include "audio/AudioStream.h"
+#include "audio/AudioWorker.h"
 
 namespace lh {
 
@@ -61,18 +63,20 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, con
         }
     }
     v.position = pos;
-    std::vector<std::shared_ptr<const AudioClip>> released;
+    std::vector<std::shared_ptr<const void>> released;
     std::lock_guard lock(m_Mutex);
     Reap(released);
+    if (m_Live && !v.ended) Prime(v);
     v.id = m_NextId++;
     m_Voices.push_back(std::move(v));
     return m_Voices.back().id;
 }
 
-void AudioMixer::Reap(std::vector<std::shared_ptr<const AudioClip>>& released) {
+void AudioMixer::Reap(std::vector<std::shared_ptr<const void>>& released) {
     for (size_t i = 0; i < m_Voices.size();) {
         if (m_Voices[i].stopping && m_Voices[i].ended) {
             released.push_back(std::move(m_Voices[i].clip));
+            if (m_Voices[i].stream) released.push_back(std::move(m_Voices[i].stream));
             m_Voices[i] = std::move(m_Voices.back());
             m_Voices.pop_back();
         } else {
@@ -95,10 +99,41 @@ void AudioMixer::Seek(VoiceId id, double seconds) {
     if (pos >= frames && v->params.loop) pos = 0;
     v->position = pos;
     v->ended = pos >= frames;
+    if (m_Live && v->stream && !v->ended) Prime(*v);
+}
+
+void AudioMixer::Prime(Voice& v) {
+    const AudioClip& clip = *v.clip;
+    if (clip.streamed()) {
+        if (!v.stream) v.stream = std::make_shared<AudioStream>(v.clip);
+        v.gen = v.stream->Restart(static_cast<int64_t>(v.position));
+        v.lap = 0;
+        v.waiting = true;
+        // The reader's side is ours under the lock: hand back the older chunks now, so the
+        // worker has room for the new start without waiting for the next block.
+        v.stream->Release(v.gen, static_cast<int64_t>(v.position));
+        AudioWorker::AddStream(v.stream);
+    } else if (!clip.decoded()) {
+        clip.RequestDecode(true);
+    }
+}
+
+void AudioMixer::SetLive(bool live) {
+    std::lock_guard lock(m_Mutex);
+    if (live == m_Live) return;
+    m_Live = live;
+    if (!live) return;
+    for (auto& v : m_Voices)
+        if (!v.ended && !v.stopping) Prime(v);
+}
+
+bool AudioMixer::live() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Live;
 }
 
 void AudioMixer::Stop(VoiceId id) {
-    std::vector<std::shared_ptr<const AudioClip>> released;  // dropped after the lock, on this thread
+    std::vector<std::shared_ptr<const void>> released;  // dropped after the lock, on this thread
     std::lock_guard lock(m_Mutex);
     Reap(released);
     Voice* v = Find(id);
@@ -121,6 +156,17 @@ VoiceStatus AudioMixer::Status(VoiceId id) const {
     return s;
 }
 
+double AudioMixer::ReadySeconds(VoiceId id) const {
+    std::lock_guard lock(m_Mutex);
+    const Voice* v = Find(id);
+    if (!v) return 0;
+    const AudioClip& clip = *v->clip;
+    if (!clip.streamed()) return clip.decoded() ? (clip.frames() - v->position) / clip.sampleRate() : 0.0;
+    if (!v->stream) return 0;
+    const int64_t key = v->lap * clip.frames() + static_cast<int64_t>(v->position);
+    return static_cast<double>(v->stream->Buffered(v->gen, key)) / clip.sampleRate();
+}
+
 int AudioMixer::VoiceCount() const {
     std::lock_guard lock(m_Mutex);
     return static_cast<int>(std::count_if(m_Voices.begin(), m_Voices.end(), [](const Voice& v) { return v.id != 0; }));
@@ -139,11 +185,36 @@ struct Edge {
     double tailFrames;  // a one-shot fades over its last tailFrames clip frames (0: none)
 };
 
+// Where the frames come from: a clip in memory...
+struct FlatFrames {
+    const float* data;
+    int channels;
+    const float* At(int64_t i, bool) const { return data + i * channels; }
+    void Looped(int64_t) {}
+};
+
+// ... or a long clip's stream, which goes on across the end lap by lap.
+struct StreamFrames {
+    AudioStream* stream;
+    uint32_t gen;
+    int64_t lap;
+    int64_t frames;
+    bool starved = false;
+    const float* At(int64_t i, bool nextLap) {
+        static const float kSilence[AudioClip::kMaxChannels] = {};
+        const float* p = stream->Find(gen, (lap + (nextLap ? 1 : 0)) * frames + i);
+        if (p) return p;
+        starved = true;
+        return kSilence;
+    }
+    void Looped(int64_t laps) { lap += laps; }
+};
+
 // Adds one voice into out with linear interpolation between neighbouring frames; returns
 // false when a one-shot reached its end inside the block or a stopping tail faded out.
-template <bool Stereo>
-bool MixFrames(const float* data, int channels, int64_t frames, bool loop, double& position, double step, float& gain,
-               float gainStep, Edge& edge, float* out, int count) {
+template <bool Stereo, class Frames>
+bool MixFrames(Frames& src, int64_t frames, bool loop, double& position, double step, float& gain, float gainStep,
+               Edge& edge, float* out, int count) {
     const double end = static_cast<double>(frames);
     double pos = position;
     float g = gain;
@@ -161,8 +232,8 @@ bool MixFrames(const float* data, int channels, int64_t frames, bool loop, doubl
         int64_t i1 = i0 + 1;
         if (i1 >= frames) i1 = loop ? 0 : frames - 1;
         const float frac = static_cast<float>(pos - static_cast<double>(i0));
-        const float* a = data + i0 * channels;
-        const float* b = data + i1 * channels;
+        const float* a = src.At(i0, false);
+        const float* b = src.At(i1, i1 < i0);
         g += gainStep;
         float k = g * e;
         if (!loop && edge.tailFrames > 0 && end - pos < edge.tailFrames)
@@ -184,6 +255,7 @@ bool MixFrames(const float* data, int channels, int64_t frames, bool loop, doubl
                 edge.value = e;
                 return false;
             }
+            src.Looped(static_cast<int64_t>(pos / end));
             pos = std::fmod(pos, end);
         }
     }
@@ -201,15 +273,54 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
         return;
     }
     const double step = static_cast<double>(v.params.pitch) * clip.sampleRate() / m_OutputRate;
+    if (!clip.streamed() && !clip.decoded()) {
+        // Held until the worker has decoded it; a clip that failed to decode plays as
+        // silence of its length, so its voice still ends.
+        if (clip.decodeFailed()) {
+            v.position += step * frames;
+            const double end = static_cast<double>(clip.frames());
+            if (v.position >= end) {
+                if (v.params.loop) v.position = std::fmod(v.position, end);
+                else {
+                    v.position = end;
+                    v.ended = true;
+                }
+            }
+            if (v.stopping) v.ended = true;
+        }
+        return;
+    }
+    if (clip.streamed()) {
+        if (!v.stream) return;  // not live yet
+        const int64_t key = v.lap * clip.frames() + static_cast<int64_t>(v.position);
+        if (v.waiting) {
+            if (!v.stream->Ready(v.gen, key)) return;
+            v.waiting = false;
+        }
+    }
     // The gain moves to its new value across the block, so volume changes do not click.
     const float target = v.params.volume;
     const float gainStep = (target - v.gain) / static_cast<float>(frames);
     const bool fades = m_EdgeStep < 1;
     Edge edge{v.edge, v.stopping ? 0.0f : 1.0f, m_EdgeStep, fades ? step / m_EdgeStep : 0.0};
-    bool more = clip.channels() >= 2 ? MixFrames<true>(clip.data(), clip.channels(), clip.frames(), v.params.loop,
-                                                       v.position, step, v.gain, gainStep, edge, out, frames)
-                                     : MixFrames<false>(clip.data(), clip.channels(), clip.frames(), v.params.loop,
-                                                        v.position, step, v.gain, gainStep, edge, out, frames);
+    const bool stereo = clip.channels() >= 2;
+    bool more;
+    if (clip.streamed()) {
+        StreamFrames src{v.stream.get(), v.gen, v.lap, clip.frames()};
+        more = stereo
+            ? MixFrames<true>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge, out, frames)
+            : MixFrames<false>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge, out,
+                               frames);
+        v.lap = src.lap;
+        if (src.starved) AudioStream::MarkUnderrun();
+        v.stream->Release(v.gen, v.lap * clip.frames() + static_cast<int64_t>(v.position));
+    } else {
+        FlatFrames src{clip.data(), clip.channels()};
+        more = stereo
+            ? MixFrames<true>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge, out, frames)
+            : MixFrames<false>(src, clip.frames(), v.params.loop, v.position, step, v.gain, gainStep, edge, out,
+                               frames);
+    }
     v.gain = target;
     v.edge = edge.value;
     if (!more) v.ended = true;
@@ -244,7 +355,7 @@ void AudioMixer::Render(float* out, int frames) {
 
 void AudioMixer::Advance(double seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
-    std::vector<std::shared_ptr<const AudioClip>> released;
+    std::vector<std::shared_ptr<const void>> released;
     std::lock_guard lock(m_Mutex);
     for (auto& v : m_Voices) {
         if (v.stopping) v.ended = true;  // no output: a tail has nothing to fade

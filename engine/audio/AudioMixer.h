@@ -1,15 +1,23 @@
 // AudioMixer: the software mixer. It plays any number of voices (a clip, a playhead, a
 // volume, a pitch, a loop flag) into one float32 stereo stream at a fixed output rate.
 //
-// Threads: the mixer is the one object in the engine shared with another thread. Render
-// runs on the audio device's callback thread; every other function is for the main
-// thread. One mutex guards the voices: Render holds it for one block (well under a
-// millisecond), the main thread for single voice commands. Clips are released only on
-// the main thread (Stop, Release), never inside Render.
+// Threads: Render runs on the audio device's callback thread; every other function is for
+// the main thread. One mutex guards the voices: Render holds it for one block (well under
+// a millisecond), the main thread for single voice commands; nobody holds it across a
+// decode or a file read (the audio worker decodes, and hands its chunks over without
+// it). Clips and streams are released only on the main thread (Stop, Release), never
+// inside Render.
 //
 // Without a device (headless runs, tests, no sound card) nothing calls Render; the owner
 // calls Advance with the frame time instead, so playheads move and one-shots end exactly
 // as they would with sound.
+//
+// Clips that are not in memory yet: a voice of a short clip whose decode has not finished
+// waits, silent and with its playhead held, until the samples are there (the worker is
+// asked for them first); a voice of a long clip reads it through its own AudioStream and
+// waits the same way for the stream's first chunk after a start or a seek. Streams and
+// decodes are only asked for while the mixer is live (SetLive: a device plays it), so null
+// output decodes nothing.
 //
 // Edges: a voice fades in over a few milliseconds when it starts, fades out over the same
 // time when it is stopped (the mixer keeps playing its tail after Stop), and a one-shot
@@ -26,6 +34,7 @@
 namespace lh {
 
 class AudioClip;
+class AudioStream;
 
 // Per-voice settings. Volume is clamped to [0, 1] and a pitch that is not a positive
 // finite number is taken as 1, so bad values never reach the mix.
@@ -74,6 +83,10 @@ public:
     void Stop(VoiceId id);
     // A snapshot of the voice; the audio thread may move it on right after.
     VoiceStatus Status(VoiceId id) const;
+    // Seconds of the voice's clip ready to play from its playhead: the rest of the clip
+    // for one in memory, what the stream has decoded ahead for a long one (0 while it
+    // waits for its first chunk or its decode). 0 for an unknown id. For tests and meters.
+    double ReadySeconds(VoiceId id) const;
     // Voices that exist (playing, paused or ended but not yet released).
     int VoiceCount() const;
 
@@ -83,6 +96,12 @@ public:
     // Main thread, no device: moves every unpaused playhead by seconds of real time
     // (times its pitch), looping and ending voices as Render would. Makes no sound.
     void Advance(double seconds);
+
+    // Main thread: whether a device renders the mix. Going live starts the streams of the
+    // long clips playing (from their playheads) and asks for the decodes of the short ones,
+    // and so does every Start and Seek while live. Off at first.
+    void SetLive(bool live);
+    bool live() const;
 
     // The limiter's current gain (1 = untouched); for tests and meters.
     float LimiterGain() const;
@@ -97,14 +116,21 @@ private:
         float edge = 0;  // the fade-in / fade-out envelope, 0 to 1
         bool ended = false;
         bool stopping = false;  // stopped: id is 0, the tail fades out, then ended
+        // A long clip's reader, made when the voice first plays live.
+        std::shared_ptr<AudioStream> stream;
+        uint32_t gen = 0;  // the stream's generation this voice reads
+        int64_t lap = 0;  // loops played since that generation began
+        bool waiting = false;  // for the first chunk of gen
     };
+    // Asks for what the voice needs to sound: its stream from the playhead, or its decode.
+    void Prime(Voice& v);
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
     static VoiceParams Sanitize(const VoiceParams& p);
     void MixVoice(Voice& v, float* out, int frames);
     // Drops the voices whose tail has faded; their clips go into released, to be freed after
     // the lock. Main thread only.
-    void Reap(std::vector<std::shared_ptr<const AudioClip>>& released);
+    void Reap(std::vector<std::shared_ptr<const void>>& released);
     void Limit(float* out, int frames);
 
     const int m_OutputRate;
@@ -114,6 +140,7 @@ private:
     float m_LimiterGain = 1;
     float m_LimiterRelease;  // per-frame approach of the gain back to 1
     float m_EdgeStep;  // per-frame change of the edge envelope (1 = no fades)
+    bool m_Live = false;
 };
 
 }  // namespace lh

@@ -19,13 +19,14 @@ void RegisterAudioTypes() {
     ResourceStore::RegisterLoader<AudioClip>(&AudioClip::LoadFromStore);
     // A destroying bundle unload cannot free a clip a source still plays, so it only
     // drops the bundle's reference.
-    Bundles::RegisterAssetType<AudioClip>("AudioClip", {".ogg", ".wav", ".flac"},
-                                          [](const std::vector<uint8_t>& bytes, const std::string& name) {
-                                              std::string error;
-                                              auto clip = AudioClip::Decode(bytes.data(), bytes.size(), name, &error);
-                                              if (!clip) throw std::runtime_error(error);
-                                              return clip;
-                                          });
+    Bundles::RegisterAssetType<AudioClip>(
+        "AudioClip", {".ogg", ".wav", ".flac"}, [](const std::vector<uint8_t>& bytes, const std::string& name) {
+            std::string error;
+            auto clip = AudioClip::Open(std::make_shared<const std::vector<uint8_t>>(bytes), name, &error);
+            if (!clip) throw std::runtime_error(error);
+            if (AudioClip::DecodeAhead()) clip->RequestDecode();
+            return clip;
+        });
     Registry::Register<AudioSource>("AudioSource")
         .Base<Behaviour>()
         .Field("clip", &AudioSource::m_Clip)

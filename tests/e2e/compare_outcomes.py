@@ -2,7 +2,8 @@
 """Compares the end-to-end runs of two builds (e.g. x86-64 and arm64) by what a child sees:
 the scenes entered, the star counts and the reward stars of each run report found in both
 folders. Physics may differ in its last bits between processors, so positions and times
-are only shown, never compared. Exits 1 when an outcome differs or a folder has no report.
+are only shown, never compared. Exits 1 when an outcome differs, a report is in one folder
+only (a run that did not finish) or no report is in both.
     compare_outcomes.py FOLDER_A FOLDER_B"""
 import glob
 import json
@@ -27,11 +28,15 @@ def outcome(path):
 
 
 def main(a, b):
-    names = sorted(set(os.path.basename(p) for p in glob.glob(os.path.join(a, "*.report.json")))
-                   & set(os.path.basename(p) for p in glob.glob(os.path.join(b, "*.report.json"))))
+    in_a, in_b = ({os.path.basename(p) for p in glob.glob(os.path.join(d, "*.report.json"))} for d in (a, b))
+    names = sorted(in_a & in_b)
     if not names:
         sys.exit(f"no run report in both {a} and {b}")
+    # A run that did not finish on one side wrote no report: that is a different outcome too.
     differ = False
+    for name in sorted(in_a ^ in_b):
+        print(f"{name[:-len('.report.json')]:16} MISSING in {b if name in in_a else a}")
+        differ = True
     for name in names:
         (oa, pa), (ob, pb) = outcome(os.path.join(a, name)), outcome(os.path.join(b, name))
         same = oa == ob

@@ -26,8 +26,9 @@ namespace {
 
 // --- fixtures ------------------------------------------------------------------------
 
-// An Ogg Vorbis file encoded in memory.
-std::string MakeOgg(int frames, int rate) {
+// A sound file encoded in memory by libsndfile (Ogg Vorbis unless format says otherwise):
+// a 440 Hz tone, the second channel a fifth above.
+std::string MakeSound(int frames, int rate, int channels = 1, int format = SF_FORMAT_OGG | SF_FORMAT_VORBIS) {
     struct Mem {
         std::string bytes;
         sf_count_t pos = 0;
@@ -56,16 +57,20 @@ std::string MakeOgg(int frames, int rate) {
         [](void* u) -> sf_count_t { return static_cast<Mem*>(u)->pos; }};
     SF_INFO info{};
     info.samplerate = rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    info.channels = channels;
+    info.format = format;
     SNDFILE* f = sf_open_virtual(&io, SFM_WRITE, &info, &mem);
     EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
-    std::vector<float> tone(frames);
-    for (int i = 0; i < frames; ++i) tone[i] = 0.5f * std::sin(2 * kPi * 440.0f * i / rate);
+    std::vector<float> tone(size_t(frames) * channels);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            tone[size_t(i) * channels + c] = 0.5f * std::sin(2 * kPi * 440.0f * (1 + 0.5f * c) * i / rate);
     sf_writef_float(f, tone.data(), frames);
     sf_close(f);
     return mem.bytes;
 }
+
+std::string MakeOgg(int frames, int rate) { return MakeSound(frames, rate); }
 
 // Mono clip whose sample i is i / frames: a ramp makes every playhead readable from the output.
 std::shared_ptr<AudioClip> Ramp(int frames, int rate = 48000) {
@@ -98,6 +103,10 @@ TEST_F(AudioClipTest, DecodesAWavFromTheStoreAndPrefersOgg) {
     EXPECT_EQ(clip->sampleRate(), 8000);
     EXPECT_EQ(clip->frames(), 4);
     EXPECT_DOUBLE_EQ(clip->length(), 4.0 / 8000);
+    // Loading reads the header only; the samples come with the decode.
+    EXPECT_FALSE(clip->decoded());
+    EXPECT_EQ(clip->data(), nullptr);
+    ASSERT_TRUE(clip->DecodeNow());
     EXPECT_NEAR(clip->data()[0], 1.0f, 1e-4);
     EXPECT_NEAR(clip->data()[1], 0.5f, 1e-4);
     EXPECT_NEAR(clip->data()[2], -1.0f, 1e-4);
@@ -499,6 +508,227 @@ TEST_F(AudioSourceTest, DeviceOutputAndItsSilentFallback) {
     float before = s->time();
     RunSeconds(0.5);
     EXPECT_NEAR(s->time(), before + 0.5f, 1e-3) << "null output moves it with the frames";
+}
+
+}  // namespace
+}  // namespace lh::test
+
+namespace lh::test {
+namespace {
+
+// --- Clips off the main thread -----------------------------------------------------------
+
+std::shared_ptr<const std::vector<uint8_t>> Bytes(const std::string& s) {
+    return std::make_shared<const std::vector<uint8_t>>(s.begin(), s.end());
+}
+
+// Waits (up to 4 s) until the voice has at least `seconds` ready to play: the audio
+// worker decodes on its own time.
+void WaitReady(const AudioMixer& m, AudioMixer::VoiceId id, double seconds) {
+    for (int i = 0; i < 4000 && m.ReadySeconds(id) < seconds; ++i) SDL_Delay(1);
+}
+
+// How many samples of the two blocks differ, and the first that does.
+std::string Mismatch(const std::vector<float>& a, const std::vector<float>& b, int block) {
+    int differ = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && differ++ == 0) first = i;
+    if (!differ) return "";
+    return "block " + std::to_string(block) + ": " + std::to_string(differ) + " samples differ, first at " +
+        std::to_string(first) + " (" + std::to_string(a[first]) + " vs " + std::to_string(b[first]) + ")";
+}
+
+TEST(AudioClipHeaderTest, LengthFromTheHeaderIsTheDecodedLength) {
+    struct Case {
+        const char* name;
+        int format, channels, rate, frames;
+    };
+    const Case cases[] = {
+        {"ogg mono", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 48000, 12345},
+        {"ogg stereo, long", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 44100 * 6 + 77},
+        {"wav stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 22050, 9999},
+        {"flac mono", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100, 30001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = MakeSound(c.frames, c.rate, c.channels, c.format);
+        const uint64_t decodes = AudioClip::DecodeCount();
+        std::string error;
+        auto clip = AudioClip::Open(Bytes(file), c.name, &error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(AudioClip::DecodeCount(), decodes) << "opening decodes nothing";
+        EXPECT_FALSE(clip->decoded());
+        auto whole = AudioClip::Decode(reinterpret_cast<const uint8_t*>(file.data()), file.size(), c.name, &error);
+        ASSERT_TRUE(whole) << error;
+        EXPECT_EQ(clip->frames(), whole->frames());
+        EXPECT_EQ(clip->frames(), c.frames);
+        EXPECT_EQ(clip->channels(), c.channels);
+        EXPECT_EQ(clip->sampleRate(), c.rate);
+        EXPECT_EQ(clip->streamed(), clip->length() >= AudioClip::kStreamSeconds);
+    }
+}
+
+// A long clip read through its stream sounds sample for sample like the same clip decoded
+// whole: from the start, on across its end as a loop, after a seek back to the start,
+// through a stop's fade and when played again.
+TEST(AudioStreamTest, StreamedClipSoundsExactlyLikeTheDecodedOne) {
+    struct Case {
+        const char* name;
+        int format, channels, rate;
+        float pitch;
+    };
+    const Case cases[] = {
+        {"ogg stereo", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 48000, 1.0f},
+        {"wav mono at 44.1 kHz, pitched", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 1.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = MakeSound(c.rate * 11 / 2, c.rate, c.channels, c.format);  // 5.5 s
+        auto whole = AudioClip::Decode(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "whole");
+        auto streamed = AudioClip::Open(Bytes(file), "streamed");
+        ASSERT_TRUE(whole && streamed);
+        ASSERT_TRUE(streamed->streamed());
+        AudioMixer a, b;
+        b.SetLive(true);
+        VoiceParams p;
+        p.volume = 0.8f;
+        p.pitch = c.pitch;
+        p.loop = true;
+        AudioMixer::VoiceId va = a.Start(whole, p), vb = b.Start(streamed, p);
+        const int block = 512, blocks = int(13.0 * 48000 / block);  // two wraps at pitch 1
+        std::string failure;
+        for (int i = 0; i < blocks && failure.empty(); ++i) {
+            if (i == blocks / 2) {
+                a.Seek(va, 0);
+                b.Seek(vb, 0);
+            }
+            if (i == blocks - 40) {
+                a.Stop(va);
+                b.Stop(vb);
+            }
+            if (i == blocks - 30) {
+                p.loop = false;
+                va = a.Start(whole, p, 1.0);
+                vb = b.Start(streamed, p, 1.0);
+            }
+            if (b.Status(vb).exists) WaitReady(b, vb, 0.05);
+            failure = Mismatch(Render(a, block), Render(b, block), i);
+        }
+        EXPECT_EQ(failure, "");
+        EXPECT_NEAR(a.Status(va).seconds, b.Status(vb).seconds, 1e-9);
+    }
+}
+
+// A short clip decodes on the worker, not on the thread that plays it, into the same
+// samples as the whole decode; a live voice waits for it and then sounds as before. Null
+// output decodes nothing.
+TEST(AudioStreamTest, ShortClipDecodesOnTheWorkerIntoTheSameSamples) {
+    std::string file = MakeSound(24000, 48000, 2);
+    auto whole = AudioClip::Decode(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "whole");
+    auto idle = AudioClip::Open(Bytes(file), "idle");
+    auto clip = AudioClip::Open(Bytes(file), "clip");
+    ASSERT_TRUE(whole && idle && clip);
+    ASSERT_FALSE(clip->streamed());
+
+    AudioMixer silent;
+    silent.Start(idle, {});
+    silent.Advance(1.0);
+    EXPECT_FALSE(idle->decoded()) << "null output decodes nothing";
+    EXPECT_EQ(silent.Status(1).ended, true);
+
+    const uint64_t decodes = AudioClip::DecodeCount();
+    AudioMixer a, b;
+    b.SetLive(true);
+    AudioMixer::VoiceId va = a.Start(whole, {}), vb = b.Start(clip, {});
+    WaitReady(b, vb, 0.4);
+    ASSERT_TRUE(clip->decoded());
+    EXPECT_EQ(AudioClip::DecodeCount(), decodes + 1);
+    EXPECT_EQ(AudioClip::DecodesPending(), 0);
+    ASSERT_EQ(std::memcmp(clip->data(), whole->data(), sizeof(float) * 2 * 24000), 0);
+    std::string failure;
+    for (int i = 0; i < 60 && failure.empty(); ++i) failure = Mismatch(Render(a, 512), Render(b, 512), i);
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(a.Status(va).ended && b.Status(vb).ended);
+}
+
+// Voices and clips dropped while the worker fills their streams and decodes their clips:
+// nothing outlives its owner (the sanitizers watch this one).
+TEST(AudioStreamTest, DroppingClipsAndVoicesMidDecodeIsSafe) {
+    std::string longFile = MakeSound(48000 * 6, 48000, 2);
+    std::string shortFile = MakeSound(48000, 48000, 1);
+    for (int round = 0; round < 20; ++round) {
+        auto mixer = std::make_unique<AudioMixer>();
+        mixer->SetLive(true);
+        VoiceParams p;
+        p.loop = true;
+        std::vector<AudioMixer::VoiceId> ids;
+        for (int i = 0; i < 3; ++i) ids.push_back(mixer->Start(AudioClip::Open(Bytes(longFile), "long"), p, i));
+        ids.push_back(mixer->Start(AudioClip::Open(Bytes(shortFile), "short"), p));
+        std::vector<float> out(1024);
+        mixer->Render(out.data(), 512);
+        mixer->Seek(ids[0], 3.0);
+        if (round % 2) mixer->Stop(ids[1]);
+        mixer->Render(out.data(), 512);
+        mixer.reset();  // every clip and stream goes with it, the worker perhaps mid-chunk
+    }
+    for (int i = 0; i < 2000 && AudioClip::DecodesPending() > 0; ++i) SDL_Delay(1);
+    EXPECT_EQ(AudioClip::DecodesPending(), 0);
+}
+
+class AudioOutputTest : public EngineFixture {
+protected:
+    void TearDown() override {
+        AudioSystem::SetDeviceWanted(false);
+        EngineFixture::TearDown();
+    }
+};
+
+// A windowed run: the device opens on its own thread while frames go on, a sound asked
+// for meanwhile is heard from its playhead once it is open, and clips loaded from then on
+// decode ahead of their first play (a loader waits on DecodesPending).
+TEST_F(AudioOutputTest, DeviceOpensOffTheFrameAndClipsDecodeAhead) {
+    WriteContent("Resources/Audios/early.wav", MakeSound(4800, 48000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    auto early = ResourceStore::Load<AudioClip>("Audios/early");
+    ASSERT_TRUE(early);
+    EXPECT_FALSE(early->decoded()) << "no output wanted yet: nothing decodes ahead";
+    EXPECT_EQ(AudioSystem::DecodesPending(), 0);
+
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    AudioSystem* system = AudioSystem::Get();
+    AudioSystem::SetDeviceWanted(true);
+    EXPECT_TRUE(system->deviceOpening() || system->hasDevice());
+    auto* obj = world().CreateObject("Audio:music");
+    auto* music = obj->AddComponent<AudioSource>();
+    music->SetPlayOnAwake(false);
+    music->SetClip(Constant(48000 * 10, 0.2f));
+    music->Play();
+
+    WriteContent("Resources/Audios/ahead.wav", MakeSound(4800, 48000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    auto ahead = ResourceStore::Load<AudioClip>("Audios/ahead");
+    ASSERT_TRUE(ahead);
+    for (int i = 0; i < 2000 && AudioSystem::DecodesPending() > 0; ++i) SDL_Delay(1);
+    EXPECT_TRUE(ahead->decoded());
+    EXPECT_FALSE(early->decoded()) << "only clips loaded while output is wanted decode ahead";
+
+    for (int i = 0; i < 400 && !system->hasDevice(); ++i) {
+        RunFrames(1);
+        SDL_Delay(5);
+    }
+    ASSERT_TRUE(system->hasDevice());
+    EXPECT_TRUE(music->isPlaying());
+    float opened = music->time();
+    for (int i = 0; i < 400 && music->time() == opened; ++i) SDL_Delay(5);
+    EXPECT_GT(music->time(), opened) << "the callback moves it on from where it was";
+
+    // A world made while the device is wanted (shutting down makes one in passing) opens
+    // it only on its first frame.
+    World::Reset();
+    EXPECT_FALSE(AudioSystem::Get()->deviceOpening() || AudioSystem::Get()->hasDevice());
+    RunFrames(1);
+    EXPECT_TRUE(AudioSystem::Get()->deviceOpening() || AudioSystem::Get()->hasDevice());
+    AudioSystem::Get()->CloseDevice();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 }  // namespace
