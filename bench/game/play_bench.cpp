@@ -4,17 +4,23 @@
 // is timed on the wall clock. Prints, for each scene change, the longest frame of the
 // change (from a second before the new scene's load to its first drawn frame) and that
 // first drawn frame; then the level's frame-time median and 95th percentile. A play-through
-// that does not reach a level yet goes on to the food level directly. Figures only.
+// that does not reach a level yet goes on to the food level through the "Loading" scene, as
+// the loading bay does. Figures only.
 #include <SDL.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/Engine.h"
 #include "game/Game.h"
+#include "game/frame/App.h"
+#include "game/frame/MgrLevel.h"
 #include "scene/SceneManager.h"
 
 namespace {
@@ -33,7 +39,12 @@ int main(int argc, char** argv) {
     options.script = LH_PLAY_SCRIPT;
     options.windowWidth = 1280;
     options.windowHeight = 720;
-    options.prefsFolder = "/tmp/lh-bench-play-prefs";
+    // A folder of its own, new each run: preferences a run left (or another run beside it
+    // writes) change the play-through.
+    const std::filesystem::path prefs =
+        std::filesystem::temp_directory_path() / ("lh-bench-play-prefs-" + std::to_string(getpid()));
+    std::filesystem::remove_all(prefs);
+    options.prefsFolder = prefs.string();
     lh::Engine& engine = lh::Engine::Get();
     engine.onStarted = [] { lh::game::RegisterGameTypes(); };
     if (!engine.Init(options, argc > 0 ? argv[0] : "bench_play")) {
@@ -54,20 +65,36 @@ int main(int argc, char** argv) {
         engine.Shutdown();
         return 1;
     }
+    // LH_BENCH_LONG_FRAMES=1 lists every frame over 30 ms with its start on the monotonic
+    // clock, the one `perf record -k mono` stamps samples with (for `perf report --time`).
+    const bool markLong = std::getenv("LH_BENCH_LONG_FRAMES") != nullptr;
     const float dt = 1.0f / 60.0f;
     const int frames = 60 * 50;  // 50 s of game time: the script asks for the food level at 33.4 s
     auto frame = [&] {
         auto begin = std::chrono::steady_clock::now();
         engine.Frame(dt);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        ms.push_back(took);
+        if (took > 30 && markLong) {
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(stderr, "long frame %zu: starts at %.3f s (monotonic), %.1f ms, in \"%s\"\n", ms.size() - 1,
+                         static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - took / 1000, took,
+                         lh::SceneManager::ActiveSceneName().c_str());
+        }
     };
     for (int i = 0; i < frames; ++i) frame();
-    // Until the play-through reaches a level of its own, the busiest one is entered directly.
+    // Until the play-through reaches a level of its own, the busiest one is entered the way
+    // the loading bay's go button enters it (through the "Loading" scene).
     if (changes.empty() || changes.back().scene != kLevel) {
-        lh::SceneManager::LoadScene(kLevel);
+        lh::game::MgrLevel* level = lh::game::App::MgrLevel();
+        if (!level || !level->Load(kLevel, 0, lh::game::LoadType::LoadingCacheStreamFadeAsync))
+            lh::SceneManager::LoadScene(kLevel);
         for (int i = 0; i < 60 * 12; ++i) frame();
     }
     engine.Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(prefs, ignored);
 
     std::printf(
         "play-through windowed 1280x720, software renderer, %zu frames of %.4f s (the first row is the start)\n",

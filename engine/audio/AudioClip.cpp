@@ -9,6 +9,7 @@
 #include "audio/SoundReader.h"
 
 #include "io/ResourceStore.h"
+#include "scene/SceneManager.h"
 
 namespace lh {
 
@@ -207,6 +208,17 @@ bool AudioClip::DecodeNow() const {
 
 void AudioClip::SetDecodeAhead(bool on) { g_DecodeAhead.store(on, std::memory_order_relaxed); }
 bool AudioClip::DecodeAhead() { return g_DecodeAhead.load(std::memory_order_relaxed); }
+void AudioClip::DecodeAheadOfLoad() const {
+    if (!DecodeAhead()) return;
+    RequestDecode();
+    if (m_Streamed || !m_Encoded || decoded()) return;
+    std::weak_ptr<const AudioClip> weak = shared_from_this();
+    SceneManager::HoldLoadWhile([weak] {
+        auto clip = weak.lock();
+        return clip && !clip->decoded() && !clip->decodeFailed();
+    });
+}
+
 int AudioClip::DecodesPending() { return AudioWorker::Pending(); }
 uint64_t AudioClip::DecodeCount() { return g_DecodeCount.load(std::memory_order_relaxed); }
 
@@ -218,7 +230,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromStore(const std::string& gamePath)
         std::string error;
         auto clip = Open(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), gamePath, &error);
         if (!clip) throw std::runtime_error(file + ": " + error);
-        if (DecodeAhead()) clip->RequestDecode();
+        clip->DecodeAheadOfLoad();
         return clip;
     }
     return nullptr;

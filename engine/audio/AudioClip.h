@@ -84,6 +84,10 @@ public:
     // streamed. urgent puts it first in the queue (a voice is waiting for it). Any thread
     // but the mixer's.
     void RequestDecode(bool urgent = false) const;
+    // Queues the decode (as RequestDecode) when clips decode ahead, and keeps the
+    // asynchronous scene load that is reading this clip's reference at 0.9 until the clip
+    // is decoded (or failed), so the scene's first frame has its sounds ready.
+    void DecodeAheadOfLoad() const;
     // Decodes now on this thread if the worker has not (or waits for the worker's decode in
     // progress); true when the samples are there. For tools and tests; not for the frame.
     bool DecodeNow() const;

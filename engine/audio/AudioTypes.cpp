@@ -24,7 +24,7 @@ void RegisterAudioTypes() {
             std::string error;
             auto clip = AudioClip::Open(std::make_shared<const std::vector<uint8_t>>(bytes), name, &error);
             if (!clip) throw std::runtime_error(error);
-            if (AudioClip::DecodeAhead()) clip->RequestDecode();
+            clip->DecodeAheadOfLoad();
             return clip;
         });
     Registry::Register<AudioSource>("AudioSource")

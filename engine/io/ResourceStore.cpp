@@ -258,6 +258,13 @@ bool ResourceStore::IsCachedErased(std::type_index type, const std::string& game
 
 void ResourceStore::ClearCache() { State().cache.clear(); }
 
+std::vector<std::shared_ptr<void>> ResourceStore::CachedErased(std::type_index type) {
+    std::vector<std::shared_ptr<void>> objects;
+    for (auto& [key, entry] : State().cache)
+        if (key.first == type && entry.object) objects.push_back(entry.object);
+    return objects;
+}
+
 size_t ResourceStore::ReleaseUnused() {
     auto& cache = State().cache;
     size_t released = 0;

@@ -110,11 +110,21 @@ public:
     // Drops every cached object that nobody but the cache holds (the next Load reads it
     // again). Returns how many were released.
     static size_t ReleaseUnused();
+    // Every object of type T the cache holds now. A caller that keeps them over a change
+    // of scene keeps what the next scene shares from being released and read (decoded) again.
+    template <class T>
+    static std::vector<std::shared_ptr<T>> CachedObjects() {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& object : CachedErased(std::type_index(typeid(T))))
+            out.push_back(std::static_pointer_cast<T>(object));
+        return out;
+    }
 
 private:
     static void RegisterErased(std::type_index type, ErasedLoader loader);
     static std::shared_ptr<void> LoadErased(std::type_index type, const char* typeName, const std::string& gamePath);
     static bool IsCachedErased(std::type_index type, const std::string& gamePath);
+    static std::vector<std::shared_ptr<void>> CachedErased(std::type_index type);
 };
 
 }  // namespace lh

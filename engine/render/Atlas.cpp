@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "io/ResourceStore.h"
+#include "render/PngDecode.h"
 
 namespace lh {
 
@@ -33,11 +34,17 @@ std::string DirectoryOf(const std::string& path) {
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
+
+// Above 0 while an atlas loads its page: the page's decode waits until a sprite of it is
+// handed out (FindSprite looks through every atlas, most of which a scene never draws).
+int g_LoadingPage = 0;
 }  // namespace
 
 std::shared_ptr<Sprite> Atlas::Find(const std::string& spriteName) const {
     auto it = m_Index.find(spriteName);
-    return it == m_Index.end() ? nullptr : m_Sprites[it->second];
+    if (it == m_Index.end()) return nullptr;
+    if (m_Texture) m_Texture->RequestPixels();
+    return m_Sprites[it->second];
 }
 
 std::shared_ptr<Atlas> Atlas::Parse(const std::string& text, const std::string& file) {
@@ -59,7 +66,9 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& text, const std::string& 
 
     if (j.contains("texture") && j["texture"].is_string()) {
         std::string page = DirectoryOf(file) + j["texture"].get<std::string>();
+        ++g_LoadingPage;
         atlas->m_Texture = ResourceStore::Load<Texture>(page);
+        --g_LoadingPage;
         if (!atlas->m_Texture)
             Log::Error("Atlas: " + file + ": page \"" + page + "\" is missing; its sprites draw nothing");
     } else {
@@ -127,7 +136,13 @@ void Atlas::InstallLoaders() {
         auto bytes = ResourceStore::ReadBytes(path);
         if (!bytes && !EndsWith(path, ".png")) bytes = ResourceStore::ReadBytes(path + ".png");
         if (!bytes) return nullptr;
-        return Texture::FromBytes(*bytes, path, Texture::PixelsWanted());
+        int w = 0, h = 0;
+        if (!Texture::PixelsWanted() || !PngHeaderSize(bytes->data(), bytes->size(), w, h))
+            return Texture::FromBytes(*bytes, path, Texture::PixelsWanted());
+        // PNG pages decode on the texture workers.
+        auto texture = Texture::FromPngDeferred(std::move(*bytes), path);
+        if (texture && g_LoadingPage == 0) texture->RequestPixels();
+        return texture;
     });
     ResourceStore::RegisterLoader<Atlas>([](const std::string& path) -> std::shared_ptr<Atlas> {
         std::string file = EndsWith(path, kAtlasSuffix) ? path : path + kAtlasSuffix;

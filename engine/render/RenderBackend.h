@@ -46,6 +46,9 @@ public:
     virtual void DrawTriangles(const Texture* texture, BlendMode blend, const RenderVertex* vertices, int vertexCount,
                                const int* indices, int indexCount) = 0;
     virtual void EndFrame() = 0;
+    // Readies the backend's own copy of a texture ahead of its first draw (the texture
+    // decoder calls it for pages decoded during a load); a no-op where there is none.
+    virtual void Prepare(const Texture& texture) { (void)texture; }
     // True for backends that put pixels on a screen (screenshots make sense).
     virtual bool HasPixels() const { return false; }
     // False for backends that only look at the counts of DrawTriangles: they are then

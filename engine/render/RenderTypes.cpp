@@ -10,6 +10,7 @@
 #include "render/SpriteRenderer.h"
 #include "render/SpriteStrip.h"
 #include "render/Texture.h"
+#include "render/TextureDecoder.h"
 #include "scene/Registry.h"
 
 namespace lh {
@@ -85,6 +86,7 @@ void RegisterRenderTypes() {
         .Field("rect", &Camera::rect);
 
     World::AddCreationHook([](World& w) { w.AddOwnedSystem(std::make_unique<RenderSystem>(), RenderSystem::kOrder); });
+    TextureDecoder::InstallUploadSystem();
 }
 
 }  // namespace lh

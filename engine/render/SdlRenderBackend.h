@@ -62,6 +62,7 @@ public:
     size_t staticTiles() const;
     int64_t staticPixels() const { return m_StaticPixels; }
     static constexpr int kTileSize = 256;  // pixels on a side
+    void Prepare(const Texture& texture) override { Native(&texture); }
 
     SDL_Renderer* renderer() const { return m_Renderer; }
     // SDL textures currently cached.

@@ -1,6 +1,9 @@
 #include "render/Texture.h"
 
 #include "io/ImageInfo.h"
+#include "render/PngDecode.h"
+#include "render/TextureDecoder.h"
+#include "scene/SceneManager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,27 +21,65 @@ uint64_t NextTextureId() {
     return next++;
 }
 
-// The size from a PNG's IHDR chunk, without decoding: headless runs load every atlas
-// and never look at a pixel.
-bool PngSize(const std::vector<uint8_t>& b, int& w, int& h) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() < 24) return false;
-    for (int i = 0; i < 8; ++i)
-        if (b[i] != kSignature[i]) return false;
-    if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
-    auto be32 = [&](size_t at) {
-        return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | uint32_t(b[at + 3]);
-    };
-    uint32_t uw = be32(16), uh = be32(20);
-    if (uw == 0 || uh == 0 || uw > 65535 || uh > 65535) return false;
-    w = static_cast<int>(uw);
-    h = static_cast<int>(uh);
-    return true;
-}
 }  // namespace
 
 Texture::~Texture() {
+    if (m_Job) m_Job->abandoned = true;
     if (m_Pixels) SDL_FreeSurface(m_Pixels);
+}
+
+SDL_Surface* Texture::pixels() const {
+    if (m_Job) {
+        TextureDecoder::Complete(*m_Job);
+        Install();
+    }
+    return m_Pixels;
+}
+
+void Texture::RequestPixels() {
+    if (!m_Job) return;
+    {
+        std::lock_guard<std::mutex> lock(m_Job->mutex);
+        if (m_Job->state != PixelJob::State::Idle) return;
+    }
+    TextureDecoder::Queue(shared_from_this(), m_Job);
+    uint64_t id = m_Id;
+    SceneManager::HoldLoadWhile([id] { return TextureDecoder::Busy(id); });
+}
+
+void Texture::Install() const {
+    if (!m_Job) return;
+    std::shared_ptr<PixelJob> job = std::move(m_Job);
+    m_Job.reset();
+    if (!job->ok) {
+        Log::Error("Texture: \"" + m_Name + "\" could not be decoded: " + job->error + "; it draws nothing");
+        return;
+    }
+    if (job->width != m_Width || job->height != m_Height) {
+        Log::Error("Texture: \"" + m_Name + "\" decoded at another size than its header's; it draws nothing");
+        return;
+    }
+    m_Buffer = std::move(job->pixels);
+    m_Pixels =
+        SDL_CreateRGBSurfaceWithFormatFrom(m_Buffer.data(), m_Width, m_Height, 32, m_Width * 4, SDL_PIXELFORMAT_BGRA32);
+    if (!m_Pixels) {
+        Log::Error("Texture: \"" + m_Name + "\" has no surface: " + SDL_GetError());
+        m_Buffer.clear();
+    }
+}
+
+std::shared_ptr<Texture> Texture::FromPngDeferred(std::vector<uint8_t> bytes, std::string name) {
+    std::shared_ptr<Texture> t(new Texture());
+    t->m_Name = std::move(name);
+    t->m_Id = NextTextureId();
+    if (!PngHeaderSize(bytes.data(), bytes.size(), t->m_Width, t->m_Height)) {
+        Log::Error("Texture: \"" + t->m_Name + "\" is not a PNG picture");
+        return nullptr;
+    }
+    t->m_Job = std::make_shared<PixelJob>();
+    t->m_Job->bytes = std::move(bytes);
+    t->m_Job->name = t->m_Name;
+    return t;
 }
 
 bool Texture::PixelsWanted() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
@@ -49,7 +90,8 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, s
     t->m_Id = NextTextureId();
     if (!keepPixels) {
         // Downloaded pictures may be JPEGs too; their header gives the size just as well.
-        if (!PngSize(bytes, t->m_Width, t->m_Height) && !ImageInfo::ReadSize(bytes, t->m_Width, t->m_Height)) {
+        if (!PngHeaderSize(bytes.data(), bytes.size(), t->m_Width, t->m_Height) &&
+            !ImageInfo::ReadSize(bytes, t->m_Width, t->m_Height)) {
             Log::Error("Texture: \"" + t->m_Name + "\" is not a PNG or JPEG picture");
             return nullptr;
         }

@@ -1,7 +1,8 @@
 // Texture: a picture the renderers sample from. It always knows its size in pixels; it
 // holds the decoded pixels only when a window can show them (SDL's video subsystem is
 // up), since headless runs never draw. Textures are shared: the resource store caches
-// them by path and sprites hold them with shared_ptr.
+// them by path and sprites hold them with shared_ptr. A page loaded from the store keeps
+// its PNG bytes until RequestPixels hands them to the decoding workers (TextureDecoder).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,9 @@ public:
     // decodes and holds the pixels for a drawing backend; otherwise only the size is read.
     // Null, with a log line naming `name`, when the bytes are not a picture.
     static std::shared_ptr<Texture> FromBytes(const std::vector<uint8_t>& bytes, std::string name, bool keepPixels);
+    // A PNG whose pixels come later: the size is read from its header now, the bytes are
+    // kept for RequestPixels. Null, logged, when the header is not a PNG's.
+    static std::shared_ptr<Texture> FromPngDeferred(std::vector<uint8_t> bytes, std::string name);
     // Takes ownership of a surface (benchmarks and generated pictures). Null for a null surface.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
     // A texture of that size without pixels, for headless tests.
@@ -41,15 +45,28 @@ public:
     const std::string& name() const { return m_Name; }
     // Unique for the run; backends key their caches on it.
     uint64_t id() const { return m_Id; }
-    // The decoded pixels, or null when only the size is known. Owned by the texture.
-    SDL_Surface* pixels() const { return m_Pixels; }
+    // The decoded pixels, or null when only the size is known or the picture was damaged.
+    // Owned by the texture. Main thread: a deferred page's decode is finished here (waiting
+    // for its worker, or decoding it now) when it was not ready yet.
+    SDL_Surface* pixels() const;
+    // A deferred page: queues its decode on the workers, once (main thread). Called when a
+    // sprite of the page is handed out, so pages nobody draws are never decoded. While an
+    // asynchronous scene load reads its file, the load waits for the page to be ready.
+    void RequestPixels();
+    // True for a deferred page whose pixels are not installed yet.
+    bool pixelsPending() const { return m_Job != nullptr; }
 
 private:
+    friend class TextureDecoder;
     Texture() = default;
+    // Moves a finished job's pixels into the surface (or logs its error); main thread.
+    void Install() const;
     int m_Width = 0, m_Height = 0;
     std::string m_Name;
     uint64_t m_Id = 0;
-    SDL_Surface* m_Pixels = nullptr;
+    mutable SDL_Surface* m_Pixels = nullptr;
+    mutable std::vector<uint8_t> m_Buffer;  // the pixels of a deferred page's surface
+    mutable std::shared_ptr<struct PixelJob> m_Job;  // a deferred page's decode, until installed
 };
 
 }  // namespace lh

@@ -22,6 +22,18 @@ std::optional<std::string> ReadScene(const std::string& name) {
     return ResourceStore::ReadText("scenes/" + name + ".scene.json");
 }
 
+struct LoadWorkEntry {
+    int id;
+    SceneManager::LoadWork busy;
+};
+std::vector<LoadWorkEntry>& GlobalWork() {
+    static std::vector<LoadWorkEntry> work;
+    return work;
+}
+int g_NextWorkId = 1;
+// The asynchronous load reading its file right now, for HoldLoadWhile.
+SceneLoadOperation* g_Reading = nullptr;
+
 // The single pending synchronous load of this frame, if any: the world's, or one of its
 // own for a world without the scene system.
 SceneSystem& Pending() {
@@ -118,6 +130,34 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
     return op;
 }
 
+int SceneManager::AddLoadWork(LoadWork busy) {
+    if (!busy) return 0;
+    int id = g_NextWorkId++;
+    GlobalWork().push_back({id, std::move(busy)});
+    return id;
+}
+
+void SceneManager::RemoveLoadWork(int id) {
+    std::erase_if(GlobalWork(), [id](const LoadWorkEntry& e) { return e.id == id; });
+}
+
+bool SceneManager::HoldLoadWhile(LoadWork busy) {
+    if (!g_Reading || !busy) return false;
+    g_Reading->m_Work.push_back(std::move(busy));
+    return true;
+}
+
+bool SceneManager::WorkBusy(SceneLoadOperation& op) {
+    // A finished test is not asked again.
+    std::erase_if(op.m_Work, [](const LoadWork& busy) { return !busy(); });
+    if (!op.m_Work.empty()) return true;
+    // A copy: a test may add or remove tests.
+    std::vector<LoadWorkEntry> global = GlobalWork();
+    for (const LoadWorkEntry& e : global)
+        if (e.busy()) return true;
+    return false;
+}
+
 void SceneManager::Tick(std::shared_ptr<SceneLoadOperation> op) {
     if (op->m_Done) return;
     if (!op->m_Parsed) {
@@ -125,19 +165,26 @@ void SceneManager::Tick(std::shared_ptr<SceneLoadOperation> op) {
         // least one frame of progress below 0.9.
         if (Time::frameCount() > op->m_RequestFrame) {
             op->m_Parsed = true;
-            if (!Parse(op->m_Name, op->m_Roots)) {
+            g_Reading = op.get();
+            bool ok = Parse(op->m_Name, op->m_Roots);
+            g_Reading = nullptr;
+            if (!ok) {
                 op->m_Failed = true;
                 op->m_Done = true;
                 op->m_Progress = 1;
+                op->m_Work.clear();
                 return;
             }
             op->m_Progress = 0.9f;
         }
-    } else if (op->allowSceneActivation) {
-        op->m_Progress = 1;
-        op->m_Done = true;
-        Activate(op->m_Name, std::move(op->m_Roots));
-        return;
+    } else {
+        // Work still under way holds the load at 0.9 even once activation is allowed.
+        if (!WorkBusy(*op) && op->allowSceneActivation) {
+            op->m_Progress = 1;
+            op->m_Done = true;
+            Activate(op->m_Name, std::move(op->m_Roots));
+            return;
+        }
     }
     World::Get().AtEndOfFrame([op] { Tick(op); });
 }

@@ -1,6 +1,7 @@
 // Scene changes. A load replaces every scene and destroys every object that is not
 // persistent; it happens at the end of the frame (LoadScene) or once an asynchronous
-// load has read the file and is allowed to activate (LoadSceneAsync).
+// load has read the file, the work other modules still do for it is done (pictures or
+// sounds decoded on workers, see AddLoadWork) and it is allowed to activate (LoadSceneAsync).
 #pragma once
 
 #include <functional>
@@ -18,7 +19,8 @@ namespace lh {
 class SceneLoadOperation final : public AsyncOperation {
 public:
     bool IsDone() const override { return m_Done; }
-    // 0 until the file is read, then 0.9 while activation is held, 1 once done.
+    // 0 until the file is read, then 0.9 while activation is held or load work is still
+    // busy, 1 once done.
     float Progress() const override { return m_Progress; }
     // While false the load holds at 0.9; set it to let the new scene replace the old.
     bool allowSceneActivation = true;
@@ -33,6 +35,7 @@ private:
     bool m_Parsed = false, m_Done = false, m_Failed = false;
     float m_Progress = 0;
     int64_t m_RequestFrame = 0;
+    std::vector<std::function<bool()>> m_Work;  // this load's own busy tests (HoldLoadWhile)
 };
 
 class SceneManager {
@@ -62,6 +65,20 @@ public:
     // Fires after each new scene's Awake/OnEnable, intermediate scenes included.
     static Event<Scene*>& sceneLoaded();
 
+    // Pending load work: a module that does part of a load elsewhere (decoding on a worker
+    // thread, uploading in slices) keeps asynchronous loads at 0.9 until it is done.
+    // `busy` returns true while the work is not finished; it is asked on the main thread
+    // once a frame by every asynchronous load that has read its file, until it returns
+    // false. AddLoadWork installs a test every load asks (for work that is not tied to one
+    // scene, e.g. "any sound still decoding"); the id removes it. Synchronous loads never wait.
+    using LoadWork = std::function<bool()>;
+    static int AddLoadWork(LoadWork busy);
+    static void RemoveLoadWork(int id);
+    // Adds a test to the asynchronous load whose file is being read right now (a module
+    // calls it while the loader resolves a reference, e.g. a texture page whose decode it
+    // started). Outside such a read it does nothing and returns false.
+    static bool HoldLoadWhile(LoadWork busy);
+
     // Reads and activates a scene at once (used by the run loop for the start scene and by
     // tests). False when it cannot be read.
     static bool LoadSceneNow(const std::string& name);
@@ -70,6 +87,7 @@ private:
     static void Activate(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots);
     static bool Parse(const std::string& name, std::vector<std::unique_ptr<SceneObject>>& roots);
     static void Tick(std::shared_ptr<SceneLoadOperation> op);
+    static bool WorkBusy(SceneLoadOperation& op);
 };
 
 }  // namespace lh

@@ -96,6 +96,7 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
 }
 
 void MgrLevel::Deallocate() {
+    m_Kept = ResourceStore::CachedObjects<Texture>();
     App::MgrAudio()->Clear();
     App::MgrBundle()->Clear(true);
     App::MgrTool()->Clear();
@@ -128,7 +129,12 @@ void MgrLevel::OnSceneLoaded(Scene* scene) {
 void MgrLevel::FinishLoad(uint64_t loadId) {
     Ref<MgrLevel> self(this);
     App::MgrTool()->YieldMethod(0.3f, [self, loadId] {
-        if (self && self->m_LoadId == loadId) self->m_Loading = false;
+        if (!self || self->m_LoadId != loadId) return;
+        self->m_Loading = false;
+        // The new scene has started and holds what it shares with the old one; the rest
+        // goes now, with what only it held (an atlas's page, a material's texture).
+        self->m_Kept.clear();
+        while (ResourceStore::ReleaseUnused() > 0) {}
     });
 }
 

@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Event.h"
 #include "io/Bundles.h"
 #include "io/Web.h"
+#include "render/Texture.h"
 #include "scene/SceneManager.h"
 
 namespace lh::game {
@@ -81,6 +83,10 @@ private:
     bool m_LastLoadOk = false;
     std::string m_FromScene;  // the active scene when the request was accepted
     uint64_t m_ScenesEntered = 0;  // scene-loaded notifications seen
+    // The pictures the resource store held when the ending scene was tidied, kept until
+    // the requested scene has started, so atlas pages both scenes use are not released
+    // with the old one and decoded again for the new one.
+    std::vector<std::shared_ptr<Texture>> m_Kept;
     std::string m_LastEntered;
 };
 

@@ -17,6 +17,7 @@
 #include "core/Time.h"
 #include "core/World.h"
 #include "io/ResourceStore.h"
+#include "scene/SceneManager.h"
 #include "scene/Template.h"
 #include "support/Fixture.h"
 #include "support/WavFile.h"
@@ -727,6 +728,35 @@ TEST_F(AudioOutputTest, DeviceOpensOffTheFrameAndClipsDecodeAhead) {
     EXPECT_FALSE(AudioSystem::Get()->deviceOpening() || AudioSystem::Get()->hasDevice());
     RunFrames(1);
     EXPECT_TRUE(AudioSystem::Get()->deviceOpening() || AudioSystem::Get()->hasDevice());
+    AudioSystem::Get()->CloseDevice();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+// An asynchronous scene load holds at 0.9 until the clips it references are decoded, so
+// the scene's first frame never waits for a decode.
+TEST_F(AudioOutputTest, AsynchronousLoadWaitsForTheClipsItReferences) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    AudioSystem::SetDeviceWanted(true);
+    // Four seconds of stereo: decoded whole (not streamed), and long enough to decode
+    // that an unheld load would be done first.
+    WriteContent("Resources/Audios/chorus.ogg", MakeSound(48000 * 4, 48000, 2));
+    WriteContent("scenes/start.scene.json", R"({"objects": [{"name": "Start"}]})");
+    WriteContent("scenes/song.scene.json", R"({"objects": [{"name": "Singer", "components": [
+        {"type": "AudioSource", "clip": "Audios/chorus", "playOnAwake": false}]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("start"));
+    auto op = SceneManager::LoadSceneAsync("song");
+    ASSERT_NE(op, nullptr);
+    bool held = false;
+    for (int i = 0; i < 5000 && !op->IsDone(); ++i) {
+        RunFrames(1);
+        if (!op->IsDone() && op->Progress() == 0.9f) held = true;
+        SDL_Delay(1);
+    }
+    ASSERT_TRUE(op->IsDone());
+    auto clip = ResourceStore::Load<AudioClip>("Audios/chorus");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->decoded()) << "the scene started before its clip was decoded";
+    EXPECT_TRUE(held);
     AudioSystem::Get()->CloseDevice();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }

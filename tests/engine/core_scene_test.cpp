@@ -1,11 +1,13 @@
 // Instantiate, the data loader and scene loading.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Time.h"
 #include "core/World.h"
+#include "io/ResourceStore.h"
 #include "scene/Loader.h"
 #include "scene/Registry.h"
 #include "scene/SceneManager.h"
@@ -304,6 +306,59 @@ TEST_F(SceneTest, AsynchronousLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_TRUE(op->IsDone());
     EXPECT_EQ(SceneManager::ActiveSceneName(), "b");
     EXPECT_EQ(SceneManager::LoadSceneAsync("missing"), nullptr);
+}
+
+// Work a module does for a load elsewhere (a decode on a worker) holds it at 0.9, even once
+// activation is allowed: the load's own work, added while its file is read, and work every
+// load waits for.
+TEST_F(SceneTest, AsynchronousLoadHoldsAtNinetyPercentWhileLoadWorkIsBusy) {
+    WriteContent("scenes/a.scene.json", R"({"objects": [{"name": "InA"}]})");
+    WriteContent("scenes/b.scene.json", R"({"objects": [{"name": "InB"}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("a"));
+    EXPECT_FALSE(SceneManager::HoldLoadWhile([] { return true; })) << "no load is reading its file";
+
+    bool ownBusy = true, sharedBusy = false;
+    int asked = 0, holds = 0;
+    SceneManager::SetSceneSource([&](const std::string& name) -> std::optional<std::string> {
+        // Also asked whether the scene exists; the hold takes only while the load reads it,
+        // as a texture loader's would.
+        if (name == "b" && SceneManager::HoldLoadWhile([&] { return ++asked, ownBusy; })) ++holds;
+        return ResourceStore::ReadText("scenes/" + name + ".scene.json");
+    });
+    int shared = SceneManager::AddLoadWork([&] { return sharedBusy; });
+    auto op = SceneManager::LoadSceneAsync("b");
+    ASSERT_NE(op, nullptr);
+    RunFrames(6);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "a");
+    EXPECT_EQ(holds, 1);
+    EXPECT_GT(asked, 1) << "asked once a frame";
+
+    ownBusy = false;
+    sharedBusy = true;
+    RunFrames(4);
+    EXPECT_FALSE(op->IsDone()) << "work every load waits for holds it too";
+    int askedWhenDone = asked;
+    sharedBusy = false;
+    RunFrames(2);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "b");
+    EXPECT_EQ(asked, askedWhenDone) << "a finished test is not asked again";
+
+    // A removed test no longer holds anything; a synchronous load never waits.
+    sharedBusy = true;
+    SceneManager::RemoveLoadWork(shared);
+    auto back = SceneManager::LoadSceneAsync("a");
+    RunFrames(3);
+    EXPECT_TRUE(back->IsDone());
+    int held = SceneManager::AddLoadWork([] { return true; });
+    ASSERT_TRUE(SceneManager::LoadScene("b"));
+    RunFrames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "b");
+    SceneManager::RemoveLoadWork(held);
+    SceneManager::ResetSceneSource();
 }
 
 TEST_F(SceneTest, MethodsAreCallableByName) {

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/Time.h"
 #include "io/Device.h"
+#include "io/ResourceStore.h"
 #include "render/Atlas.h"
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
@@ -22,6 +25,7 @@
 #include "render/SpriteBatch.h"
 #include "render/SpriteRenderer.h"
 #include "render/SpriteStrip.h"
+#include "render/TextureDecoder.h"
 #include "scene/ProjectSettings.h"
 #include "scene/SceneManager.h"
 #include "support/Fixture.h"
@@ -560,6 +564,191 @@ TEST_F(AtlasTest, BrokenEntriesAreSkippedAndAMissingPageDrawsNothingOnce) {
     int said = 0;
     for (auto& line : Logged(LogKind::Warning)) said += line.find("has no texture") != std::string::npos;
     EXPECT_EQ(said, 1);
+}
+
+// Pages loaded while a window could show them: PNG pages decode on the texture workers.
+// A backend that says it has pixels and records which textures it was asked to ready.
+class PreparingBackend final : public RenderBackend {
+public:
+    std::vector<std::string> prepared;
+    bool pendingWhenPrepared = false;
+    void BeginFrame(int, int) override {}
+    void BeginCamera(const PixelRect&, CameraClearFlags, Color) override {}
+    void DrawTriangles(const Texture*, BlendMode, const RenderVertex*, int, const int*, int) override {}
+    void EndFrame() override {}
+    bool HasPixels() const override { return true; }
+    void Prepare(const Texture& t) override {
+        prepared.push_back(t.name());
+        pendingWhenPrepared = pendingWhenPrepared || t.pixelsPending();
+    }
+};
+
+class DeferredPageTest : public AtlasTest {
+protected:
+    void SetUp() override {
+        AtlasTest::SetUp();
+        started = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();  // the dummy driver
+        auto b = std::make_unique<PreparingBackend>();
+        backend = b.get();
+        RenderSystem::Get()->SetBackend(std::move(b));
+    }
+    void TearDown() override {
+        TextureDecoder::Finish(nullptr);
+        if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        AtlasTest::TearDown();
+    }
+    // A page whose every texel differs, with partial alpha: RGBA, or RGB without alpha.
+    void WritePatternPng(const std::string& path, int w, int h, bool alpha) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, alpha ? 32 : 24,
+                                                        alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+                p[0] = static_cast<Uint8>(x * 7 + y);
+                p[1] = static_cast<Uint8>(y * 5 + x / 3);
+                p[2] = static_cast<Uint8>((x ^ y) * 3);
+                if (alpha) p[3] = static_cast<Uint8>((x + y * 2) % 256);
+            }
+        auto full = contentDir() / path;
+        std::filesystem::create_directories(full.parent_path());
+        ASSERT_EQ(IMG_SavePNG(s, full.string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    // The texture's pixels as R, G, B, A bytes, whatever its surface's format.
+    static std::vector<Uint8> Rgba(const Texture& t) {
+        SDL_Surface* px = t.pixels();
+        if (!px) return {};
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(px, SDL_PIXELFORMAT_RGBA32, 0);
+        std::vector<Uint8> out;
+        for (int y = 0; y < c->h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(c->pixels) + y * c->pitch;
+            out.insert(out.end(), row, row + c->w * 4);
+        }
+        SDL_FreeSurface(c);
+        return out;
+    }
+    // Each object's name, sprite and page.
+    std::vector<std::string> Describe() {
+        std::vector<std::string> out;
+        world().ForEachObject([&](SceneObject* o) {
+            auto* r = o->GetComponent<SpriteRenderer>();
+            out.push_back(o->name() + ":" + (r && r->sprite ? r->sprite->name + "@" + r->sprite->texture->name() : ""));
+        });
+        return out;
+    }
+    // Runs frames until the load is done (the workers run on the wall clock).
+    void Await(const std::shared_ptr<SceneLoadOperation>& op, const std::function<void()>& eachFrame = {}) {
+        for (int i = 0; i < 5000 && !op->IsDone(); ++i) {
+            RunFrames(1);
+            if (eachFrame) eachFrame();
+            SDL_Delay(1);
+        }
+        ASSERT_TRUE(op->IsDone());
+    }
+    bool started = false;
+    PreparingBackend* backend = nullptr;
+};
+
+TEST_F(DeferredPageTest, AnAsynchronousLoadDecodesPagesOnWorkersIntoTheSceneASynchronousLoadMakes) {
+    WritePatternPng("atlases/truck.png", 256, 128, true);
+    WritePatternPng("atlases/world.png", 96, 64, false);
+    WritePatternPng("atlases/aaa.png", 64, 64, true);  // searched first by name, never drawn
+    WriteAtlas("aaa", R"({"name": "other", "rect": [0, 0, 8, 8]})");
+    WriteAtlas("truck", R"({"name": "wheel", "rect": [64, 32, 96, 64]}, {"name": "hub", "rect": [0, 0, 16, 16]})");
+    WriteAtlas("world", R"({"name": "cloud", "rect": [0, 0, 10, 10]})");
+    WriteContent("scenes/s.scene.json", R"({"objects": [
+        {"name": "W", "components": [{"type": "SpriteRenderer", "sprite": "wheel"}]},
+        {"name": "H", "components": [{"type": "SpriteRenderer", "sprite": "truck/hub"}]},
+        {"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "world/cloud"}]}]})");
+    WriteContent("scenes/empty.scene.json", R"({"objects": []})");
+
+    // Before: decoded with SDL_image inside the load.
+    std::map<std::string, std::vector<Uint8>> reference;
+    for (const char* page : {"atlases/truck.png", "atlases/world.png"}) {
+        auto bytes = ResourceStore::ReadBytes(page);
+        ASSERT_TRUE(bytes);
+        auto t = Texture::FromBytes(*bytes, page, true);
+        ASSERT_TRUE(t);
+        reference[page] = Rgba(*t);
+    }
+    ASSERT_TRUE(SceneManager::LoadSceneNow("s"));
+    const std::vector<std::string> expected = Describe();
+    for (const char* name : {"W", "C"}) {
+        const Texture& t = *world().Find(name)->GetComponent<SpriteRenderer>()->sprite->texture;
+        EXPECT_EQ(Rgba(t), reference[t.name()]) << "a synchronous load's page, finished when it is needed";
+    }
+
+    ASSERT_TRUE(SceneManager::LoadSceneNow("empty"));
+    ResourceStore::ClearCache();  // new pages, decoded again
+    RunFrames(2);
+    backend->prepared.clear();
+    std::vector<std::string> preparedAtEntry;
+    int id = SceneManager::sceneLoaded().Add([&](Scene*) { preparedAtEntry = backend->prepared; });
+    auto op = SceneManager::LoadSceneAsync("s");
+    ASSERT_NE(op, nullptr);
+    bool doneWhileBusy = false;
+    Await(op, [&] { doneWhileBusy = doneWhileBusy || (op->IsDone() && TextureDecoder::Pending() > 0); });
+    SceneManager::sceneLoaded().Remove(id);
+    EXPECT_FALSE(doneWhileBusy);
+    EXPECT_EQ(Describe(), expected);
+    std::sort(preparedAtEntry.begin(), preparedAtEntry.end());
+    EXPECT_EQ(preparedAtEntry, (std::vector<std::string>{"atlases/truck.png", "atlases/world.png"}))
+        << "every page the scene draws is decoded, installed and uploaded before it enters";
+    EXPECT_FALSE(backend->pendingWhenPrepared);
+    for (const char* name : {"W", "H", "C"}) {
+        const Texture& t = *world().Find(name)->GetComponent<SpriteRenderer>()->sprite->texture;
+        EXPECT_FALSE(t.pixelsPending()) << name;
+        EXPECT_EQ(Rgba(t), reference[t.name()]) << name << ": the same pixels as SDL_image's";
+    }
+    EXPECT_TRUE(Atlas::Get("aaa")->texture()->pixelsPending()) << "a page no sprite was taken from is not decoded";
+    EXPECT_EQ(CountLogged(LogKind::Error), 0);
+}
+
+TEST_F(DeferredPageTest, ADamagedPageOrASceneChangeDuringADecodeIsLoggedAndSafe) {
+    WritePatternPng("atlases/big.png", 1024, 1024, true);
+    WriteAtlas("big", R"({"name": "sky", "rect": [0, 0, 64, 64]})");
+    // A good header over damaged picture data.
+    WritePatternPng("atlases/bent.png", 64, 64, true);
+    {
+        auto bytes = *ResourceStore::ReadBytes("atlases/bent.png");
+        for (size_t i = 60; i < bytes.size(); i += 7) bytes[i] ^= 0x5a;
+        std::ofstream(contentDir() / "atlases/bent.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    WriteAtlas("bent", R"({"name": "bolt", "rect": [0, 0, 8, 8]})");
+    WriteContent("scenes/sky.scene.json",
+                 R"({"objects": [{"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "big/sky"}]}]})");
+    WriteContent("scenes/bent.scene.json",
+                 R"({"objects": [{"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "bent/bolt"}]}]})");
+    WriteContent("scenes/empty.scene.json", R"({"objects": []})");
+    MakeCamera();
+
+    // The big page is abandoned while it decodes: the load is dropped for another scene.
+    {
+        auto op = SceneManager::LoadSceneAsync("sky");
+        RunFrames(2);
+        ASSERT_FLOAT_EQ(op->Progress(), 0.9f);
+        EXPECT_EQ(TextureDecoder::Pending(), 1u);
+    }
+    World::Reset();  // drops the held load with its objects
+    ASSERT_TRUE(SceneManager::LoadSceneNow("empty"));
+    while (ResourceStore::ReleaseUnused() > 0) {}
+    for (int i = 0; i < 5000 && TextureDecoder::Pending() > 0; ++i) {
+        RunFrames(1);
+        SDL_Delay(1);
+    }
+    EXPECT_EQ(TextureDecoder::Pending(), 0u) << "a page nobody holds leaves the queue";
+
+    auto op = SceneManager::LoadSceneAsync("bent");
+    Await(op);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "bent") << "the load finishes";
+    EXPECT_TRUE(LoggedContaining("\"atlases/bent.png\" could not be decoded"));
+    auto* r = world().Find("B")->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(r->sprite->texture->pixels(), nullptr);
+    EXPECT_EQ(r->sprite->texture->width(), 64) << "its size is the header's";
+    RunFrames(2);  // and drawing it draws nothing
 }
 
 // SDL's software renderer drawing into a surface: no window needed.
