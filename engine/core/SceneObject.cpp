@@ -50,7 +50,10 @@ void SceneObject::SetLayer(int layer) {
                      "\"");
         return;
     }
-    if (layer != m_Layer) NoteEdit();
+    if (layer != m_Layer) {
+        NoteEdit();
+        if (m_Transform) m_Transform->NoteMoved();
+    }
     m_Layer = layer;
 }
 

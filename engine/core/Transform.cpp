@@ -51,10 +51,50 @@ uint64_t g_AnyChangeCount = 0;
 
 uint64_t Transform::AnyChangeCount() { return g_AnyChangeCount; }
 
+namespace {
+// Never freed: transforms destroyed during static destruction still clear their note.
+std::vector<Transform*>& MovedList() {
+    static auto* list = new std::vector<Transform*>();
+    return *list;
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (m_MovedSlot >= 0) MovedList()[static_cast<size_t>(m_MovedSlot)] = nullptr;
+}
+
+void Transform::AddMoveWatch(Component* component, int kind) {
+    for (const MoveWatch& w : m_MoveWatches)
+        if (w.component == component) return;
+    m_MoveWatches.push_back({component, kind});
+}
+
+void Transform::RemoveMoveWatch(const Component* component) {
+    std::erase_if(m_MoveWatches, [component](const MoveWatch& w) { return w.component == component; });
+}
+
+void Transform::NoteMoved() {
+    if (m_MoveWatches.empty() || m_MovedSlot >= 0) return;
+    std::vector<Transform*>& list = MovedList();
+    m_MovedSlot = static_cast<int>(list.size());
+    list.push_back(this);
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    std::vector<Transform*>& list = MovedList();
+    for (Transform* t : list) {
+        if (!t) continue;
+        t->m_MovedSlot = -1;
+        out.push_back(t);
+    }
+    list.clear();
+}
+
 void Transform::MarkDirty() {
     m_Dirty = true;
     ++m_Version;
     ++g_AnyChangeCount;
+    NoteMoved();
     if (SceneObject* o = gameObject())
         for (auto& child : o->children()) child->transform()->MarkDirty();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Math.h"
@@ -13,6 +14,7 @@ namespace lh {
 class Transform final : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     Vec3 localPosition() const { return m_LocalPosition; }
     float localRotation() const { return m_LocalRotation; }  // degrees, counter-clockwise
@@ -55,10 +57,27 @@ public:
     // WorldVersion has moved (physics skips looking for moves then).
     static uint64_t AnyChangeCount();
 
+    // Move watching, for a module that keeps components in step with their transforms (the
+    // physics bodies and colliders): a watched transform whose world pose changes (also
+    // through an ancestor or a new parent), or whose object changes layer, is noted once
+    // until the watcher takes the notes. A transform destroyed meanwhile leaves no note.
+    // kind is the watcher's own tag for the component. A component unwatches itself before
+    // it goes (the transform holds a plain pointer).
+    struct MoveWatch {
+        Component* component;
+        int kind;
+    };
+    void AddMoveWatch(Component* component, int kind);
+    void RemoveMoveWatch(const Component* component);
+    const std::vector<MoveWatch>& moveWatches() const { return m_MoveWatches; }
+    // Appends the noted transforms, in the order first noted, to out and forgets them.
+    static void TakeMoved(std::vector<Transform*>& out);
+
 private:
     friend class SceneObject;
     friend class World;
     void MarkDirty();
+    void NoteMoved();
     void UpdateWorld() const;
 
     Vec3 m_LocalPosition;
@@ -70,6 +89,8 @@ private:
     mutable float m_WorldRotation = 0;
     mutable Vec3 m_WorldScale{1, 1, 1};
     uint64_t m_Version = 0;
+    std::vector<MoveWatch> m_MoveWatches;
+    int m_MovedSlot = -1;  // index in the noted list, or -1
 };
 
 }  // namespace lh

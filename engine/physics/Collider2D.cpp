@@ -17,6 +17,8 @@ Vec2 ShapeFrame::ToBody(Vec2 local) const {
 }
 
 Collider2D::~Collider2D() {
+    // Going with its object, whose transform may be gone already.
+    m_Watched = nullptr;
     if (m_System && m_Index >= 0) m_System->RemoveCollider(this);
 }
 

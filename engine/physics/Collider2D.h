@@ -102,6 +102,7 @@ private:
     // Simulation state, owned by the physics system.
     PhysicsSystem* m_System = nullptr;
     int m_Index = -1;
+    Transform* m_Watched = nullptr;  // the transform noting this collider's moves, while registered
     bool m_Queued = false;  // waiting in the system's rebuild list
     bool m_ShapeError = false;  // the last build failed and was logged
     b2Body* m_Body = nullptr;  // the body carrying the fixtures

@@ -99,12 +99,14 @@ PhysicsSystem::PhysicsSystem() {
 PhysicsSystem::~PhysicsSystem() {
     // Components still registered (an unusual tear-down order) must not reach back here.
     for (Rigidbody2D* rb : m_Bodies) {
+        Unwatch(rb);
         rb->m_System = nullptr;
         rb->m_Index = -1;
         rb->m_Body = nullptr;
         rb->m_FreezeJoint = nullptr;
     }
     for (Collider2D* c : m_Colliders) {
+        Unwatch(c);
         c->m_System = nullptr;
         c->m_Index = -1;
         c->m_Body = nullptr;
@@ -141,6 +143,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
     m_NestedDirty = true;
     rb->m_Index = static_cast<int>(m_Bodies.size());
     m_Bodies.push_back(rb);
+    Watch(rb, kWatchBody);
     m_PendingBodies.push_back(rb);
     bool pendingInput = rb->m_PendingForce != Vec2{} || rb->m_PendingImpulse != Vec2{} || rb->m_PendingTorque != 0 ||
         rb->m_PendingAngularImpulse != 0;
@@ -173,6 +176,7 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
         rb->m_Body = nullptr;
     }
     SwapRemove(m_Bodies, rb);
+    Unwatch(rb);
 }
 
 void PhysicsSystem::CreateBody(Rigidbody2D* rb) {
@@ -409,6 +413,7 @@ void PhysicsSystem::AddCollider(Collider2D* c) {
     if (c->m_Index >= 0) return;
     c->m_Index = static_cast<int>(m_Colliders.size());
     m_Colliders.push_back(c);
+    Watch(c, kWatchCollider);
     QueueCollider(c);
 }
 
@@ -421,6 +426,7 @@ void PhysicsSystem::RemoveCollider(Collider2D* c) {
     }
     c->m_ReceiverStamp = c->m_ReceiverEdit = ~0ull;
     SwapRemove(m_Colliders, c);
+    Unwatch(c);
 }
 
 void PhysicsSystem::QueueCollider(Collider2D* c) {
@@ -605,11 +611,46 @@ void PhysicsSystem::ProcessPending() {
     }
 }
 
+template <class T>
+void PhysicsSystem::Watch(T* component, int kind) {
+    if (component->m_Watched) return;
+    component->m_Watched = component->transform();
+    component->m_Watched->AddMoveWatch(component, kind);
+}
+
+template <class T>
+void PhysicsSystem::Unwatch(T* component) {
+    if (!component->m_Watched) return;
+    component->m_Watched->RemoveMoveWatch(component);
+    component->m_Watched = nullptr;
+}
+
 void PhysicsSystem::SyncTransforms() {
     ProcessPending();
     // Nothing moved and no layer changed since the last look: every body is where it was.
+    // The notes of moves stay for the next look.
     if (Transform::AnyChangeCount() == m_SeenMoves && SceneObject::EditCount() == m_SeenEdits) return;
-    for (Rigidbody2D* rb : m_Bodies) {
+    // Only transforms noted as moved (or re-layered) since the last look can hold a body or
+    // collider out of step; they are visited in the registration lists' order, so the
+    // Box2D world sees the same calls in the same order as a walk of every one would make.
+    m_MovedTransforms.clear();
+    Transform::TakeMoved(m_MovedTransforms);
+    m_SyncBodies.clear();
+    m_SyncColliders.clear();
+    for (Transform* t : m_MovedTransforms)
+        for (const Transform::MoveWatch& w : t->moveWatches()) {
+            if (w.kind == kWatchBody) {
+                auto* rb = static_cast<Rigidbody2D*>(w.component);
+                if (rb->m_System == this && rb->m_Index >= 0) m_SyncBodies.push_back(rb);
+            } else if (w.kind == kWatchCollider) {
+                auto* c = static_cast<Collider2D*>(w.component);
+                if (c->m_System == this && c->m_Index >= 0) m_SyncColliders.push_back(c);
+            }
+        }
+    auto byIndex = [](const auto* a, const auto* b) { return a->m_Index < b->m_Index; };
+    std::sort(m_SyncBodies.begin(), m_SyncBodies.end(), byIndex);
+    std::sort(m_SyncColliders.begin(), m_SyncColliders.end(), byIndex);
+    for (Rigidbody2D* rb : m_SyncBodies) {
         if (!rb->m_Body) continue;
         uint64_t v = rb->transform()->WorldVersion();
         if (v == rb->m_SyncedVersion) continue;
@@ -624,8 +665,8 @@ void PhysicsSystem::SyncTransforms() {
         }
         TeleportBody(rb);
     }
-    for (size_t i = 0; i < m_Colliders.size(); ++i) {
-        Collider2D* c = m_Colliders[i];
+    for (Collider2D* c : m_SyncColliders) {
+        if (c->m_Index < 0) continue;
         int layer = c->gameObject()->layer();
         if (layer != c->m_Layer) {
             c->m_Layer = layer;

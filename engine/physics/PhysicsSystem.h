@@ -96,6 +96,11 @@ private:
     void RemoveJoint(Joint2D* j);
 
     void ProcessPending();
+    static constexpr int kWatchBody = 1, kWatchCollider = 2;  // Transform::MoveWatch kinds
+    template <class T>
+    void Watch(T* component, int kind);
+    template <class T>
+    void Unwatch(T* component);
     template <class T>
     static void SwapRemove(std::vector<T*>& list, T* item);
 
@@ -112,6 +117,10 @@ private:
     std::vector<Rigidbody2D*> m_InputBodies;
     std::vector<Rigidbody2D*> m_MovedBodies;
     std::vector<Rigidbody2D*> m_NestedBodies;  // bodies with a body above them
+    // Scratch lists of the sync, kept for their storage.
+    std::vector<Transform*> m_MovedTransforms;
+    std::vector<Rigidbody2D*> m_SyncBodies;
+    std::vector<Collider2D*> m_SyncColliders;
     bool m_NestedDirty = true;
     uint64_t m_SeenMoves = ~0ull, m_SeenEdits = ~0ull;  // Transform::AnyChangeCount, SceneObject::EditCount
     uint64_t m_QueryStamp = 0;  // one per point query, see Collider2D::m_QueryStamp

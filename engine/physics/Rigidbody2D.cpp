@@ -16,6 +16,8 @@ using physics::ToB2;
 using physics::Usable;
 
 Rigidbody2D::~Rigidbody2D() {
+    // Going with its object, whose transform may be gone already.
+    m_Watched = nullptr;
     if (m_System && m_Index >= 0) m_System->RemoveBody(this);
 }
 
