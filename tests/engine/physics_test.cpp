@@ -526,6 +526,71 @@ TEST_F(PhysicsTest, ACircleTurnedOnItsCentreMovesNothingAndAnOffsetOneSwingsRoun
     EXPECT_TRUE(knob->OverlapPoint({4, 0.5f})) << "the offset circle swung to the other side";
 }
 
+// The sync visits only transforms noted as moved since the last step: colliders carried by
+// a moving ancestor, moved and then re-parented, switched off while carried, made under a
+// parent that moved the same frame, or destroyed after a move all end up where they should,
+// and a layer change alone is noted too.
+TEST_F(PhysicsTest, CollidersCarriedReparentedOrDestroyedAfterAMoveAreSyncedFromTheNotedMoves) {
+    Box(Object("Floor", {0, -10.5f}), {40, 1});
+    SceneObject* rig = Object("Rig", {0, 0});
+    SceneObject* shelf = Object("Shelf", {0, 2}, Object("Hand", {0, 0}, rig));
+    Box(shelf, {2, 0.2f});
+    SceneObject* crate = Object("Crate", {0, 2.6f});
+    Rigidbody2D* crateBody = Body(crate);
+    crateBody->SetSleepingAllowed(false);  // a sleeping one would stay put on a static shelf moved away
+    Box(crate, {1, 1});
+    SceneObject* pad = Object("Pad", {5, 0}, rig);
+    BoxCollider2D* padBox = Box(pad, {1, 1});
+    SceneObject* other = Object("Other", {20, 0});
+    Step(60);
+    ASSERT_NEAR(crate->transform()->position().y, 2.6f, 0.05f) << "the crate rests on the shelf";
+
+    // Carried: the rig moves as an animation would, the step itself (no query) must see it.
+    rig->transform()->SetPosition({10, 0, 0});
+    Step(60);
+    EXPECT_LT(crate->transform()->position().y, 0.0f) << "the shelf slid away under the crate";
+    EXPECT_NEAR(crateBody->position().x, 0.0f, 0.05f);
+
+    // Moved, then re-parented in the same frame without keeping the world pose.
+    rig->transform()->SetPosition({12, 0, 0});
+    pad->transform()->SetParent(other->transform(), false);
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({25, 0}), padBox);
+    EXPECT_EQ(Physics2D::OverlapPoint({17, 0}), nullptr);
+
+    // Switched off while its parent moves, then on again.
+    pad->SetActive(false);
+    other->transform()->SetPosition({30, 0, 0});
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({35, 0}), nullptr);
+    pad->SetActive(true);
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({35, 0}), padBox);
+
+    // Made under a parent that moved earlier in the same frame.
+    other->transform()->SetPosition({-20, 0, 0});
+    CircleCollider2D* late = Circle(Object("Late", {-18, 3}, other), 0.5f);
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({-18, 3}), late);
+    EXPECT_EQ(Physics2D::OverlapPoint({-15, 0}), padBox);
+
+    // Moved and destroyed before the next step: nothing refers to it any more.
+    other->transform()->SetPosition({-30, 0, 0});
+    world().DestroyImmediate(late->gameObject());
+    world().Destroy(pad);
+    Step(2);
+    EXPECT_EQ(Physics2D::OverlapPoint({-28, 3}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({-25, 0}), nullptr);
+    other->transform()->SetPosition({-40, 0, 0});
+    Step();
+
+    // A layer change alone, nothing moved.
+    shelf->SetLayer(5);
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPointAll({12, 2}, 1u << 5).size(), 1u);
+    EXPECT_TRUE(Physics2D::OverlapPointAll({12, 2}, 1u).empty());
+}
+
 // A shape split into convex pieces is one collider: a point on the corner the pieces share
 // (inside each of them) finds it once.
 TEST_F(PhysicsTest, APointOverSeveralPiecesOfOneColliderFindsItOnce) {
