@@ -73,8 +73,7 @@ void Transform::RemoveMoveWatch(const Component* component) {
     std::erase_if(m_MoveWatches, [component](const MoveWatch& w) { return w.component == component; });
 }
 
-void Transform::NoteMoved() {
-    if (m_MoveWatches.empty() || m_MovedSlot >= 0) return;
+void Transform::AddMovedNote() {
     std::vector<Transform*>& list = MovedList();
     m_MovedSlot = static_cast<int>(list.size());
     list.push_back(this);
@@ -88,6 +87,16 @@ void Transform::TakeMoved(std::vector<Transform*>& out) {
         out.push_back(t);
     }
     list.clear();
+}
+
+size_t Transform::MovedCount() { return MovedList().size(); }
+
+void Transform::ForgetMovedFrom(size_t count) {
+    std::vector<Transform*>& list = MovedList();
+    if (count >= list.size()) return;
+    for (size_t i = count; i < list.size(); ++i)
+        if (list[i]) list[i]->m_MovedSlot = -1;
+    list.resize(count);
 }
 
 void Transform::MarkDirty() {

@@ -72,12 +72,19 @@ public:
     const std::vector<MoveWatch>& moveWatches() const { return m_MoveWatches; }
     // Appends the noted transforms, in the order first noted, to out and forgets them.
     static void TakeMoved(std::vector<Transform*>& out);
+    // The number of notes so far, and forgetting the notes made after that number: for
+    // moves the watcher made itself and has already accounted for.
+    static size_t MovedCount();
+    static void ForgetMovedFrom(size_t count);
 
 private:
     friend class SceneObject;
     friend class World;
     void MarkDirty();
-    void NoteMoved();
+    void NoteMoved() {
+        if (!m_MoveWatches.empty() && m_MovedSlot < 0) AddMovedNote();
+    }
+    void AddMovedNote();
     void UpdateWorld() const;
 
     Vec3 m_LocalPosition;

@@ -373,6 +373,7 @@ void PhysicsSystem::WriteBack() {
         // Its colliders moved along; that is no move to sync.
         for (Collider2D* c : rb->m_Colliders) c->m_SyncedVersion = c->transform()->WorldVersion();
     };
+    const size_t notedBefore = Transform::MovedCount();
     // Box2D's own list, which its step walks anyway: a sleeping body costs a look at two
     // of its fields, and its component and transform stay untouched.
     for (b2Body* b = m_World->GetBodyList(); b; b = b->GetNext()) {
@@ -393,7 +394,10 @@ void PhysicsSystem::WriteBack() {
     }
     // Without nesting every moved transform is now in step with its body. With nesting, a
     // static body may have been carried along; the next sync looks.
-    if (m_NestedBodies.empty()) m_SeenMoves = Transform::AnyChangeCount();
+    if (m_NestedBodies.empty()) {
+        m_SeenMoves = Transform::AnyChangeCount();
+        Transform::ForgetMovedFrom(notedBefore);  // the writes' own moves, in step already
+    }
     for (int pass = 0; pass < 8 && !m_NestedBodies.empty(); ++pass) {
         bool again = false;
         for (Rigidbody2D* rb : m_NestedBodies) {
