@@ -5,9 +5,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/Engine.h"
 #include "game/Game.h"
@@ -51,6 +54,29 @@ bool StartGame(const char* name, const std::string& scene, bool windowed, const 
 
 inline bool StartGame(const char* name, const std::string& scene, bool windowed, const char* argv0) {
     return StartGame(name, scene, windowed, argv0, [](RunOptions&) {});
+}
+
+// The median (the mean of the middle two for an even count); 0 for none.
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+// The level benchmarks' arguments: `--rounds N` and level names (every driving level when
+// none is named).
+struct LevelArgs {
+    int rounds;
+    std::vector<std::string> levels;
+};
+inline LevelArgs ParseLevelArgs(int argc, char** argv, int defaultRounds) {
+    LevelArgs a{defaultRounds, {}};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) a.rounds = std::max(1, std::atoi(argv[++i]));
+        else a.levels.emplace_back(argv[i]);
+    }
+    if (a.levels.empty()) a.levels = {"foodfactory", "fruitfactory", "toyfactory", "carfactory"};
+    return a;
 }
 
 }  // namespace lh::bench

@@ -97,21 +97,12 @@ bool RunLevel(const std::string& level, const char* argv0, Run& out) {
     return true;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rounds = 5;
-    std::vector<std::string> levels;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
-        else levels.push_back(argv[i]);
-    }
-    if (levels.empty()) levels = {"foodfactory", "fruitfactory", "toyfactory", "carfactory"};
+    const lh::bench::LevelArgs args = lh::bench::ParseLevelArgs(argc, argv, 5);
+    const int rounds = args.rounds;
+    const std::vector<std::string>& levels = args.levels;
 #ifndef NDEBUG
     std::printf("note: an unoptimised build; the timings below do not mean much (use the release preset)\n");
 #endif
@@ -138,7 +129,7 @@ int main(int argc, char** argv) {
         auto pick = [&](double Run::*field) {
             std::vector<double> v;
             for (const Run& run : runs[i]) v.push_back(run.*field);
-            return Median(v);
+            return lh::bench::Median(v);
         };
         fps[i] = pick(&Run::fps);
         p50[i] = pick(&Run::p50);

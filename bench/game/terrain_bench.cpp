@@ -49,25 +49,15 @@ int Child(const char* argv0, const std::string& level, bool cached) {
     return 0;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
         return Child(argv[0], argv[2], std::strcmp(argv[3], "cached") == 0);
     if (lh::bench::NoDisplayFor("bench_terrain", true)) return 0;
-    int rounds = 3;
-    std::vector<std::string> levels;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
-        else levels.emplace_back(argv[i]);
-    }
-    if (levels.empty()) levels = {"foodfactory", "fruitfactory", "toyfactory", "carfactory"};
+    const lh::bench::LevelArgs args = lh::bench::ParseLevelArgs(argc, argv, 3);
+    const int rounds = args.rounds;
+    const std::vector<std::string>& levels = args.levels;
     struct Figures {
         std::vector<double> ms, mb;
     };
@@ -97,8 +87,8 @@ int main(int argc, char** argv) {
     for (const std::string& level : levels) {
         const Figures& c = figures[{level, true}];
         const Figures& t = figures[{level, false}];
-        std::printf("%-14s %8.2f ms/frame %7.1f MB %9.2f ms/frame %7.1f MB\n", level.c_str(), Median(c.ms),
-                    Median(c.mb), Median(t.ms), Median(t.mb));
+        std::printf("%-14s %8.2f ms/frame %7.1f MB %9.2f ms/frame %7.1f MB\n", level.c_str(), lh::bench::Median(c.ms),
+                    lh::bench::Median(c.mb), lh::bench::Median(t.ms), lh::bench::Median(t.mb));
     }
     std::printf("goals: a drawn frame of the busiest level 5 ms or less; peak resident memory 100 MB or less\n");
     return 0;
