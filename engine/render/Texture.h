@@ -3,6 +3,8 @@
 // up), since headless runs never draw. Textures are shared: the resource store caches
 // them by path and sprites hold them with shared_ptr. A page loaded from the store keeps
 // its PNG bytes until RequestPixels hands them to the decoding workers (TextureDecoder).
+// A backend that keeps its own copy of the pixels may take them over (ReleasePixels): the
+// texture then holds only its size until pixels() asks for them back.
 #pragma once
 
 #include <cstdint>
