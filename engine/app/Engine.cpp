@@ -269,6 +269,9 @@ bool Engine::Shutdown() {
     m_Initialized = false;
     m_Report.End();
     bool reported = m_Options.report.empty() || m_Report.Write(m_Options.report);
+    // Nothing is drawn again: the cached pictures and sounds go with their last users in
+    // the reset, rather than being handed back pixels by a closing renderer.
+    ResourceStore::ClearCache();
     World::Reset();
     RenderSystem::SetPlatformRenderer(nullptr);
     AudioSystem::SetDeviceWanted(false);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Log.h"
 #include "render/StaticDraw.h"
@@ -113,12 +114,16 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer)
     SDL_RendererInfo info{};
     m_Software =
         renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+    if (m_Software) m_Formats.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [owner, e] : m_Static) ReleaseStatic(e);
-    for (auto& [id, e] : m_Cache)
+    for (auto& [id, e] : m_Cache) {
+        // One at a time, so the pixels are never held twice over.
+        if (auto owner = e.owner.lock(); owner && e.streamed) owner->RestorePixels(this);
         if (e.native) SDL_DestroyTexture(e.native);
+    }
     for (auto& [key, e] : m_Scaled)
         if (e.native) SDL_DestroyTexture(e.native);
 }
@@ -128,8 +133,29 @@ SDL_Texture* SdlRenderBackend::Native(const Texture* texture) {
     if (it != m_Cache.end()) return it->second.native;
     Entry e;
     e.owner = texture->weak_from_this();
-    if (texture->pixels()) {
-        e.native = SDL_CreateTextureFromSurface(m_Renderer, texture->pixels());
+    if (SDL_Surface* pixels = texture->pixels()) {
+        e.native = m_ReleasePixels ? Stream(pixels) : nullptr;
+        e.streamed = e.native != nullptr;
+        if (!e.native) e.native = SDL_CreateTextureFromSurface(m_Renderer, pixels);
+        if (e.streamed) {
+            // The renderer's surface now holds the picture; the texture's copy goes. Asked
+            // for it later (another backend, a test), the texture gets a copy of that surface.
+            SDL_Texture* native = e.native;
+            const int w = texture->width(), h = texture->height();
+            texture->ReleasePixels(this, [native, w, h]() -> SDL_Surface* {
+                SDL_Surface* locked = nullptr;
+                if (SDL_LockTextureToSurface(native, nullptr, &locked) != 0) return nullptr;
+                SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, locked->format->BitsPerPixel,
+                                                                   locked->format->format);
+                if (copy)
+                    for (int y = 0; y < h; ++y)
+                        std::memcpy(static_cast<Uint8*>(copy->pixels) + y * copy->pitch,
+                                    static_cast<const Uint8*>(locked->pixels) + y * locked->pitch,
+                                    size_t(w) * locked->format->BytesPerPixel);
+                SDL_UnlockTexture(native);
+                return copy;
+            });
+        }
         if (e.native) {
             SDL_SetTextureBlendMode(e.native, SDL_BLENDMODE_BLEND);
             // Sprites are drawn scaled and rotated: filter rather than show blocky pixels.
@@ -141,6 +167,39 @@ SDL_Texture* SdlRenderBackend::Native(const Texture* texture) {
     }
     m_Cache.emplace(texture->id(), e);
     return e.native;
+}
+
+SDL_Texture* SdlRenderBackend::Stream(SDL_Surface* pixels) {
+    // The software renderer keeps a texture of one of its own formats as a surface of that
+    // format, drawn exactly as SDL_CreateTextureFromSurface's would be (which also picks the
+    // surface's own format then). Without alpha that one is run-length encoded, so those stay.
+    const Uint32 format = pixels->format->format;
+    if (!m_Software || !pixels->format->Amask || SDL_MUSTLOCK(pixels) || pixels->w <= 0 || pixels->h <= 0 ||
+        std::find(m_Formats.begin(), m_Formats.end(), format) == m_Formats.end())
+        return nullptr;
+    SDL_Texture* native = SDL_CreateTexture(m_Renderer, format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    if (native && SDL_UpdateTexture(native, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_DestroyTexture(native);
+        native = nullptr;
+    }
+    return native;
+}
+
+SDL_Surface* SdlRenderBackend::ReadPixels(const Texture& texture, SDL_Texture*& locked) {
+    locked = nullptr;
+    auto it = m_Cache.find(texture.id());
+    if (it == m_Cache.end() || !it->second.streamed) return texture.pixels();
+    SDL_Surface* s = nullptr;
+    if (SDL_LockTextureToSurface(it->second.native, nullptr, &s) != 0) {
+        ReportOnce("SDL_LockTextureToSurface");
+        return nullptr;
+    }
+    locked = it->second.native;
+    return s;
+}
+
+void SdlRenderBackend::EndRead(SDL_Texture* locked) {
+    if (locked) SDL_UnlockTexture(locked);
 }
 
 void SdlRenderBackend::ClearIfPending() {
@@ -195,7 +254,7 @@ void SdlRenderBackend::DrawGeometry(SDL_Texture* native, const int* indices, int
 }
 
 bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, const AxisRect& r) {
-    int tw = texture.pixels()->w, th = texture.pixels()->h;
+    int tw = texture.width(), th = texture.height();
     int sLeft, sRight, sTop, sBottom;
     if (!TexelEdge(r.uLeft, tw, sLeft) || !TexelEdge(r.uRight, tw, sRight) || !TexelEdge(r.vTop, th, sTop) ||
         !TexelEdge(r.vBottom, th, sBottom) || sLeft == sRight || sTop == sBottom)
@@ -249,6 +308,8 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
             SDL_Rect part{0, row0, w, row1 - row0};
             SDL_FRect at{float(x0), float(y0 + row0), float(w), float(row1 - row0)};
             ++m_Counts.copies;
+            ++m_Counts.stretched;
+            if (mode == SDL_BLENDMODE_NONE) ++m_Counts.unblended;
             if (SDL_RenderCopyExF(m_Renderer, scaled, &part, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) !=
                 0)
                 ReportOnce("SDL_RenderCopyExF");
@@ -270,6 +331,7 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     SDL_SetTextureAlphaMod(native, r.color.a);
     if (plain) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
     ++m_Counts.copies;
+    if (plain) ++m_Counts.unblended;
     if (SDL_RenderCopyExF(m_Renderer, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
         ReportOnce("SDL_RenderCopyExF");
     if (plain) SDL_SetTextureBlendMode(native, static_cast<SDL_BlendMode>(m_Mode));
@@ -294,11 +356,15 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
     clearRows = e.clearRows;
     opaqueFrom = e.opaqueFrom;
     if (e.native || e.failed || !again || m_ScaledPixels + area > 8 * targetArea) return e.native;
-    SDL_Surface* pixels = texture.pixels();
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, pixels->format->BitsPerPixel, pixels->format->format);
+    SDL_Texture* locked = nullptr;
+    SDL_Surface* pixels = ReadPixels(texture, locked);
+    SDL_Surface* out =
+        pixels ? SDL_CreateRGBSurfaceWithFormat(0, w, h, pixels->format->BitsPerPixel, pixels->format->format) : nullptr;
     SDL_Rect from = src;
     // SDL stretches only 32-bit pixels; others are left to SDL_RenderCopyExF each time.
-    if (out && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0) {
+    const bool stretched = out && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0;
+    EndRead(locked);
+    if (stretched) {
         e.native = SDL_CreateTextureFromSurface(m_Renderer, out);
         if (e.native) m_ScaledPixels += area;
         // Rows wholly clear at the top, and from which row on every row is wholly opaque.
@@ -332,7 +398,8 @@ bool SdlRenderBackend::Opaque(const Texture& texture, const SDL_Rect& src) {
     auto it = m_Opaque.find(key);
     if (it != m_Opaque.end()) return it->second;
     bool opaque = false;
-    SDL_Surface* s = texture.pixels();
+    SDL_Texture* locked = nullptr;
+    SDL_Surface* s = ReadPixels(texture, locked);
     const SDL_PixelFormat* f = s ? s->format : nullptr;
     if (f && f->BytesPerPixel == 4 && f->Amask && src.x >= 0 && src.y >= 0 && src.x + src.w <= s->w &&
         src.y + src.h <= s->h && SDL_LockSurface(s) == 0) {
@@ -345,6 +412,7 @@ bool SdlRenderBackend::Opaque(const Texture& texture, const SDL_Rect& src) {
     } else if (f && !f->Amask) {
         opaque = true;  // no alpha channel at all
     }
+    EndRead(locked);
     m_Opaque.emplace(key, opaque);
     return opaque;
 }

@@ -37,6 +37,8 @@ struct SdlDrawCounts {
     int geometryCalls = 0;  // SDL_RenderGeometry calls
     int geometryTriangles = 0;  // triangles in those calls
     int culled = 0;  // rectangles outside the viewport or thinner than a pixel, not sent
+    int unblended = 0;  // of the copies, those of opaque texels drawn without blending
+    int stretched = 0;  // of the copies, those from kept stretches
     int staticCopies = 0;  // kept tiles copied
     int staticRenders = 0;  // tiles drawn into their pictures
 };
@@ -70,14 +72,29 @@ public:
     // On by default. Off sends every triangle to SDL_RenderGeometry (for comparing pixels).
     void SetRectanglesAsCopies(bool on) { m_RectanglesAsCopies = on; }
     const SdlDrawCounts& counts() const { return m_Counts; }
+    // With SDL's software renderer, on by default: a texture uploaded in a format the
+    // renderer keeps as it is hands its pixels over (Texture::ReleasePixels), so each
+    // picture is held once, in the renderer's surface; this backend reads that surface where
+    // it needs texels, and gives the pixels back before it goes. Other renderers keep the
+    // texture's pixels. Off keeps them everywhere (for comparing pixels). Affects uploads
+    // made after the call.
+    void SetReleasePixels(bool on) { m_ReleasePixels = on; }
 
 private:
     struct Entry {
         std::weak_ptr<const Texture> owner;
         SDL_Texture* native = nullptr;  // null: the texture had no pixels; not retried
+        bool streamed = false;  // a streaming texture on the software renderer: its surface can be read
     };
     struct AxisRect;
     SDL_Texture* Native(const Texture* texture);
+    // A streaming texture holding the surface's pixels, when the software renderer keeps
+    // the surface's format as it is; else null.
+    SDL_Texture* Stream(SDL_Surface* pixels);
+    // The texels of a texture for reading: its streamed native's surface (locked; `locked`
+    // is set and EndRead unlocks it), or the texture's own pixels. Null when there are none.
+    SDL_Surface* ReadPixels(const Texture& texture, SDL_Texture*& locked);
+    static void EndRead(SDL_Texture* locked);
     // DrawTriangles with an SDL_BlendMode, into whatever target is set.
     void DrawBatch(const Texture* texture, int blendMode, const RenderVertex* vertices, int vertexCount,
                    const int* indices, int indexCount);
@@ -159,6 +176,8 @@ private:
     SdlDrawCounts m_Counts;
     bool m_TargetsSupported = false;
     bool m_Software = false;  // SDL's software renderer
+    bool m_ReleasePixels = true;
+    std::vector<uint32_t> m_Formats;  // the renderer's texture formats
     std::unordered_map<uint64_t, StaticEntry> m_Static;  // by owner
     int64_t m_StaticPixels = 0;
     std::vector<RenderVertex> m_TileVertices;

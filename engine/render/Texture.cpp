@@ -33,7 +33,29 @@ SDL_Surface* Texture::pixels() const {
         TextureDecoder::Complete(*m_Job);
         Install();
     }
+    if (m_Restore) TakeBack();
     return m_Pixels;
+}
+
+void Texture::ReleasePixels(const void* keeper, std::function<SDL_Surface*()> restore) const {
+    if (m_Job || !m_Pixels || !restore) return;
+    SDL_FreeSurface(m_Pixels);
+    m_Pixels = nullptr;
+    std::vector<uint8_t>().swap(m_Buffer);
+    m_Keeper = keeper;
+    m_Restore = std::move(restore);
+}
+
+void Texture::RestorePixels(const void* keeper) const {
+    if (m_Restore && m_Keeper == keeper) TakeBack();
+}
+
+void Texture::TakeBack() const {
+    std::function<SDL_Surface*()> restore = std::move(m_Restore);
+    m_Restore = nullptr;
+    m_Keeper = nullptr;
+    m_Pixels = restore();
+    if (!m_Pixels) Log::Error("Texture: \"" + m_Name + "\" lost its pixels: " + SDL_GetError() + "; it draws nothing");
 }
 
 void Texture::RequestPixels() {

@@ -3,9 +3,12 @@
 // up), since headless runs never draw. Textures are shared: the resource store caches
 // them by path and sprites hold them with shared_ptr. A page loaded from the store keeps
 // its PNG bytes until RequestPixels hands them to the decoding workers (TextureDecoder).
+// A backend that keeps its own copy of the pixels may take them over (ReleasePixels): the
+// texture then holds only its size until pixels() asks for them back.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,17 +59,30 @@ public:
     // True for a deferred page whose pixels are not installed yet.
     bool pixelsPending() const { return m_Job != nullptr; }
 
+    // Hands the pixels to `keeper`, which holds its own copy of them (a backend's texture),
+    // and frees this one; width and height stay. The next pixels() asks for them back
+    // through `restore`, which returns a new surface the texture then owns (null: the
+    // texture draws nothing). Main thread; nothing happens without installed pixels.
+    void ReleasePixels(const void* keeper, std::function<SDL_Surface*()> restore) const;
+    // The keeper's copy is about to go: the pixels come back now, if it still holds them.
+    void RestorePixels(const void* keeper) const;
+    // True while the pixels are with a keeper rather than here.
+    bool pixelsReleased() const { return static_cast<bool>(m_Restore); }
+
 private:
     friend class TextureDecoder;
     Texture() = default;
     // Moves a finished job's pixels into the surface (or logs its error); main thread.
     void Install() const;
+    void TakeBack() const;
     int m_Width = 0, m_Height = 0;
     std::string m_Name;
     uint64_t m_Id = 0;
     mutable SDL_Surface* m_Pixels = nullptr;
     mutable std::vector<uint8_t> m_Buffer;  // the pixels of a deferred page's surface
     mutable std::shared_ptr<struct PixelJob> m_Job;  // a deferred page's decode, until installed
+    mutable const void* m_Keeper = nullptr;  // who holds the released pixels
+    mutable std::function<SDL_Surface*()> m_Restore;  // gives them back; empty unless released
 };
 
 }  // namespace lh

@@ -168,7 +168,7 @@ void TextureDecoder::Pump(RenderBackend* backend, double budgetMs) {
             }
             texture->Install();
         }
-        if (uploads && texture->pixels()) {
+        if (uploads && (texture->pixelsReleased() || texture->pixels())) {
             double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             if (uploaded && spent >= budgetMs) break;
             backend->Prepare(*texture);

@@ -890,6 +890,63 @@ TEST_F(SdlBackendTest, CopiesShowTheRightTexelsTintsAndOrder) {
     }
 }
 
+TEST_F(SdlBackendTest, AnUploadedPageKeepsNoCpuCopyYetDrawsAndGivesBackTheSamePixels) {
+    auto bytes = [](const Texture& t) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(t.pixels(), SDL_PIXELFORMAT_RGBA32, 0);
+        std::vector<Uint8> out(static_cast<Uint8*>(c->pixels), static_cast<Uint8*>(c->pixels) + c->pitch * c->h);
+        SDL_FreeSurface(c);
+        return out;
+    };
+    const std::vector<Uint8> original = bytes(*texture);
+    // Straight, stretched (kept from the second frame on), the opaque quadrant copied
+    // plainly, a tinted stretch and a turned quad through geometry.
+    const std::vector<Quad> quads = {{2, 2, 8, 8},
+                                     {12, 2, 24, 20},
+                                     {40, 2, 8, 8, 0, {0, 0, 0.5f, 0.5f}},
+                                     {40, 12, 12, 10, 0, {0, 0, 0.5f, 0.5f}},
+                                     {2, 24, 20, 20, 0, {0.5f, 0, 0.5f, 1}, {0.6f, 1, 0.8f, 0.7f}},
+                                     {30, 26, 16, 16, 30}};
+    auto frames = [&](SdlRenderBackend& backend) {
+        std::vector<Uint32> px;
+        for (int i = 0; i < 3; ++i) px = Draw(backend, quads);
+        return px;
+    };
+    std::vector<Uint32> kept, released;
+    SdlDrawCounts keptCounts, releasedCounts;
+    {
+        SdlRenderBackend backend(renderer);
+        backend.SetReleasePixels(false);
+        kept = frames(backend);
+        keptCounts = backend.counts();
+        EXPECT_FALSE(texture->pixelsReleased());
+    }
+    {
+        SdlRenderBackend backend(renderer);
+        released = frames(backend);
+        releasedCounts = backend.counts();
+        EXPECT_TRUE(texture->pixelsReleased()) << "the software renderer's copy is the only one";
+        // Another backend on the renderer asks the texture for its pixels: they come back
+        // from the first one's copy, and draw the same.
+        SdlRenderBackend other(renderer);
+        EXPECT_EQ(frames(other), kept);
+        EXPECT_EQ(frames(backend), kept) << "the first still reads its own copy";
+    }
+    EXPECT_EQ(released, kept);
+    EXPECT_EQ(releasedCounts.copies, keptCounts.copies);
+    EXPECT_EQ(releasedCounts.geometryTriangles, keptCounts.geometryTriangles);
+    // The opaque answers and the kept stretches, read from the renderer's copy, are the same.
+    EXPECT_EQ(releasedCounts.unblended, keptCounts.unblended);
+    EXPECT_EQ(releasedCounts.stretched, keptCounts.stretched);
+    EXPECT_GE(keptCounts.unblended, 2) << "the opaque quadrant, straight and stretched";
+    EXPECT_GE(keptCounts.stretched, 2);
+    // The backends are gone; the pixels were handed back before their copies went.
+    EXPECT_FALSE(texture->pixelsReleased());
+    ASSERT_NE(texture->pixels(), nullptr);
+    EXPECT_EQ(bytes(*texture), original);
+    EXPECT_EQ(texture->width(), 8);
+    EXPECT_EQ(texture->height(), 8);
+}
+
 TEST_F(SdlBackendTest, EachSolidCameraClearsItsViewportOverBlack) {
     struct Camera {
         PixelRect viewport;
