@@ -145,8 +145,8 @@ SDL_Texture* SdlRenderBackend::Native(const Texture* texture) {
             texture->ReleasePixels(this, [native, w, h]() -> SDL_Surface* {
                 SDL_Surface* locked = nullptr;
                 if (SDL_LockTextureToSurface(native, nullptr, &locked) != 0) return nullptr;
-                SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, locked->format->BitsPerPixel,
-                                                                   locked->format->format);
+                SDL_Surface* copy =
+                    SDL_CreateRGBSurfaceWithFormat(0, w, h, locked->format->BitsPerPixel, locked->format->format);
                 if (copy)
                     for (int y = 0; y < h; ++y)
                         std::memcpy(static_cast<Uint8*>(copy->pixels) + y * copy->pitch,
@@ -358,8 +358,9 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
     if (e.native || e.failed || !again || m_ScaledPixels + area > 8 * targetArea) return e.native;
     SDL_Texture* locked = nullptr;
     SDL_Surface* pixels = ReadPixels(texture, locked);
-    SDL_Surface* out =
-        pixels ? SDL_CreateRGBSurfaceWithFormat(0, w, h, pixels->format->BitsPerPixel, pixels->format->format) : nullptr;
+    SDL_Surface* out = pixels
+        ? SDL_CreateRGBSurfaceWithFormat(0, w, h, pixels->format->BitsPerPixel, pixels->format->format)
+        : nullptr;
     SDL_Rect from = src;
     // SDL stretches only 32-bit pixels; others are left to SDL_RenderCopyExF each time.
     const bool stretched = out && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0;
