@@ -53,4 +53,9 @@ bool SpriteRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     return true;
 }
 
+void SpriteRenderer::SetAlphaInChildren(SceneObject* root, float alpha) {
+    if (!root) return;
+    for (SpriteRenderer* r : root->GetComponentsInChildren<SpriteRenderer>(true)) r->color.a = alpha;
+}
+
 }  // namespace lh

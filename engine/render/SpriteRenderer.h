@@ -18,6 +18,9 @@ public:
 
     // Replaces the sprite (null clears it).
     void SetSprite(std::shared_ptr<Sprite> s);
+    // Sets the alpha of the colour of every sprite renderer on `root` and below it,
+    // inactive ones included (a fading hint, a pointing hand). Null does nothing.
+    static void SetAlphaInChildren(SceneObject* root, float alpha);
 
     bool WorldBounds(Rect& out) const override;
     bool Emit(SpriteBatch& batch, const Affine2& worldToPixels) override;

@@ -23,15 +23,6 @@ constexpr float kPulseSeconds = 1.1f;
 constexpr float kSpotX[] = {0.8f, 0.66f, 0.9f, 0.57f};
 constexpr float kSpotY[] = {0.62f, 0.5f, 0.3f, 0.12f};
 
-void SetAlpha(SceneObject* o, float a) {
-    if (!o) return;
-    for (SpriteRenderer* r : o->GetComponentsInChildren<SpriteRenderer>(true)) {
-        Color c = r->color;
-        c.a = a;
-        r->color = c;
-    }
-}
-
 }  // namespace
 
 bool DriveHint::TruckBounds(const Truck& truck, Rect& out) { return TruckWorldBounds(truck, out); }
@@ -133,7 +124,7 @@ void DriveHint::Animate() {
     if (_Ring) {
         const float s = 0.5f + 0.8f * t;
         _Ring->transform()->SetLocalScale({m_RingScale.x * s, m_RingScale.y * s, m_RingScale.z});
-        SetAlpha(_Ring.Get(), t < 0.35f ? 0.0f : 1 - (t - 0.35f) / 0.65f);
+        SpriteRenderer::SetAlphaInChildren(_Ring.Get(), t < 0.35f ? 0.0f : 1 - (t - 0.35f) / 0.65f);
     }
 }
 

@@ -29,15 +29,6 @@ bool InView(const Camera* cam, Vec3 p) {
     return p.x > v.x && p.x < v.x + v.w && p.y > v.y && p.y < v.y + v.h;
 }
 
-void SetAlpha(SceneObject* o, float a) {
-    if (!o) return;
-    for (SpriteRenderer* r : o->GetComponentsInChildren<SpriteRenderer>(true)) {
-        Color c = r->color;
-        c.a = a;
-        r->color = c;
-    }
-}
-
 float Smooth(float t) { return t * t * (3 - 2 * t); }
 }  // namespace
 
@@ -157,12 +148,12 @@ void LoadHint::Pose(Vec3 from, Vec3 to) {
     }
     if (_Hand) {
         _Hand->transform()->SetPosition({at.x, at.y, _Hand->transform()->position().z});
-        SetAlpha(_Hand.Get(), handAlpha);
+        SpriteRenderer::SetAlphaInChildren(_Hand.Get(), handAlpha);
     }
     if (_Ring) {
         _Ring->transform()->SetPosition({from.x, from.y, _Ring->transform()->position().z});
         _Ring->transform()->SetLocalScale({m_RingScale.x * ringScale, m_RingScale.y * ringScale, m_RingScale.z});
-        SetAlpha(_Ring.Get(), ringAlpha);
+        SpriteRenderer::SetAlphaInChildren(_Ring.Get(), ringAlpha);
     }
 }
 

@@ -125,6 +125,25 @@ TEST_F(RenderTest, SortsByLayerThenOrderThenFartherZThenCreation) {
                                         "front"}));
 }
 
+// A fade sets the alpha of every sprite under an object, inactive ones too, and leaves
+// the colours and everything outside the object alone.
+TEST_F(RenderTest, SetAlphaInChildrenReachesEverySpriteBelowTheObjectOnly) {
+    SceneObject* hand = world().CreateObject("Hand");
+    SceneObject* finger = world().CreateObject("Finger", hand);
+    SceneObject* outside = world().CreateObject("Outside");
+    auto* a = hand->AddComponent<SpriteRenderer>();
+    auto* b = finger->AddComponent<SpriteRenderer>();
+    auto* c = outside->AddComponent<SpriteRenderer>();
+    b->color = {0.2f, 0.4f, 0.6f, 1};
+    finger->SetActive(false);
+    SpriteRenderer::SetAlphaInChildren(hand, 0.25f);
+    SpriteRenderer::SetAlphaInChildren(nullptr, 0.5f);
+    EXPECT_FLOAT_EQ(a->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(b->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(b->color.g, 0.4f);
+    EXPECT_FLOAT_EQ(c->color.a, 1.0f);
+}
+
 TEST_F(RenderTest, BatchesNeighboursThatShareATextureAndCountsWhatWasDrawn) {
     auto null = std::make_unique<NullRenderBackend>();
     NullRenderBackend* counts = null.get();
