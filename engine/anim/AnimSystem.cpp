@@ -35,18 +35,22 @@ void AnimSystem::Remove(ParticleSystem* p) { RemoveFrom(m_Particles, p); }
 void AnimSystem::AfterLateUpdate() {
     const float scaled = Time::deltaTime();
     const float unscaled = Time::unscaledDeltaTime();
-    // Copies: an event may switch animators on or off, or destroy them.
-    auto animators = m_Animators;
-    for (auto& r : animators)
+    // Copies (into storage kept from frame to frame): an event may switch animators on or
+    // off, or destroy them.
+    m_AnimatorsNow.assign(m_Animators.begin(), m_Animators.end());
+    for (auto& r : m_AnimatorsNow)
         if (Animator* a = r.Get())
             a->Evaluate(a->updateMode() == Animator::UpdateMode::UnscaledTime ? unscaled : scaled);
-    auto skeletons = m_Skeletons;
-    for (auto& r : skeletons)
+    m_AnimatorsNow.clear();
+    m_SkeletonsNow.assign(m_Skeletons.begin(), m_Skeletons.end());
+    for (auto& r : m_SkeletonsNow)
         if (SkeletonAnimation* s = r.Get()) s->Evaluate(scaled);
-    auto particles = m_Particles;
-    for (auto& r : particles)
+    m_SkeletonsNow.clear();
+    m_ParticlesNow.assign(m_Particles.begin(), m_Particles.end());
+    for (auto& r : m_ParticlesNow)
         if (ParticleSystem* p = r.Get())
             if (p->isActiveAndEnabled()) p->Simulate(scaled);
+    m_ParticlesNow.clear();
 }
 
 }  // namespace lh

@@ -44,6 +44,9 @@ private:
     std::vector<Ref<Animator>> m_Animators;
     std::vector<Ref<SkeletonAnimation>> m_Skeletons;
     std::vector<Ref<ParticleSystem>> m_Particles;
+    std::vector<Ref<Animator>> m_AnimatorsNow;  // this frame's copies, empty between frames
+    std::vector<Ref<SkeletonAnimation>> m_SkeletonsNow;
+    std::vector<Ref<ParticleSystem>> m_ParticlesNow;
 };
 
 }  // namespace lh

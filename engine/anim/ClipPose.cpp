@@ -23,14 +23,17 @@ void ClipPose::Resolve(SceneObject* root, const AnimTrack& track, Binding& b, co
     SceneObject* o = track.path.empty() ? root : root->Find(track.path);
     b.object = o;
     b.target = nullptr;
+    b.renderer = nullptr;
+    b.animated = nullptr;
     if (o && NeedsRenderer(track.property)) {
-        Component* target = o->GetComponent<SpriteRenderer>();
+        Component* target = b.renderer = o->GetComponent<SpriteRenderer>();
         if (!target)
             for (auto& c : o->components())
-                if (c->IsAlive() && dynamic_cast<AnimationTarget*>(c.get())) {
-                    target = c.get();
-                    break;
-                }
+                if (c->IsAlive())
+                    if ((b.animated = dynamic_cast<AnimationTarget*>(c.get()))) {
+                        target = c.get();
+                        break;
+                    }
         b.target = target;
         if (!target && m_Warned.insert("renderer:" + track.path).second)
             Log::Warning(std::string(owner) + " on \"" + root->Path() + "\": clip \"" + m_Clip->name() +
@@ -86,10 +89,9 @@ void ClipPose::Apply(SceneObject* root, const std::shared_ptr<const AnimationCli
             }
             case AnimProperty::Color:
             case AnimProperty::Alpha: {
-                Component* c = b.target.Get();
-                if (!c) break;
-                auto* sr = dynamic_cast<SpriteRenderer*>(c);
-                auto* at = sr ? nullptr : dynamic_cast<AnimationTarget*>(c);
+                if (!b.target) break;
+                SpriteRenderer* sr = b.renderer;
+                AnimationTarget* at = b.animated;
                 Color now = sr ? sr->color : at->AnimatedColor();
                 Color want = track.property == AnimProperty::Color ? Color{v[0], v[1], v[2], v[3]}
                                                                    : Color{now.r, now.g, now.b, v[0]};
@@ -99,14 +101,13 @@ void ClipPose::Apply(SceneObject* root, const std::shared_ptr<const AnimationCli
                 break;
             }
             case AnimProperty::Sprite: {
-                Component* c = b.target.Get();
-                if (!c) break;
-                if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+                if (!b.target) break;
+                if (SpriteRenderer* sr = b.renderer) {
                     const auto& sprite = track.SpriteAt(key);
                     // An unknown sprite name (logged by the store) leaves the last good one.
                     if (sprite && sr->sprite.asset != sprite) sr->SetSprite(sprite);
                 } else if (key != b.lastKey) {
-                    dynamic_cast<AnimationTarget*>(c)->SetAnimatedSprite(track.keys[key].sprite);
+                    b.animated->SetAnimatedSprite(track.keys[key].sprite);
                 }
                 b.lastKey = key;
                 break;

@@ -18,6 +18,8 @@ namespace lh {
 
 class SceneObject;
 class Component;
+class SpriteRenderer;
+class AnimationTarget;
 
 class ClipPose {
 public:
@@ -30,6 +32,9 @@ private:
     struct Binding {
         Ref<SceneObject> object;
         Ref<Component> target;  // SpriteRenderer or AnimationTarget for colour, alpha, sprite
+        // target as the one of the two it is (the other null); valid while target lives.
+        SpriteRenderer* renderer = nullptr;
+        AnimationTarget* animated = nullptr;
         bool everFound = false;
         int lastKey = -1;  // sprite tracks: the key shown
     };

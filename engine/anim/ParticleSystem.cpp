@@ -112,6 +112,11 @@ bool ParticleSystem::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
         Vec2 s = sprite->Size();
         if (s.x > 0) aspect = s.y / s.x;
     }
+    if (!batch.wantsVertices()) {  // one quad each, all of one texture: counts only
+        const int n = static_cast<int>(m_Particles.size());
+        batch.Add(texture, BlendMode::Alpha, nullptr, 4 * n, nullptr, 6 * n);
+        return true;
+    }
     for (const Particle& p : m_Particles) {
         float hw = p.size * 0.5f, hh = hw * aspect;
         Vec2 c = p.position;

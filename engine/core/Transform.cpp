@@ -67,6 +67,7 @@ void Transform::AddMoveWatch(Component* component, int kind) {
     for (const MoveWatch& w : m_MoveWatches)
         if (w.component == component) return;
     m_MoveWatches.push_back({component, kind});
+    UpdateWorld();  // the next move of an ancestor then reaches it (see MarkDirty)
 }
 
 void Transform::RemoveMoveWatch(const Component* component) {
@@ -84,6 +85,7 @@ void Transform::TakeMoved(std::vector<Transform*>& out) {
     for (Transform* t : list) {
         if (!t) continue;
         t->m_MovedSlot = -1;
+        t->UpdateWorld();  // so that its next move is noted again (see MarkDirty)
         out.push_back(t);
     }
     list.clear();
@@ -95,20 +97,32 @@ void Transform::ForgetMovedFrom(size_t count) {
     std::vector<Transform*>& list = MovedList();
     if (count >= list.size()) return;
     for (size_t i = count; i < list.size(); ++i)
-        if (list[i]) list[i]->m_MovedSlot = -1;
+        if (list[i]) {
+            list[i]->m_MovedSlot = -1;
+            list[i]->UpdateWorld();
+        }
     list.resize(count);
 }
 
+// A transform whose world pose is stale has stale descendants too (a world pose is only
+// worked out after its parent's), and none of them has been looked at since they went
+// stale: WorldVersion, AddMoveWatch and the watcher's taking of notes all work the pose out
+// first. So a second move before anyone looks needs no walk below: the versions the
+// descendants got with the first one are still unseen, and their notes are still there.
 void Transform::MarkDirty() {
-    m_Dirty = true;
     ++m_Version;
     ++g_AnyChangeCount;
     NoteMoved();
+    if (m_Dirty) return;
+    m_Dirty = true;
     if (SceneObject* o = gameObject())
         for (auto& child : o->children()) child->transform()->MarkDirty();
 }
 
-uint64_t Transform::WorldVersion() const { return m_Version; }
+uint64_t Transform::WorldVersion() const {
+    UpdateWorld();
+    return m_Version;
+}
 
 void Transform::UpdateWorld() const {
     if (!m_Dirty) return;
@@ -275,7 +289,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
             for (auto& c : x->m_Children) stack.push_back(c.get());
         }
     }
-    m_Dirty = true;
+    MarkDirty();  // under its new parent, with everything below it
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);

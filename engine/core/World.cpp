@@ -1,6 +1,7 @@
 #include "core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <unordered_set>
 
@@ -66,6 +67,7 @@ World::~World() {
     m_GraveObjects.clear();
     m_GraveComponents.clear();
     m_Systems.clear();
+    m_SystemsStamp = NewSystemsStamp();
     m_OwnedSystems.clear();
 }
 
@@ -175,6 +177,7 @@ void World::GraftDetached(std::unique_ptr<SceneObject> source, SceneObject* targ
     }
     for (auto& k : source->m_Children) {
         k->m_Parent = target;
+        k->m_Transform->MarkDirty();
         target->m_Children.push_back(std::move(k));
     }
     source->m_Components.erase(
@@ -613,14 +616,21 @@ void World::ProcessDestroyQueue() {
     }
 }
 
+uint64_t World::NewSystemsStamp() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 void World::AddSystem(EngineSystem* system, int order) {
     RemoveSystem(system);
     m_Systems.push_back({system, order});
     std::stable_sort(m_Systems.begin(), m_Systems.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    m_SystemsStamp = NewSystemsStamp();
 }
 
 void World::RemoveSystem(EngineSystem* system) {
     std::erase_if(m_Systems, [system](auto& e) { return e.system == system; });
+    m_SystemsStamp = NewSystemsStamp();
 }
 
 void World::AtEndOfFrame(std::function<void()> fn) { m_EndOfFrame.push_back(std::move(fn)); }

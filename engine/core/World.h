@@ -151,12 +151,21 @@ public:
         AddSystem(raw, order);
         return raw;
     }
-    // The first system of type T, or null.
+    // The first system of type T, or null. Asked every frame from many places, so the
+    // answer is kept per type until this world's system list changes.
     template <class T>
     T* GetSystem() const {
+        struct Kept {
+            uint64_t stamp = 0;
+            T* system = nullptr;
+        };
+        thread_local Kept kept;
+        if (kept.stamp == m_SystemsStamp) return kept.system;
+        T* found = nullptr;
         for (auto& e : m_Systems)
-            if (auto* t = dynamic_cast<T*>(e.system)) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(e.system))) break;
+        kept = {m_SystemsStamp, found};
+        return found;
     }
     // Runs for every world made from now on (and not for the current one): engine modules
     // add their systems here once at start-up.
@@ -215,6 +224,10 @@ private:
         int order;
     };
     std::vector<SystemEntry> m_Systems;
+    // Unique over the run for each state of m_Systems (of any world): new at construction
+    // and at every change.
+    uint64_t m_SystemsStamp = NewSystemsStamp();
+    static uint64_t NewSystemsStamp();
     std::vector<std::unique_ptr<EngineSystem>> m_OwnedSystems;
     RoutineScheduler m_Routines;
     double m_FixedAccumulator = 0;  // scaled seconds not yet taken by a fixed step

@@ -35,10 +35,12 @@ bool UIAnchor::Reposition() {
                 Camera* c = root->FindCamera();
                 if (c && c->isActiveAndEnabled()) cam = c;
             }
-        for (Camera* c : Camera::allCameras()) {
-            if (cam) break;
-            if (c->SeesLayer(gameObject()->layer())) cam = c;
-        }
+        if (!cam)
+            for (Camera* c : Camera::allCameras())
+                if (c->SeesLayer(gameObject()->layer())) {
+                    cam = c;
+                    break;
+                }
     }
     if (!cam) return false;
     Rect px = cam->pixelRect();

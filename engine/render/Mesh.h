@@ -18,11 +18,14 @@ struct Mesh {
 
     // False when an index is out of range or the triangle list is not a multiple of three;
     // the renderer then draws nothing.
+    // Checked every frame a mesh draws, so it is one pass without branches over the
+    // indices (a negative one reads as a huge unsigned one).
     bool IsValid() const {
         if (triangles.size() % 3 != 0) return false;
-        for (int i : triangles)
-            if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return false;
-        return true;
+        if (triangles.empty()) return true;
+        unsigned highest = 0;
+        for (int i : triangles) highest = std::max(highest, static_cast<unsigned>(i));
+        return static_cast<size_t>(highest) < vertices.size();
     }
     void Clear() {
         vertices.clear();

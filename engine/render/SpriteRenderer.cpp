@@ -3,6 +3,7 @@
 #include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
+#include "core/Transform.h"
 
 namespace lh {
 
@@ -20,7 +21,15 @@ Rect SpriteRenderer::FlippedLocalBounds() const {
 
 bool SpriteRenderer::WorldBounds(Rect& out) const {
     if (!sprite) return false;
-    out = TransformRect(LocalToWorld(), FlippedLocalBounds());
+    const Rect local = FlippedLocalBounds();
+    const uint64_t version = transform()->WorldVersion();
+    if (!geometryReuse() || version != m_BoundsVersion || local.x != m_BoundsLocal.x || local.y != m_BoundsLocal.y ||
+        local.w != m_BoundsLocal.w || local.h != m_BoundsLocal.h) {
+        m_BoundsWorld = TransformRect(LocalToWorld(), local);
+        m_BoundsLocal = local;
+        m_BoundsVersion = version;
+    }
+    out = m_BoundsWorld;
     return true;
 }
 

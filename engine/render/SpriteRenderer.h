@@ -27,6 +27,10 @@ public:
 
 private:
     Rect FlippedLocalBounds() const;
+    // The last world box and what it was made from: the mirrored sprite rect and the
+    // transform's world version.
+    mutable Rect m_BoundsLocal, m_BoundsWorld;
+    mutable uint64_t m_BoundsVersion = ~0ull;
 };
 
 }  // namespace lh
