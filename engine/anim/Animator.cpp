@@ -130,9 +130,14 @@ void Animator::AdvanceLayer(int layer, double dt) {
         // A state entered since the last frame first shows its start.
         double clipDt = l.entered ? 0.0 : dt * s.speed;
         l.entered = false;
-        const uint64_t serial = l.serial;
+        // Captured by address, so the callback fits in the function without an allocation.
+        struct Fire {
+            Animator* self;
+            int layer;
+            uint64_t serial;
+        } const fire{this, layer, l.serial};
         ClipPlayer::Result r = l.player.Advance(
-            clipDt, [this, layer, serial](const AnimationEvent& e) { return FireEvent(e, layer, serial); });
+            clipDt, [at = &fire](const AnimationEvent& e) { return at->self->FireEvent(e, at->layer, at->serial); });
         if (r.interrupted || !r.reachedEnd || s.next < 0) return;
         double rest = s.speed > 0 ? r.overshoot / s.speed : 0.0;
         Enter(layer, s.next, 0);
