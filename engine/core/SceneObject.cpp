@@ -39,10 +39,13 @@ SceneObject::~SceneObject() = default;
 
 namespace {
 uint64_t g_EditCount = 0;
+uint64_t g_TreeCount = 0;
 }  // namespace
 
 uint64_t SceneObject::EditCount() { return g_EditCount; }
 void SceneObject::NoteEdit() { ++g_EditCount; }
+uint64_t SceneObject::TreeCount() { return g_TreeCount; }
+void SceneObject::NoteTreeEdit() { ++g_TreeCount; }
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -70,6 +73,7 @@ void SceneObject::UpdateActiveFlags(bool parentActive, std::vector<Ref<SceneObje
     bool should = !m_IsTemplate && m_Scene && IsAlive() && m_ActiveSelf && parentActive;
     if (should != m_ActiveInHierarchy) {
         m_ActiveInHierarchy = should;
+        NoteTreeEdit();
         (should ? turnedOn : turnedOff).emplace_back(this);
     }
     for (auto& k : m_Children) k->UpdateActiveFlags(m_ActiveInHierarchy, turnedOn, turnedOff);

@@ -35,6 +35,10 @@ public:
     // Increments whenever any object gains or loses a component or changes layer: lets a
     // system cache per-object facts and check them only after a change.
     static uint64_t EditCount();
+    // Increments whenever an object joins a tree, leaves it (destroyed), moves to another
+    // parent, or becomes active or inactive in the hierarchy: with EditCount, lets a
+    // system keep what a search of a subtree found until the subtree may have changed.
+    static uint64_t TreeCount();
 
     bool activeSelf() const { return m_ActiveSelf; }
     bool activeInHierarchy() const { return m_ActiveInHierarchy; }
@@ -103,6 +107,7 @@ private:
     void RunDisableHooks();
     void DestroyComponent(Component* c);  // immediate removal of one component
     static void NoteEdit();  // see EditCount
+    static void NoteTreeEdit();  // see TreeCount
 
     std::string m_Name;
     std::string m_Tag = "Untagged";

@@ -280,6 +280,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         targetScene->m_Roots.push_back(std::move(owned));
     }
     o->m_Parent = np;
+    SceneObject::NoteTreeEdit();
     if (targetScene != o->scene()) {
         std::vector<SceneObject*> stack{o};
         while (!stack.empty()) {

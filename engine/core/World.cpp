@@ -81,6 +81,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
         obj->m_Parent = parent;
         SceneObject* raw = obj.get();
         parent->m_Children.push_back(std::move(obj));
+        SceneObject::NoteTreeEdit();
         return raw;
     }
     return Adopt(std::move(obj), nullptr, parent ? parent->transform() : nullptr);
@@ -180,6 +181,7 @@ void World::GraftDetached(std::unique_ptr<SceneObject> source, SceneObject* targ
         k->m_Transform->MarkDirty();
         target->m_Children.push_back(std::move(k));
     }
+    SceneObject::NoteTreeEdit();
     source->m_Components.erase(
         std::remove_if(source->m_Components.begin(), source->m_Components.end(), [](auto& c) { return !c; }),
         source->m_Components.end());
@@ -202,6 +204,7 @@ SceneObject* World::Attach(std::unique_ptr<SceneObject> root, Scene* scene, Scen
     if (p) p->m_Children.push_back(std::move(root));
     else target->m_Roots.push_back(std::move(root));
     raw->m_Transform->MarkDirty();
+    SceneObject::NoteTreeEdit();
     return raw;
 }
 
@@ -326,6 +329,7 @@ void World::KillTree(SceneObject* obj) {
         }
         o->MarkDead();
     }
+    SceneObject::NoteTreeEdit();
 }
 
 void World::DetachAndBury(SceneObject* obj) {

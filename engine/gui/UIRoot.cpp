@@ -46,7 +46,13 @@ SceneObject* UIRoot::AddChild(SceneObject* parent, const SceneObject* original) 
 }
 
 Camera* UIRoot::FindCamera() const {
-    if (Camera* c = GetComponentInChildren<Camera>()) return c;
+    const uint64_t edits = SceneObject::EditCount(), trees = SceneObject::TreeCount();
+    if (edits != m_OwnCameraEdits || trees != m_OwnCameraTrees) {
+        m_OwnCamera = GetComponentInChildren<Camera>();
+        m_OwnCameraEdits = edits;
+        m_OwnCameraTrees = trees;
+    }
+    if (Camera* c = m_OwnCamera.Get()) return c;
     for (Camera* c : Camera::allCameras())
         if (c->SeesLayer(gameObject()->layer())) return c;
     return nullptr;

@@ -35,6 +35,12 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+
+private:
+    // The camera on the root or below it, as found when the counts were these: the search
+    // is made again only after a change of components or of the tree.
+    mutable Ref<Camera> m_OwnCamera;
+    mutable uint64_t m_OwnCameraEdits = ~0ull, m_OwnCameraTrees = ~0ull;
 };
 
 }  // namespace lh

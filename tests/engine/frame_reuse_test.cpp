@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "anim/ParticleSystem.h"
+#include "gui/UIRoot.h"
 #include "io/Device.h"
 #include "render/Camera.h"
 #include "render/Mesh.h"
@@ -322,6 +323,37 @@ TEST_F(RendererBoundsTest, HeadlessParticlesCountAsTheirQuadsDo) {
     EXPECT_EQ(headlessTriangles, 24);
     EXPECT_EQ(drawn->triangles, headlessTriangles);
     EXPECT_EQ(drawn->calls, headlessCalls);
+}
+
+// The camera a GUI root finds below itself is kept until components or the tree change:
+// each change that makes another camera the answer is seen at once.
+TEST_F(FrameReuse, AGuiRootFollowsTheCamerasBelowItThroughEveryKindOfChange) {
+    SceneObject* scene = world().CreateObject("Main Camera");
+    Camera* sceneCamera = scene->AddComponent<Camera>();
+    SceneObject* root = world().CreateObject("UI Root");
+    auto* ui = root->AddComponent<UIRoot>();
+    SceneObject* holder = world().CreateObject("Holder", root);
+    SceneObject* elsewhere = world().CreateObject("Elsewhere");
+    EXPECT_EQ(ui->FindCamera(), sceneCamera) << "none below: the first that sees the layer";
+
+    Camera* below = holder->AddComponent<Camera>();
+    EXPECT_EQ(ui->FindCamera(), below) << "a camera added below";
+    holder->SetActive(false);
+    EXPECT_EQ(ui->FindCamera(), sceneCamera) << "its object switched off";
+    holder->SetActive(true);
+    EXPECT_EQ(ui->FindCamera(), below) << "and on again";
+    holder->transform()->SetParent(elsewhere->transform());
+    EXPECT_EQ(ui->FindCamera(), sceneCamera) << "moved out from under the root";
+    SceneObject* made = world().CreateObject("Made", root);
+    Camera* madeCamera = made->AddComponent<Camera>();
+    holder->transform()->SetParent(root->transform());
+    EXPECT_EQ(ui->FindCamera(), madeCamera) << "moved back in, after a camera made meanwhile";
+    world().DestroyImmediate(made);
+    EXPECT_EQ(ui->FindCamera(), below) << "the first one destroyed";
+    world().DestroyImmediate(below);
+    EXPECT_EQ(ui->FindCamera(), sceneCamera) << "its camera destroyed";
+    SceneObject* copy = world().Instantiate(scene, root->transform());
+    EXPECT_EQ(ui->FindCamera(), copy->GetComponent<Camera>()) << "a copy made below";
 }
 
 class SystemA : public EngineSystem {};
