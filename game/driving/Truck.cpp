@@ -104,13 +104,17 @@ void Truck::RecognitionFingerDown() {
 }
 
 void Truck::KeyFingers() {
+    const bool rightDown = Input::GetKeyDown(SDLK_RIGHT), leftDown = Input::GetKeyDown(SDLK_LEFT);
+    const bool rightUp = Input::GetKeyUp(SDLK_RIGHT), leftUp = Input::GetKeyUp(SDLK_LEFT);
+    // Most frames press nothing: the gesture library is looked for only when a key went.
+    if (!rightDown && !leftDown && !rightUp && !leftUp) return;
     // Only while the gesture library sends fingers, as a touch would.
     Gestures* g = Gestures::Get();
     if (!g || !g->isActiveAndEnabled()) return;
-    if (Input::GetKeyDown(SDLK_RIGHT)) OnFingerDown(FingerInput::KeyFinger(true));
-    if (Input::GetKeyDown(SDLK_LEFT)) OnFingerDown(FingerInput::KeyFinger(false));
-    if (Input::GetKeyUp(SDLK_RIGHT)) OnFingerUp(FingerInput::KeyFinger(true));
-    if (Input::GetKeyUp(SDLK_LEFT)) OnFingerUp(FingerInput::KeyFinger(false));
+    if (rightDown) OnFingerDown(FingerInput::KeyFinger(true));
+    if (leftDown) OnFingerDown(FingerInput::KeyFinger(false));
+    if (rightUp) OnFingerUp(FingerInput::KeyFinger(true));
+    if (leftUp) OnFingerUp(FingerInput::KeyFinger(false));
 }
 
 // --- engine sound -------------------------------------------------------------------
