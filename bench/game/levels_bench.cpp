@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
         "headless levels, finger held, %d frames of 1/60 s (%.0f s of game time) each, medians of %d "
         "interleaved rounds; frames timed in the thread's processor time\n",
         kFrames, kFrames * kFrameTime, rounds);
-    std::printf("  %-14s %10s %9s %9s %8s %11s   %s\n", "level", "frames/s", "p50 ms", "p95 ms", "p95/p50",
-                "wall fr/s", "frames with a step: p50, p95, p95/p50; frames without one");
+    std::printf("  %-14s %10s %9s %9s %8s %11s   %s\n", "level", "frames/s", "p50 ms", "p95 ms", "p95/p50", "wall fr/s",
+                "frames with a step: p50, p95, p95/p50; frames without one");
     size_t busiest = 0;
     std::vector<double> fps(n), p50(n), p95(n);
     for (size_t i = 0; i < n; ++i) {
