@@ -245,21 +245,21 @@ SceneObject* UICamera::HitTest(Vec2 screen, Vec3* worldPoint) const {
     // stages: each stage follows pointers that an earlier one brought in.
     const size_t n = candidates.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + 16 < n) Prefetch(candidates[i + 16]);
-        if (i + 12 < n) {
-            Collider2D* c = candidates[i + 12];
+        if (i + 10 < n) Prefetch(candidates[i + 10]);
+        if (i + 7 < n) {
+            Collider2D* c = candidates[i + 7];
             Prefetch(c->Life().get());
             Prefetch(c->gameObject(), sizeof(SceneObject));
         }
-        if (i + 8 < n) {
-            SceneObject* o = candidates[i + 8]->gameObject();
+        if (i + 4 < n) {
+            SceneObject* o = candidates[i + 4]->gameObject();
             Prefetch(o->components().data(), o->components().size() * sizeof(void*));
             Prefetch(o->transform(), 128);
         }
-        if (i + 4 < n)
-            for (auto& comp : candidates[i + 4]->gameObject()->components()) Prefetch(comp.get(), 128);
         if (i + 2 < n)
-            for (auto& comp : candidates[i + 2]->gameObject()->components()) Prefetch(comp->Life().get());
+            for (auto& comp : candidates[i + 2]->gameObject()->components()) Prefetch(comp.get(), 128);
+        if (i + 1 < n)
+            for (auto& comp : candidates[i + 1]->gameObject()->components()) Prefetch(comp->Life().get());
         search.Offer(candidates[i]);
     }
     if (search.unordered()) {

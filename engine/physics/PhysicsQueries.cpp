@@ -58,7 +58,7 @@ void PhysicsSystem::VisitOverlapPoint(Vec2 point, uint32_t layerMask, Physics2D:
 
     auto proxy = [&broadPhase](int32 id) { return static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(id)); };
     const size_t n = ids.size();
-    constexpr size_t kProxyAhead = 16, kFixtureAhead = 12, kPartsAhead = 8, kObjectAhead = 4;
+    constexpr size_t kProxyAhead = 10, kFixtureAhead = 7, kPartsAhead = 4, kObjectAhead = 2;
     const uint64_t stamp = ++m_QueryStamp;
     for (size_t i = 0; i < n; ++i) {
         if (i + kProxyAhead < n) Prefetch(proxy(ids[i + kProxyAhead]));
