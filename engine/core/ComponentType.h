@@ -122,8 +122,7 @@ void FillHookFlags(ComponentType& t) {
         t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
         t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
         t.hasOnGUI = !std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>;
-        t.hasContactHooks =
-            !std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Behaviour::*)(Collision2D&)> ||
+        t.hasContactHooks = !std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Behaviour::*)(Collision2D&)> ||
             !std::is_same_v<decltype(&T::OnCollisionStay2D), void (Behaviour::*)(Collision2D&)> ||
             !std::is_same_v<decltype(&T::OnCollisionExit2D), void (Behaviour::*)(Collision2D&)> ||
             !std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Behaviour::*)(Collider2D*)> ||
