@@ -217,6 +217,15 @@ void SdlRenderBackend::BeginFrame(int width, int height) {
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     m_ClearPending = true;
+    m_Surface = nullptr;
+    if (m_Software && m_SoftTriangles) {
+        SDL_Surface* surface = m_TargetSurface;
+        SDL_Window* window = surface ? nullptr : SDL_RenderGetWindow(m_Renderer);
+        // The window's surface is the one its software renderer draws into.
+        if (window) surface = SDL_GetWindowSurface(window);
+        if (surface && surface->w == width && surface->h == height && SDL_GetRenderTarget(m_Renderer) == nullptr)
+            m_Surface = surface;
+    }
 }
 
 void SdlRenderBackend::BeginCamera(const PixelRect& viewport, CameraClearFlags clear, Color background) {
@@ -251,6 +260,89 @@ void SdlRenderBackend::DrawGeometry(SDL_Texture* native, const int* indices, int
     if (SDL_RenderGeometry(m_Renderer, native, m_Scratch.data(), static_cast<int>(m_Scratch.size()), indices,
                            indexCount) != 0)
         ReportOnce("SDL_RenderGeometry");
+}
+
+namespace {
+// Whether SDL's software renderer takes the triangle pair p, k for a rectangle and copies it
+// (two triangles sharing two corners, at right angles along the axes, of one colour).
+bool SdlTakesForRectangle(const SDL_Vertex* v, const int p[3], const int k[3]) {
+    int shared = 0;
+    for (int j = 0; j < 3; ++j) shared += (p[j] == k[0] || p[j] == k[1] || p[j] == k[2]) ? 1 : 0;
+    if (shared != 2) return false;
+    auto x = [&](int i) { return v[i].position.x; };
+    auto y = [&](int i) { return v[i].position.y; };
+    const int k0 = k[0], k1 = k[1], k2 = k[2];
+    int A, B;  // top left, bottom right
+    if (x(k0) <= x(k1) && y(k0) <= y(k1)) A = x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2;
+    else A = x(k1) <= x(k2) && y(k1) <= y(k2) ? k1 : k2;
+    if (x(k0) >= x(k1) && y(k0) >= y(k1)) B = x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2;
+    else B = x(k1) >= x(k2) && y(k1) >= y(k2) ? k1 : k2;
+    const int C = (k0 != A && k0 != B) ? k0 : (k1 != A && k1 != B) ? k1 : k2;
+    const int C2 = (p[0] != A && p[0] != B) ? p[0] : (p[1] != A && p[1] != B) ? p[1] : p[2];
+    auto right = [&](int c) { return (x(A) == x(c) && y(B) == y(c)) || (y(A) == y(c) && x(B) == x(c)); };
+    if (!right(C) || !right(C2)) return false;
+    return SameColor(v[A].color, v[B].color) && SameColor(v[A].color, v[C].color) && SameColor(v[A].color, v[C2].color);
+}
+}  // namespace
+
+bool SdlRenderBackend::DrawSoft(const Texture& texture, const int* indices, int indexCount) {
+    const int tw = texture.width(), th = texture.height();
+    // SDL refuses the whole call over a texture coordinate outside [0, 1]: so it stays.
+    for (const SDL_Vertex& v : m_Scratch)
+        if (v.tex_coord.x < 0 || v.tex_coord.y < 0 || v.tex_coord.x > 1 || v.tex_coord.y > 1) return false;
+    SDL_Texture* locked = nullptr;
+    SDL_Surface* src = ReadPixels(texture, locked);
+    if (!src || src->w != tw || src->h != th || !SoftTrianglesFit(src, m_Surface)) {
+        EndRead(locked);
+        return false;
+    }
+    // Each triangle as SDL would draw it: pairs it copies as rectangles and triangles this
+    // code cannot match go to SDL, in their place; the rest are blended here.
+    enum Kind : char { kSoft, kRectangle, kSdl };
+    const int count = indexCount / 3;
+    m_SoftKinds.assign(size_t(count), kSoft);
+    m_Soft.resize(size_t(count));
+    const int* prev = nullptr;
+    for (int t = 0; t < count; ++t) {
+        const int* k = indices + 3 * t;
+        if (prev && SdlTakesForRectangle(m_Scratch.data(), prev, k)) {
+            m_SoftKinds[size_t(t - 1)] = m_SoftKinds[size_t(t)] = kRectangle;
+            prev = nullptr;
+            continue;
+        }
+        prev = k;
+        SoftTriangle& tri = m_Soft[size_t(t)];
+        for (int c = 0; c < 3; ++c) {
+            const SDL_Vertex& v = m_Scratch[size_t(k[c])];
+            if (!SameColor(v.color, m_Scratch[size_t(k[0])].color)) m_SoftKinds[size_t(t)] = kSdl;
+            // As SDL's software renderer takes them: positions and texels cut towards zero.
+            tri.d[c] = {int(v.position.x), int(v.position.y)};
+            tri.s[c] = {int(v.tex_coord.x * float(tw)), int(v.tex_coord.y * float(th))};
+        }
+        if (!SoftTriangleFits(tri, tw, th)) m_SoftKinds[size_t(t)] = kSdl;
+    }
+    SDL_Texture* native = Native(&texture);
+    const SDL_Rect clip{m_Clip.x, m_Clip.y, m_Clip.w, m_Clip.h};
+    for (int t = 0; t < count;) {
+        if (m_SoftKinds[size_t(t)] != kSoft) {
+            const int n = m_SoftKinds[size_t(t)] == kRectangle ? 2 : 1;
+            DrawGeometry(native, indices + 3 * t, 3 * n);
+            t += n;
+            continue;
+        }
+        // A run of one colour; what SDL holds queued lands first, so the order is kept.
+        const SDL_Color color = m_Scratch[size_t(indices[3 * t])].color;
+        int end = t + 1;
+        while (end < count && m_SoftKinds[size_t(end)] == kSoft &&
+               SameColor(m_Scratch[size_t(indices[3 * end])].color, color))
+            ++end;
+        SDL_RenderFlush(m_Renderer);
+        DrawSoftTriangles(src, m_Surface, clip, color, m_Soft.data() + t, end - t);
+        m_Counts.softTriangles += end - t;
+        t = end;
+    }
+    EndRead(locked);
+    return true;
 }
 
 bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, const AxisRect& r) {
@@ -481,6 +573,9 @@ void SdlRenderBackend::DrawBatch(const Texture* texture, int blendMode, const Re
                 continue;
             m_Kept.insert(m_Kept.end(), indices + k, indices + k + 3);
         }
+        if (native && mode == SDL_BLENDMODE_BLEND && m_Surface && !m_Kept.empty() &&
+            DrawSoft(*texture, m_Kept.data(), static_cast<int>(m_Kept.size())))
+            return;
         DrawGeometry(native, m_Kept.data(), static_cast<int>(m_Kept.size()));
         if (opaque) SDL_SetRenderDrawBlendMode(m_Renderer, mode);
     };
@@ -681,6 +776,8 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
     // onto the frame as the triangle itself would have been.
     const PixelRect frameClip = m_Clip;
     const bool clearPending = m_ClearPending;
+    SDL_Surface* const frameSurface = m_Surface;
+    m_Surface = nullptr;
     const SdlDrawCounts counts = m_Counts;
     m_Clip = {0, 0, kTileSize, kTileSize};
     m_ClearPending = false;
@@ -688,6 +785,7 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
               int(m_TileIndices.size()));
     m_Clip = frameClip;
     m_ClearPending = clearPending;
+    m_Surface = frameSurface;
     m_Counts = counts;
     // Which tiles need blending: an opaque one is copied plainly, an empty one not at all.
     m_Readback.resize(size_t(kTileSize) * kTileSize);

@@ -22,11 +22,7 @@
 #include <vector>
 
 #include "render/RenderBackend.h"
-
-struct SDL_Rect;
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Vertex;
+#include "render/SoftTriangles.h"
 
 namespace lh {
 
@@ -41,6 +37,7 @@ struct SdlDrawCounts {
     int stretched = 0;  // of the copies, those from kept stretches
     int staticCopies = 0;  // kept tiles copied
     int staticRenders = 0;  // tiles drawn into their pictures
+    int softTriangles = 0;  // textured triangles blended by this backend itself (software renderer)
 };
 
 class SdlRenderBackend final : public RenderBackend {
@@ -79,6 +76,14 @@ public:
     // texture's pixels. Off keeps them everywhere (for comparing pixels). Affects uploads
     // made after the call.
     void SetReleasePixels(bool on) { m_ReleasePixels = on; }
+    // With SDL's software renderer, on by default: textured, alpha-blended triangles that
+    // reach the frame (turned sprites) are blended straight into the renderer's surface,
+    // pixel for pixel as SDL_RenderGeometry would draw them (SoftTriangles.h), many times
+    // faster. Off leaves them to SDL (for comparing pixels).
+    void SetSoftTriangles(bool on) { m_SoftTriangles = on; }
+    // The surface a software renderer made with SDL_CreateSoftwareRenderer draws into, for
+    // the above; a window's renderer is found without it. Null forgets it.
+    void SetTargetSurface(SDL_Surface* surface) { m_TargetSurface = surface; }
 
 private:
     struct Entry {
@@ -100,6 +105,10 @@ private:
                    const int* indices, int indexCount);
     void ClearIfPending();
     void DrawGeometry(SDL_Texture* native, const int* indices, int indexCount);
+    // The textured triangles drawn with m_Surface as the target: blended by this backend
+    // where SDL would fill them as triangles, handed to SDL otherwise; false (nothing
+    // drawn) when the texture's pixels cannot be read or SDL would refuse the call.
+    bool DrawSoft(const Texture& texture, const int* indices, int indexCount);
     // False when the rectangle is not a whole-texel region of the texture: geometry draws it.
     bool CopyRect(SDL_Texture* native, const Texture& texture, const AxisRect& r);
     void FillRect(const AxisRect& r);
@@ -177,6 +186,11 @@ private:
     bool m_TargetsSupported = false;
     bool m_Software = false;  // SDL's software renderer
     bool m_ReleasePixels = true;
+    bool m_SoftTriangles = true;
+    SDL_Surface* m_TargetSurface = nullptr;
+    SDL_Surface* m_Surface = nullptr;  // the frame's pixels while the frame itself is the target, else null
+    std::vector<SoftTriangle> m_Soft;
+    std::vector<char> m_SoftKinds;
     std::vector<uint32_t> m_Formats;  // the renderer's texture formats
     std::unordered_map<uint64_t, StaticEntry> m_Static;  // by owner
     int64_t m_StaticPixels = 0;

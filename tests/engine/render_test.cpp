@@ -1006,5 +1006,115 @@ TEST_F(SdlBackendTest, EachSolidCameraClearsItsViewportOverBlack) {
     }
 }
 
+// Turned sprites blended by the backend itself against the same batches drawn by SDL's
+// triangles: every pixel the same, into a target with alpha and into one without (as a
+// window's), across turns, scales, mirrors, tints, atlas cells, a viewport smaller than the
+// target, sprites past its edges, level quads SDL copies as rectangles, and
+// triangles of several colours, which stay SDL's.
+TEST(SoftTrianglesTest, TurnedSpritesMatchSdlsTrianglesPixelForPixel) {
+    constexpr int kW = 160, kH = 120;
+    // 37 x 29 texels of every kind of alpha: clear, soft and opaque, no two neighbours alike.
+    SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormat(0, 37, 29, 32, SDL_PIXELFORMAT_RGBA32);
+    uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 24; };
+    for (int y = 0; y < texels->h; ++y)
+        for (int x = 0; x < texels->w; ++x) {
+            const Uint32 a = x < 3 ? 0 : y > 20 ? 255 : next();
+            static_cast<Uint32*>(texels->pixels)[y * (texels->pitch / 4) + x] =
+                SDL_MapRGBA(texels->format, Uint8(next()), Uint8(next()), Uint8(next()), Uint8(a));
+        }
+    auto texture = Texture::FromSurface(texels, "noise");
+    struct Quad {
+        float x, y, w, h, angle;
+        Rect uv = {0, 0, 1, 1};
+        Color color = Color::White();
+        bool otherDiagonal = false;  // split from top left to bottom right
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        PixelRect viewport = {0, 0, kW, kH};
+        bool soft = true;  // some triangles are blended by the backend
+    };
+    const Case cases[] = {
+        {"turned at many angles",
+         {{10, 10, 37, 29, 30}, {60, 20, 37, 29, 90}, {100, 50, 37, 29, 181}, {20, 60, 37, 29, -45.5f}}},
+        {"scaled up and down", {{5, 5, 90, 70, 12}, {110, 70, 15, 11, 70}}},
+        {"mirrored", {{30, 30, -60, 45, 20}}},
+        {"tinted and translucent", {{20, 20, 80, 60, 17, {0, 0, 1, 1}, {1, 0.4f, 0.7f, 0.6f}}}},
+        {"an atlas cell", {{40, 30, 50, 50, 33, {0.25f, 0.2f, 0.5f, 0.6f}}}},
+        {"in a smaller viewport", {{10, 10, 100, 80, 25}}, {30, 20, 70, 50}},
+        {"past the target's edges", {{-30, -20, 80, 60, 40}, {120, 90, 80, 60, -20}}},
+        {"overlapping, in order", {{20, 20, 60, 50, 10}, {40, 30, 60, 50, 50}, {30, 40, 60, 50, 80}}},
+        // Level, between texels, split the way SDL copies as a rectangle.
+        {"a rectangle for SDL, then turned",
+         {{20, 20, 60, 45, 0, {0.13f, 0.1f, 0.5f, 0.6f}, Color::White(), true}, {60, 40, 50, 40, 35}}},
+        {"a rectangle for SDL alone",
+         {{20, 20, 60, 45, 0, {0.13f, 0.1f, 0.5f, 0.6f}, Color::White(), true}},
+         {0, 0, kW, kH},
+         false},
+    };
+    auto draw = [&](SDL_Surface* target, SDL_Renderer* renderer, const Case& c, bool soft, bool corners,
+                    int* softCount) {
+        SdlRenderBackend backend(renderer);
+        backend.SetReleasePixels(false);
+        backend.SetSoftTriangles(soft);
+        backend.SetTargetSurface(target);
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 90, 140, 60));
+        backend.BeginFrame(kW, kH);
+        backend.BeginCamera(c.viewport, CameraClearFlags::Nothing, Color::White());
+        SpriteBatch batch(&backend);
+        for (const Quad& q : c.quads) {
+            const float cs = std::cos(q.angle * kDeg2Rad), sn = std::sin(q.angle * kDeg2Rad);
+            const Vec2 mid{q.x + std::fabs(q.w) / 2, q.y + q.h / 2};
+            const Vec2 local[4] = {{-q.w / 2, q.h / 2}, {q.w / 2, q.h / 2}, {q.w / 2, -q.h / 2}, {-q.w / 2, -q.h / 2}};
+            Vec2 at[4];
+            for (int i = 0; i < 4; ++i)
+                at[i] = {mid.x + cs * local[i].x - sn * local[i].y, mid.y + sn * local[i].x + cs * local[i].y};
+            if (!corners && !q.otherDiagonal) {
+                batch.AddQuad(texture.get(), BlendMode::Alpha, at, q.uv, q.color);
+                continue;
+            }
+            // The same quad, with a colour of its own at each corner when asked.
+            Color shades[4] = {q.color, {0.5f, 1, 1, 1}, {1, 0.5f, 1, 0.8f}, {1, 1, 0.5f, 1}};
+            if (!corners) std::fill(shades, shades + 4, q.color);
+            const Vec2 uvs[4] = {{q.uv.x, q.uv.y + q.uv.h},
+                                 {q.uv.x + q.uv.w, q.uv.y + q.uv.h},
+                                 {q.uv.x + q.uv.w, q.uv.y},
+                                 {q.uv.x, q.uv.y}};
+            RenderVertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = {at[i], shades[i], uvs[i]};
+            const int split[2][6] = {{0, 1, 2, 0, 2, 3}, {3, 2, 1, 3, 1, 0}};
+            batch.Add(texture.get(), BlendMode::Alpha, v, 4, split[q.otherDiagonal ? 1 : 0], 6);
+        }
+        batch.Flush();
+        backend.EndFrame();
+        SDL_RenderFlush(renderer);
+        if (softCount) *softCount = backend.counts().softTriangles;
+        auto* px = static_cast<const Uint32*>(target->pixels);
+        return std::vector<Uint32>(px, px + kW * kH);
+    };
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        for (const Case& c : cases)
+            for (bool corners : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << (corners ? ", a colour at each corner" : "") << ", "
+                                                << SDL_GetPixelFormatName(format));
+                int soft = 0;
+                const std::vector<Uint32> sdl = draw(target, renderer, c, false, corners, nullptr);
+                const std::vector<Uint32> own = draw(target, renderer, c, true, corners, &soft);
+                EXPECT_EQ(soft > 0, c.soft && !corners) << soft << " triangles blended by the backend";
+                int differing = 0;
+                for (size_t i = 0; i < sdl.size(); ++i) differing += sdl[i] != own[i] ? 1 : 0;
+                EXPECT_EQ(differing, 0);
+                EXPECT_NE(sdl, draw(target, renderer, {"nothing", {}}, false, false, nullptr)) << "the case draws";
+            }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+}
+
 }  // namespace
 }  // namespace lh::test
