@@ -218,13 +218,16 @@ void SdlRenderBackend::BeginFrame(int width, int height) {
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     m_ClearPending = true;
     m_Surface = nullptr;
-    if (m_Software && m_SoftTriangles) {
+    m_FrameFormat = 0;
+    if (m_Software) {
         SDL_Surface* surface = m_TargetSurface;
         SDL_Window* window = surface ? nullptr : SDL_RenderGetWindow(m_Renderer);
         // The window's surface is the one its software renderer draws into.
         if (window) surface = SDL_GetWindowSurface(window);
-        if (surface && surface->w == width && surface->h == height && SDL_GetRenderTarget(m_Renderer) == nullptr)
-            m_Surface = surface;
+        if (surface && surface->w == width && surface->h == height && SDL_GetRenderTarget(m_Renderer) == nullptr) {
+            m_FrameFormat = surface->format->format;
+            if (m_SoftTriangles) m_Surface = surface;
+        }
     }
 }
 
@@ -385,7 +388,9 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     // An opaque region drawn untinted blends to itself: copied plainly, SDL skips the blending.
     const bool plain = m_Mode == SDL_BLENDMODE_BLEND && r.color.a == 255 && Opaque(texture, whole);
     int clearRows = 0, opaqueFrom = 0;
-    if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0, clearRows, opaqueFrom)) {
+    const bool plainWhite = plain && r.color.r == 255 && r.color.g == 255 && r.color.b == 255;
+    bool asFrame = false;
+    if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0, plainWhite, clearRows, opaqueFrom, asFrame)) {
         SDL_SetTextureColorMod(scaled, r.color.r, r.color.g, r.color.b);
         SDL_SetTextureAlphaMod(scaled, r.color.a);
         const int w = x1 - x0, h = y1 - y0;
@@ -401,6 +406,7 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
             SDL_FRect at{float(x0), float(y0 + row0), float(w), float(row1 - row0)};
             ++m_Counts.copies;
             ++m_Counts.stretched;
+            if (asFrame) ++m_Counts.stretchedAsFrame;
             if (mode == SDL_BLENDMODE_NONE) ++m_Counts.unblended;
             if (SDL_RenderCopyExF(m_Renderer, scaled, &part, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) !=
                 0)
@@ -430,8 +436,8 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     return true;
 }
 
-SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, int& clearRows,
-                                      int& opaqueFrom) {
+SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, bool plainWhite,
+                                      int& clearRows, int& opaqueFrom, bool& asFrame) {
     if (src.w == w && src.h == h) return nullptr;
     int64_t area = int64_t(w) * h, targetArea = int64_t(m_Width) * m_Height;
     if (area > 3 * targetArea) return nullptr;
@@ -447,19 +453,59 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
     e.lastUsed = m_Frame;
     clearRows = e.clearRows;
     opaqueFrom = e.opaqueFrom;
-    if (e.native || e.failed || !again || m_ScaledPixels + area > 8 * targetArea) return e.native;
+    // A stretch kept in the frame's format is copied plainly only: asked for a tinted copy, it
+    // is made again with its alpha, and kept so.
+    const bool remake = e.frameFormat && !plainWhite;
+    if (remake) {
+        SDL_DestroyTexture(e.native);
+        m_ScaledPixels -= area;
+        e.native = nullptr;
+        e.frameFormat = false;
+        e.keepAlpha = true;
+    }
+    asFrame = e.frameFormat;
+    if (e.native || e.failed || (!again && !remake) || m_ScaledPixels + area > 8 * targetArea) return e.native;
     SDL_Texture* locked = nullptr;
     SDL_Surface* pixels = ReadPixels(texture, locked);
-    SDL_Surface* out = pixels
-        ? SDL_CreateRGBSurfaceWithFormat(0, w, h, pixels->format->BitsPerPixel, pixels->format->format)
-        : nullptr;
+    const SDL_PixelFormat* f = pixels ? pixels->format : nullptr;
+    auto supported = [&](Uint32 format) {
+        return std::find(m_Formats.begin(), m_Formats.end(), format) != m_Formats.end();
+    };
+    // A wholly opaque region copied plainly and untinted (a sky) is kept in the frame's own
+    // format, which SDL copies row by row as it is instead of converting every pixel.
+    bool frameFormat = false;
+    if (f && plainWhite && !e.keepAlpha && f->BytesPerPixel == 4 && m_FrameFormat && m_FrameFormat != f->format &&
+        supported(m_FrameFormat)) {
+        SDL_PixelFormat* to = SDL_AllocFormat(m_FrameFormat);
+        frameFormat = to && to->BytesPerPixel == 4 && !to->Amask && to->Rmask == f->Rmask && to->Gmask == f->Gmask &&
+            to->Bmask == f->Bmask;
+        if (to) SDL_FreeFormat(to);
+    }
+    // The software renderer's texture takes the stretch straight into its own pixels, so
+    // they are never held twice; elsewhere it is stretched aside and uploaded.
+    SDL_Texture* native = nullptr;
+    SDL_Surface* out = nullptr;
+    if (f && m_Software && f->BytesPerPixel == 4 && supported(frameFormat ? m_FrameFormat : f->format)) {
+        native =
+            SDL_CreateTexture(m_Renderer, frameFormat ? m_FrameFormat : f->format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* texels = nullptr;
+        int pitch = 0;
+        if (native && SDL_LockTexture(native, nullptr, &texels, &pitch) == 0) {
+            out = SDL_CreateRGBSurfaceWithFormatFrom(texels, w, h, 32, pitch, f->format);
+            if (!out) SDL_UnlockTexture(native);
+        }
+        if (native && !out) {
+            SDL_DestroyTexture(native);
+            native = nullptr;
+        }
+    }
+    const bool direct = out != nullptr;
+    if (!out && f) out = SDL_CreateRGBSurfaceWithFormat(0, w, h, f->BitsPerPixel, f->format);
     SDL_Rect from = src;
     // SDL stretches only 32-bit pixels; others are left to SDL_RenderCopyExF each time.
     const bool stretched = out && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0;
     EndRead(locked);
     if (stretched) {
-        e.native = SDL_CreateTextureFromSurface(m_Renderer, out);
-        if (e.native) m_ScaledPixels += area;
         // Rows wholly clear at the top, and from which row on every row is wholly opaque.
         const Uint32 amask = out->format->Amask;
         auto rowAlpha = [&](int y, bool& clear, bool& opaque) {
@@ -480,7 +526,23 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
         }
         clearRows = e.clearRows;
         opaqueFrom = e.opaqueFrom;
+        if (frameFormat)  // the same pixels without their alpha, as SDL's converting copy writes them
+            for (int y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+                for (int x = 0; x < w; ++x) row[x] &= ~amask;
+            }
     }
+    if (direct) {
+        SDL_FreeSurface(out);  // only its header: the pixels are the texture's
+        out = nullptr;
+        SDL_UnlockTexture(native);
+        if (stretched) e.native = native;
+        else SDL_DestroyTexture(native);
+        e.frameFormat = asFrame = stretched && frameFormat;
+    } else if (stretched) {
+        e.native = SDL_CreateTextureFromSurface(m_Renderer, out);
+    }
+    if (e.native) m_ScaledPixels += area;
     e.failed = !e.native;
     if (out) SDL_FreeSurface(out);
     return e.native;

@@ -35,6 +35,7 @@ struct SdlDrawCounts {
     int culled = 0;  // rectangles outside the viewport or thinner than a pixel, not sent
     int unblended = 0;  // of the copies, those of opaque texels drawn without blending
     int stretched = 0;  // of the copies, those from kept stretches
+    int stretchedAsFrame = 0;  // of those, the ones kept in the frame's own pixel format
     int staticCopies = 0;  // kept tiles copied
     int staticRenders = 0;  // tiles drawn into their pictures
     int softTriangles = 0;  // textured triangles blended by this backend itself (software renderer)
@@ -116,7 +117,10 @@ private:
     // earlier frame too; null when it is drawn unscaled, is too big or new.
     // clearRows and opaqueFrom tell the stretch's wholly clear rows at the top and the row
     // from which on every row is wholly opaque (0 and h when not known).
-    SDL_Texture* Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, int& clearRows, int& opaqueFrom);
+    // plainWhite: an opaque region copied without blending or tint.
+    // asFrame tells a stretch kept in the frame's own format.
+    SDL_Texture* Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, bool plainWhite, int& clearRows,
+                        int& opaqueFrom, bool& asFrame);
 
     struct StaticTile {
         SDL_Texture* native = nullptr;
@@ -166,6 +170,8 @@ private:
         int64_t lastUsed = 0;  // frame
         bool failed = false;  // not stretched; not retried
         int clearRows = 0, opaqueFrom = 0;  // see Scaled; opaqueFrom set to the height once stretched
+        bool frameFormat = false;  // held in the frame's format, without alpha: copied plainly and untinted only
+        bool keepAlpha = false;  // also copied tinted: never held in the frame's format
     };
 
     SDL_Renderer* m_Renderer;
@@ -188,7 +194,9 @@ private:
     bool m_ReleasePixels = true;
     bool m_SoftTriangles = true;
     SDL_Surface* m_TargetSurface = nullptr;
-    SDL_Surface* m_Surface = nullptr;  // the frame's pixels while the frame itself is the target, else null
+    SDL_Surface* m_Surface = nullptr;
+    Uint32 m_FrameFormat =
+        0;  // the frame's pixel format, when its surface is known  // the frame's pixels while the frame itself is the target, else null
     std::vector<SoftTriangle> m_Soft;
     std::vector<char> m_SoftKinds;
     std::vector<uint32_t> m_Formats;  // the renderer's texture formats

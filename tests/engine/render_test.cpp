@@ -1116,5 +1116,64 @@ TEST(SoftTrianglesTest, TurnedSpritesMatchSdlsTrianglesPixelForPixel) {
     }
 }
 
+// A wholly opaque stretch (a sky) copied plainly is kept in the frame's own format where that
+// lacks alpha (as a window's does): the frames look as with the stretch kept with its alpha,
+// also when a tinted copy of the same stretch comes along.
+TEST(StretchTest, AnOpaqueStretchKeptInTheFramesFormatDrawsTheSame) {
+    constexpr int kW = 96, kH = 64;
+    SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormat(0, 20, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < texels->h; ++y)
+        for (int x = 0; x < texels->w; ++x)
+            static_cast<Uint32*>(texels->pixels)[y * (texels->pitch / 4) + x] =
+                SDL_MapRGBA(texels->format, Uint8(12 * x), Uint8(20 * y), Uint8(7 * (x ^ y)), 255);
+    auto texture = Texture::FromSurface(texels, "sky");
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    struct Frame {
+        std::vector<Uint32> pixels;
+        SdlDrawCounts counts;
+    };
+    // The sky stretched past the target's edges, then once more tinted over part of it.
+    auto frames = [&](bool knowsTarget, bool tinted) {
+        SdlRenderBackend backend(renderer);
+        backend.SetReleasePixels(false);
+        if (knowsTarget) backend.SetTargetSurface(target);
+        std::vector<Frame> out;
+        for (int i = 0; i < 3; ++i) {
+            backend.BeginFrame(kW, kH);
+            backend.BeginCamera({0, 0, kW, kH}, CameraClearFlags::SolidColor, Color::Black());
+            SpriteBatch batch(&backend);
+            const Vec2 sky[4] = {{-10, 70}, {110, 70}, {110, -6}, {-10, -6}};
+            batch.AddQuad(texture.get(), BlendMode::Alpha, sky, {0, 0, 1, 1}, Color::White());
+            if (tinted) batch.AddQuad(texture.get(), BlendMode::Alpha, sky, {0, 0, 1, 1}, {1, 0.5f, 0.5f, 0.5f});
+            batch.Flush();
+            backend.EndFrame();
+            SDL_RenderFlush(renderer);
+            auto* px = static_cast<const Uint32*>(target->pixels);
+            out.push_back({std::vector<Uint32>(px, px + kW * kH), backend.counts()});
+            for (Uint32& p : out.back().pixels) p &= 0xFFFFFF;  // a window shows no alpha
+        }
+        return out;
+    };
+    for (bool tinted : {false, true}) {
+        SCOPED_TRACE(tinted ? "with a tinted copy" : "plain");
+        const std::vector<Frame> asFrame = frames(true, tinted), withAlpha = frames(false, tinted);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << "frame " << i);
+            EXPECT_EQ(asFrame[size_t(i)].pixels, withAlpha[size_t(i)].pixels);
+            EXPECT_EQ(withAlpha[size_t(i)].counts.stretchedAsFrame, 0);
+        }
+        EXPECT_EQ(asFrame[0].counts.stretched, 0) << "a stretch seen once is not kept";
+        // From the second frame on it is: in the frame's format while only copied plainly, with
+        // its alpha once a tinted copy wants it.
+        EXPECT_EQ(asFrame[2].counts.stretchedAsFrame, tinted ? 0 : 1);
+        EXPECT_EQ(asFrame[2].counts.stretched, withAlpha[2].counts.stretched);
+        EXPECT_EQ(withAlpha[2].counts.stretched, tinted ? 2 : 1);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 }  // namespace
 }  // namespace lh::test
