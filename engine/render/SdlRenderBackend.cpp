@@ -856,13 +856,29 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
         uint32_t all = 0xFFFFFFFFu, any = 0;
         bool uniform = true;
         const uint32_t first = m_Readback[0];
-        for (uint32_t p : m_Readback) {
-            all &= p;
-            any |= p;
-            uniform = uniform && p == first;
+        // Rows wholly clear above and below what the tile shows, and the last rows of it
+        // that are wholly opaque.
+        int top = kTileSize, end = 0, opaqueFrom = 0;
+        for (int y = 0; y < kTileSize; ++y) {
+            uint32_t rowAll = 0xFFFFFFFFu, rowAny = 0;
+            for (int x = 0; x < kTileSize; ++x) {
+                const uint32_t p = m_Readback[size_t(y) * kTileSize + size_t(x)];
+                rowAll &= p;
+                rowAny |= p;
+                uniform = uniform && p == first;
+            }
+            all &= rowAll;
+            any |= rowAny;
+            if ((rowAny >> 24) == 0) continue;
+            top = std::min(top, y);
+            if ((rowAll >> 24) != 0xFF || end < y) opaqueFrom = (rowAll >> 24) == 0xFF ? y : y + 1;
+            end = y + 1;
         }
         tile.opaque = (all >> 24) == 0xFF;
         tile.empty = (any >> 24) == 0;
+        tile.top = uint16_t(tile.empty ? 0 : top);
+        tile.end = uint16_t(end);
+        tile.opaqueFrom = uint16_t(std::clamp(opaqueFrom, int(tile.top), end));
         // One opaque colour (the deep earth of a ground): a fill, no picture kept.
         tile.solid = tile.opaque && uniform;
         tile.color = first;
@@ -875,6 +891,9 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
         const StaticTile kept = tile;
         ReleaseTile(tile);
         tile.empty = kept.empty;
+        tile.top = kept.top;
+        tile.end = kept.end;
+        tile.opaqueFrom = kept.opaqueFrom;
         tile.solid = kept.solid;
         tile.opaque = kept.opaque;
         tile.color = kept.color;
@@ -956,9 +975,17 @@ bool SdlRenderBackend::DrawStatic(const StaticDraw& still) {
             }
             if (!tile.native) continue;
             SDL_Texture* native = tile.native;
-            SDL_SetTextureBlendMode(native, tile.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             ++m_Counts.staticCopies;
-            if (SDL_RenderCopy(m_Renderer, native, nullptr, &dst) != 0) ReportOnce("SDL_RenderCopy (kept picture)");
+            // Clear rows are skipped, the wholly opaque ones below the rest copied as they are.
+            auto copy = [&](int row0, int row1, SDL_BlendMode mode) {
+                if (row1 <= row0) return;
+                SDL_SetTextureBlendMode(native, mode);
+                const SDL_Rect part{0, row0, T, row1 - row0};
+                const SDL_Rect at{dst.x, dst.y + row0, T, row1 - row0};
+                if (SDL_RenderCopy(m_Renderer, native, &part, &at) != 0) ReportOnce("SDL_RenderCopy (kept picture)");
+            };
+            copy(tile.top, tile.opaqueFrom, SDL_BLENDMODE_BLEND);
+            copy(tile.opaqueFrom, tile.end, SDL_BLENDMODE_NONE);
         }
     // The ring of tiles just outside the view, a couple a frame, so scrolling rarely waits.
     int ahead = 2;

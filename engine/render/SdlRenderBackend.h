@@ -127,6 +127,8 @@ private:
         int64_t lastUsed = 0;  // frame
         bool drawn = false;  // native holds the tile (or the tile is empty)
         bool opaque = false, empty = false;
+        // Rows [top, end) hold all the tile shows; of them, [opaqueFrom, end) are wholly opaque.
+        uint16_t top = 0, end = kTileSize, opaqueFrom = 0;
         bool solid = false;  // one opaque colour: filled, no picture kept
         uint32_t color = 0;  // ARGB8888, when solid
     };
