@@ -205,8 +205,27 @@ void SdlRenderBackend::EndRead(SDL_Texture* locked) {
 void SdlRenderBackend::ClearIfPending() {
     if (!m_ClearPending) return;
     m_ClearPending = false;
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(m_Renderer, m_ClearColor.r, m_ClearColor.g, m_ClearColor.b, 255);
+    ++m_Counts.clears;
     SDL_RenderClear(m_Renderer);
+}
+
+bool SdlRenderBackend::CoversFrame(const Texture* texture, const RenderVertex* vertices, const int* indices,
+                                   int indexCount) {
+    AxisRect r;
+    if (!texture || !vertices || indexCount < 6 || !MatchAxisRect(vertices, indices, r) || r.color.a != 255)
+        return false;
+    if (m_Clip.x > 0 || m_Clip.y > 0 || m_Clip.x + m_Clip.w < m_Width || m_Clip.y + m_Clip.h < m_Height) return false;
+    if (PixelEdge(r.left) > 0 || PixelEdge(r.top) > 0 || PixelEdge(r.right) < m_Width || PixelEdge(r.bottom) < m_Height)
+        return false;
+    int sLeft, sRight, sTop, sBottom;
+    const int tw = texture->width(), th = texture->height();
+    if (!TexelEdge(r.uLeft, tw, sLeft) || !TexelEdge(r.uRight, tw, sRight) || !TexelEdge(r.vTop, th, sTop) ||
+        !TexelEdge(r.vBottom, th, sBottom) || sLeft == sRight || sTop == sBottom || !Native(texture))
+        return false;
+    const SDL_Rect whole{std::min(sLeft, sRight), std::min(sTop, sBottom), std::abs(sRight - sLeft),
+                         std::abs(sBottom - sTop)};
+    return Opaque(*texture, whole);
 }
 
 void SdlRenderBackend::BeginFrame(int width, int height) {
@@ -217,6 +236,7 @@ void SdlRenderBackend::BeginFrame(int width, int height) {
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     m_ClearPending = true;
+    m_ClearColor = {0, 0, 0, 255};
     m_Surface = nullptr;
     m_FrameFormat = 0;
     if (m_Software) {
@@ -236,12 +256,9 @@ void SdlRenderBackend::BeginCamera(const PixelRect& viewport, CameraClearFlags c
     bool covers = r.x <= 0 && r.y <= 0 && r.x + r.w >= m_Width && r.y + r.h >= m_Height;
     bool merged = clear == CameraClearFlags::SolidColor && covers && m_ClearPending;
     if (merged) {
-        // One pass over the target instead of black and then the background.
-        m_ClearPending = false;
-        SDL_RenderSetClipRect(m_Renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(m_Renderer, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
-        SDL_RenderClear(m_Renderer);
+        // One pass over the target instead of black and then the background, made when
+        // the first thing is drawn, and not at all when that covers the whole target.
+        m_ClearColor = {ToByte(background.r), ToByte(background.g), ToByte(background.b), 255};
     } else if (clear == CameraClearFlags::SolidColor) {
         ClearIfPending();
     }
@@ -587,6 +604,9 @@ void SdlRenderBackend::FillRect(const AxisRect& r) {
 
 void SdlRenderBackend::DrawTriangles(const Texture* texture, BlendMode blend, const RenderVertex* vertices,
                                      int vertexCount, const int* indices, int indexCount) {
+    // A backdrop's opaque picture over the whole target (a sky) hides the clear.
+    if (m_ClearPending && blend == BlendMode::Alpha && CoversFrame(texture, vertices, indices, indexCount))
+        m_ClearPending = false;
     ClearIfPending();
     DrawBatch(texture, ToSdl(blend), vertices, vertexCount, indices, indexCount);
 }

@@ -38,6 +38,7 @@ struct SdlDrawCounts {
     int stretchedAsFrame = 0;  // of those, the ones kept in the frame's own pixel format
     int staticCopies = 0;  // kept tiles copied
     int staticRenders = 0;  // tiles drawn into their pictures
+    int clears = 0;  // whole-target clears made
     int softTriangles = 0;  // textured triangles blended by this backend itself (software renderer)
 };
 
@@ -105,6 +106,8 @@ private:
     void DrawBatch(const Texture* texture, int blendMode, const RenderVertex* vertices, int vertexCount,
                    const int* indices, int indexCount);
     void ClearIfPending();
+    // Whether the batch begins with an opaque picture, in an opaque colour, over the whole target.
+    bool CoversFrame(const Texture* texture, const RenderVertex* vertices, const int* indices, int indexCount);
     void DrawGeometry(SDL_Texture* native, const int* indices, int indexCount);
     // The textured triangles drawn with m_Surface as the target: blended by this backend
     // where SDL would fill them as triangles, handed to SDL otherwise; false (nothing
@@ -189,6 +192,7 @@ private:
     int m_Width = 0, m_Height = 0;  // target, pixels
     PixelRect m_Clip;  // the camera's viewport, or the whole target
     bool m_ClearPending = false;  // BeginFrame's black clear, merged into a covering camera's clear
+    SDL_Color m_ClearColor{0, 0, 0, 255};  // the pending clear's colour
     bool m_RectanglesAsCopies = true;
     SdlDrawCounts m_Counts;
     bool m_TargetsSupported = false;

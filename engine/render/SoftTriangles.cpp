@@ -90,11 +90,13 @@ void DrawSoftTriangles(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect&
             out = d & dl.keep;
             return;
         }
-        if (sa < 255) {
-            sr = sr * sa / 255;
-            sg = sg * sa / 255;
-            sb = sb * sa / 255;
+        if (sa == 255) {  // covers: the blend gives the texel's colour, fully opaque
+            out = (sr << dl.r) | (sg << dl.g) | (sb << dl.b) | (dl.amask ? 255u << dl.a : 0u);
+            return;
         }
+        sr = sr * sa / 255;
+        sg = sg * sa / 255;
+        sb = sb * sa / 255;
         const uint32_t inv = 255 - sa;
         uint32_t r = sr + inv * ((d >> dl.r) & 0xFF) / 255;
         uint32_t g = sg + inv * ((d >> dl.g) & 0xFF) / 255;
@@ -145,6 +147,8 @@ void DrawSoftTriangles(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect&
         const int64_t stepU = int64_t(stepX[0]) * s20x + int64_t(stepX[1]) * s21x;
         const int64_t stepV = int64_t(stepX[0]) * s20y + int64_t(stepX[1]) * s21y;
         const int64_t a64 = area;
+        const int64_t du = FloorDiv64(stepU, a64), dru = stepU - du * a64;
+        const int64_t dv = FloorDiv64(stepV, a64), drv = stepV - dv * a64;
 
         for (int y = 0; y < rect.h; ++y, row[0] += stepY[0], row[1] += stepY[1], row[2] += stepY[2]) {
             // The run of pixels whose centres the three edges all admit.
@@ -163,8 +167,6 @@ void DrawSoftTriangles(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect&
                 return *reinterpret_cast<const uint32_t*>(srcBytes + size_t(v) * size_t(src->pitch) + size_t(u) * 4);
             };
             // Quotient and remainder carried along the run instead of a division a pixel.
-            const int64_t du = FloorDiv64(stepU, a64), dru = stepU - du * a64;
-            const int64_t dv = FloorDiv64(stepV, a64), drv = stepV - dv * a64;
             int64_t u = nu / a64, ru = nu - u * a64, v = nv / a64, rv = nv - v * a64;
             for (int64_t x = lo; x <= hi; ++x) {
                 blend(texel(u, v), out[x]);

@@ -966,6 +966,58 @@ TEST_F(SdlBackendTest, AnUploadedPageKeepsNoCpuCopyYetDrawsAndGivesBackTheSamePi
     EXPECT_EQ(texture->height(), 8);
 }
 
+// A clear hidden by an opaque backdrop over the whole target is not made: the frame looks as
+// when it is made first; a backdrop that leaves a border, or lets the clear through, keeps it.
+TEST_F(SdlBackendTest, AClearHiddenByAnOpaqueBackdropLooksAsWhenMade) {
+    const Rect opaqueCell{0, 0, 0.5f, 0.5f};  // the red quadrant
+    struct Case {
+        const char* name;
+        Quad backdrop;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"over the whole target", {-4, -4, kW + 8, kH + 8, 0, opaqueCell}, true},
+        {"a border left", {2, 2, kW - 4, kH - 4, 0, opaqueCell}, false},
+        {"translucent", {-4, -4, kW + 8, kH + 8, 0, opaqueCell, {1, 1, 1, 0.5f}}, false},
+        {"translucent texels", {-4, -4, kW + 8, kH + 8, 0, {0.5f, 0.5f, 0.5f, 0.5f}}, false},
+    };
+    const Color background{0.1f, 0.2f, 0.9f, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int clears = -1;
+        auto frame = [&](bool clearFirst) {
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 255, 0));  // last frame's leftovers
+            SdlRenderBackend backend(renderer);
+            backend.BeginFrame(kW, kH);
+            backend.BeginCamera({0, 0, kW, kH}, CameraClearFlags::SolidColor, background);
+            SpriteBatch batch(&backend);
+            const Vec2 dot[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+            // Untextured and clear: nothing shows, but the clear is made first.
+            if (clearFirst) batch.AddQuad(nullptr, BlendMode::Alpha, dot, {0, 0, 1, 1}, Color{0, 0, 0, 0});
+            batch.Flush();
+            const Quad& q = c.backdrop;
+            const Vec2 corners[4] = {{q.x, q.y + q.h}, {q.x + q.w, q.y + q.h}, {q.x + q.w, q.y}, {q.x, q.y}};
+            batch.AddQuad(texture.get(), BlendMode::Alpha, corners, q.uv, q.color);
+            batch.Flush();
+            backend.EndFrame();
+            SDL_RenderFlush(renderer);
+            clears = backend.counts().clears;
+            auto* px = static_cast<Uint32*>(target->pixels);
+            return std::vector<Uint32>(px, px + kW * kH);
+        };
+        const std::vector<Uint32> skipped = frame(false);
+        EXPECT_EQ(clears, c.hidden ? 0 : 1);
+        const std::vector<Uint32> made = frame(true);
+        EXPECT_EQ(clears, 1);
+        EXPECT_EQ(skipped, made);
+        const Uint32 green = SDL_MapRGB(target->format, 0, 255, 0);
+        EXPECT_EQ(std::count(made.begin(), made.end(), green), 0);
+        Uint8 r, g, b;
+        SDL_GetRGB(made[0], target->format, &r, &g, &b);
+        EXPECT_EQ(r == 250 && g == 20 && b == 20, c.hidden) << "the corner shows the backdrop alone";
+    }
+}
+
 TEST_F(SdlBackendTest, EachSolidCameraClearsItsViewportOverBlack) {
     struct Camera {
         PixelRect viewport;
