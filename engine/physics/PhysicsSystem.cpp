@@ -164,6 +164,7 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
         rb->m_AngularVelocity = rb->m_FreezeRotation ? 0.0f : rb->m_Body->GetAngularVelocity() * kRad2Deg;
         std::vector<Collider2D*> attached = std::move(rb->m_Colliders);
         rb->m_Colliders.clear();
+        rb->m_CarriedStale = true;
         for (Collider2D* c : attached) {
             DetachCollider(c);
             QueueCollider(c);  // to another body further up, or one of its own
@@ -365,20 +366,40 @@ void PhysicsSystem::FinishInputs() {
 void PhysicsSystem::WriteBack() {
     auto write = [](Rigidbody2D* rb) {
         b2Body* b = rb->m_Body;
-        Transform* t = rb->transform();
+        Transform* t = rb->m_Watched;  // its own transform, while registered
         const b2Vec2& p = b->GetPosition();
-        t->SetPosition({p.x, p.y, t->position().z});
-        t->SetRotation(b->GetAngle() * kRad2Deg);
+        t->SetPositionAndRotation({p.x, p.y, t->position().z}, b->GetAngle() * kRad2Deg);
         rb->m_SyncedVersion = t->WorldVersion();
-        // Its colliders moved along; that is no move to sync.
-        for (Collider2D* c : rb->m_Colliders) c->m_SyncedVersion = c->transform()->WorldVersion();
+        // Colliders below it moved along; that is no move to sync. (One on the body's own
+        // object keeps its shape however the object moves: looking at it again changes
+        // nothing, so it is not touched here.)
+        if (rb->m_CarriedStale) {
+            rb->m_CarriesBelow = std::any_of(rb->m_Colliders.begin(), rb->m_Colliders.end(),
+                                             [rb](const Collider2D* c) { return c->transform() != rb->m_Watched; });
+            rb->m_CarriedStale = false;
+        }
+        if (rb->m_CarriesBelow)
+            for (Collider2D* c : rb->m_Colliders) c->m_SyncedVersion = c->transform()->WorldVersion();
     };
     const size_t notedBefore = Transform::MovedCount();
     // Box2D's own list, which its step walks anyway: a sleeping body costs a look at two
     // of its fields, and its component and transform stay untouched.
+    m_AwakeBodies.clear();
     for (b2Body* b = m_World->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
-        if (auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer)) write(rb);
+        if (auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer)) m_AwakeBodies.push_back(rb);
+    }
+    // The components, transforms and objects written are scattered over the heap and
+    // rarely in the cache: each is asked for a few bodies ahead, so the waits overlap.
+    const size_t awake = m_AwakeBodies.size();
+    auto prefetch = [](const void* p, int lines) {
+        for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i, 1);
+    };
+    for (size_t i = 0; i < awake; ++i) {
+        if (i + 12 < awake) prefetch(m_AwakeBodies[i + 12], 3);
+        if (i + 6 < awake) prefetch(m_AwakeBodies[i + 6]->m_Watched, 3);
+        if (i + 3 < awake) prefetch(m_AwakeBodies[i + 3]->m_Watched->gameObject(), 3);
+        write(m_AwakeBodies[i]);
     }
     // A body below another one was carried by its ancestor's write; it keeps its own
     // simulated pose. Static bodies stay carried and follow at the next sync.
@@ -447,6 +468,7 @@ void PhysicsSystem::DetachCollider(Collider2D* c) {
     c->m_Body = nullptr;
     if (Rigidbody2D* rb = c->m_Rigidbody) {
         std::erase(rb->m_Colliders, c);
+        rb->m_CarriedStale = true;
         ApplyMass(rb);
     }
     c->m_Rigidbody = nullptr;
@@ -524,12 +546,18 @@ void PhysicsSystem::RebuildCollider(Collider2D* c) {
     Rigidbody2D* oldRb = c->m_Rigidbody;
     for (b2Fixture* f : c->m_Fixtures) c->m_Body->DestroyFixture(f);
     c->m_Fixtures.clear();
-    if (oldRb && oldRb != rb) std::erase(oldRb->m_Colliders, c);
+    if (oldRb && oldRb != rb) {
+        std::erase(oldRb->m_Colliders, c);
+        oldRb->m_CarriedStale = true;
+    }
     if (rb) {
         if (c->m_OwnBody) m_World->DestroyBody(c->m_OwnBody);
         c->m_OwnBody = nullptr;
         c->m_Body = rb->m_Body;
-        if (oldRb != rb) rb->m_Colliders.push_back(c);
+        if (oldRb != rb) {
+            rb->m_Colliders.push_back(c);
+            rb->m_CarriedStale = true;
+        }
     } else {
         b2Vec2 p;
         float angle;

@@ -121,6 +121,7 @@ private:
     std::vector<Transform*> m_MovedTransforms;
     std::vector<Rigidbody2D*> m_SyncBodies;
     std::vector<Collider2D*> m_SyncColliders;
+    std::vector<Rigidbody2D*> m_AwakeBodies;  // of the write-back
     bool m_NestedDirty = true;
     uint64_t m_SeenMoves = ~0ull, m_SeenEdits = ~0ull;  // Transform::AnyChangeCount, SceneObject::EditCount
     uint64_t m_QueryStamp = 0;  // one per point query, see Collider2D::m_QueryStamp

@@ -134,6 +134,8 @@ private:
     uint64_t m_AncestorStamp = 0;  // the parent chain when last synced
     uint32_t m_MassVersion = 0;  // bumped whenever the mass data changes (joint springs follow it)
     std::vector<Collider2D*> m_Colliders;
+    bool m_CarriesBelow = false;  // a collider in m_Colliders sits on an object below the body's
+    bool m_CarriedStale = true;  // m_Colliders changed since m_CarriesBelow was found
     Vec2 m_PendingForce, m_PendingImpulse;
     float m_PendingTorque = 0, m_PendingAngularImpulse = 0;
     bool m_HasMove = false;
