@@ -6,9 +6,10 @@
 // through them, so a fifth to a third of the boxes are awake at a time) and 30 circle
 // triggers counting enters.
 //
-// A round makes both worlds and steps them in turns of 100 steps, the side that goes first
-// alternating, each turn timed on its own: a load on the machine coming and going weighs on
-// both sides alike, at every stage of the drive. Prints milliseconds per step of both
+// A round makes both worlds and steps them in turns of 50 steps, the side that goes first
+// alternating, each turn timed on its own in processor time of the thread: a load on the
+// machine coming and going weighs on both sides alike, at every stage of the drive, and time
+// the thread spends descheduled counts for neither. Prints milliseconds per step of both
 // (medians of the rounds), their ratio (the median of the rounds' ratios, with the lowest and
 // highest beside it; the goal is <= 1.10 at every size) and the trigger-enter counts, which
 // must agree: both worlds are given the same bodies, shapes, masses and joints in the same
@@ -19,10 +20,11 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <vector>
 
 #include "app/EngineTypes.h"
@@ -89,7 +91,7 @@ public:
 
 class RawHills {
 public:
-    explicit RawHills(int boxCount) : m_World(b2Vec2(0.0f, -9.81f)) {
+    explicit RawHills(int boxCount) : m_Owned(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), m_World(*m_Owned) {
         m_World.SetContinuousPhysics(false);  // the engine's bodies are discrete unless marked continuous
         m_World.SetContactListener(&m_Counter);
         b2BodyDef groundDef;
@@ -166,7 +168,9 @@ public:
     b2Vec2 vehiclePosition() const { return m_Vehicle->GetPosition(); }
 
 private:
-    b2World m_World;
+    // On the heap, as the engine keeps its world (a world holds its step's scratch memory).
+    std::unique_ptr<b2World> m_Owned;
+    b2World& m_World;
     EnterCounter m_Counter;
     b2Body* m_Vehicle = nullptr;
     b2Body* m_Wheels[2] = {};
@@ -253,28 +257,34 @@ struct Round {
     bool samePose = false;  // the vehicles ended at the same place, to the bit
 };
 
+// The processor time of this thread, in milliseconds: time the scheduler gives to other
+// programs on a shared machine is not counted against either side.
+double ThreadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+}
+
 // Both worlds are made first, then stepped in turns of kBlock steps (who goes first
 // alternates), each turn timed on its own: both sides meet the same load on the machine
 // at every stage of the drive, from the settling towers to the quiet end.
 Round RunRound(int boxCount) {
-    constexpr int kBlock = 100;
-    auto clock = [] { return std::chrono::steady_clock::now(); };
+    constexpr int kBlock = 50;
     RawHills raw(boxCount);
     EngineHills ours(boxCount);
-    std::chrono::duration<double, std::milli> rawTime{0}, oursTime{0};
+    double rawTime = 0, oursTime = 0;
     for (int done = 0, turn = 0; done < kSteps; done += kBlock, ++turn) {
         int n = std::min(kBlock, kSteps - done);
         for (int side = 0; side < 2; ++side) {
             bool rawTurn = (side == 0) == (turn % 2 == 0);
-            auto start = clock();
+            double start = ThreadMs();
             for (int s = 0; s < n; ++s) rawTurn ? raw.Step() : ours.Step();
-            (rawTurn ? rawTime : oursTime) += clock() - start;
+            (rawTurn ? rawTime : oursTime) += ThreadMs() - start;
         }
     }
     b2Vec2 rp = raw.vehiclePosition();
     lh::Vec2 op = ours.vehiclePosition();
-    return {rawTime.count() / kSteps, oursTime.count() / kSteps, raw.enters(), ours.enters(),
-            rp.x == op.x && rp.y == op.y};
+    return {rawTime / kSteps, oursTime / kSteps, raw.enters(), ours.enters(), rp.x == op.x && rp.y == op.y};
 }
 
 }  // namespace

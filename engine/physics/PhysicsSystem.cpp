@@ -103,6 +103,7 @@ PhysicsSystem::~PhysicsSystem() {
         rb->m_System = nullptr;
         rb->m_Index = -1;
         rb->m_Body = nullptr;
+        rb->m_SimSlot = ~size_t{0};
         rb->m_FreezeJoint = nullptr;
     }
     for (Collider2D* c : m_Colliders) {
@@ -173,6 +174,12 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
         rb->m_FreezeJoint = nullptr;
         if (rb->m_Continuous) --m_ContinuousCount;
         if (rb->m_Body->GetType() == b2_kinematicBody) --m_KinematicCount;
+        if (size_t slot = rb->m_SimSlot; slot < m_SimBodies.size()) {
+            m_SimBodies[slot] = m_SimBodies.back();
+            m_SimBodies[slot].rb->m_SimSlot = slot;
+            m_SimBodies.pop_back();
+        }
+        rb->m_SimSlot = ~size_t{0};
         m_World->DestroyBody(rb->m_Body);
         rb->m_Body = nullptr;
     }
@@ -195,6 +202,8 @@ void PhysicsSystem::CreateBody(Rigidbody2D* rb) {
     def.allowSleep = rb->m_SleepingAllowed;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->m_Body = m_World->CreateBody(&def);
+    rb->m_SimSlot = m_SimBodies.size();
+    m_SimBodies.push_back({rb->m_Body, rb});
     ++m_BodyChanges;
     rb->m_SyncedVersion = t->WorldVersion();
     if (rb->m_Continuous) ++m_ContinuousCount;
@@ -382,13 +391,13 @@ void PhysicsSystem::WriteBack() {
             for (Collider2D* c : rb->m_Colliders) c->m_SyncedVersion = c->transform()->WorldVersion();
     };
     const size_t notedBefore = Transform::MovedCount();
-    // Box2D's own list, which its step walks anyway: a sleeping body costs a look at two
-    // of its fields, and its component and transform stay untouched.
+    // A sleeping body costs a look at two fields of its Box2D body (which the step has just
+    // looked at too); its component and transform stay untouched. The order of the writes
+    // makes no difference: each transform is set from its own body alone, and one carried
+    // along by a body above it is set again below.
     m_AwakeBodies.clear();
-    for (b2Body* b = m_World->GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
-        if (auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer)) m_AwakeBodies.push_back(rb);
-    }
+    for (const SimBody& s : m_SimBodies)
+        if (s.body->GetType() != b2_staticBody && s.body->IsAwake()) m_AwakeBodies.push_back(s.rb);
     // The components, transforms and objects written are scattered over the heap and
     // rarely in the cache: each is asked for a few bodies ahead, so the waits overlap.
     const size_t awake = m_AwakeBodies.size();

@@ -121,6 +121,13 @@ private:
     std::vector<Transform*> m_MovedTransforms;
     std::vector<Rigidbody2D*> m_SyncBodies;
     std::vector<Collider2D*> m_SyncColliders;
+    // The Box2D bodies of the components, packed: the write-back's look for awake ones reads
+    // one field of each, not a chain of pointers. Any order (see Rigidbody2D::m_SimSlot).
+    struct SimBody {
+        b2Body* body;
+        Rigidbody2D* rb;
+    };
+    std::vector<SimBody> m_SimBodies;
     std::vector<Rigidbody2D*> m_AwakeBodies;  // of the write-back
     bool m_NestedDirty = true;
     uint64_t m_SeenMoves = ~0ull, m_SeenEdits = ~0ull;  // Transform::AnyChangeCount, SceneObject::EditCount

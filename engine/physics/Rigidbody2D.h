@@ -129,6 +129,7 @@ private:
     b2Body* m_Body = nullptr;
     b2Joint* m_FreezeJoint = nullptr;
     int m_Index = -1;
+    size_t m_SimSlot = ~size_t{0};  // in PhysicsSystem::m_SimBodies while it has a body
     Transform* m_Watched = nullptr;  // the transform noting this body's moves, while registered
     uint64_t m_SyncedVersion = ~0ull;
     uint64_t m_AncestorStamp = 0;  // the parent chain when last synced
