@@ -173,7 +173,7 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
         if (rb->m_FreezeJoint) m_World->DestroyJoint(rb->m_FreezeJoint);
         rb->m_FreezeJoint = nullptr;
         if (rb->m_Continuous) --m_ContinuousCount;
-        if (rb->m_Body->GetType() == b2_kinematicBody) --m_KinematicCount;
+        if (rb->m_Body->GetType() == b2_kinematicBody) std::erase(m_KinematicBodies, rb);
         if (size_t slot = rb->m_SimSlot; slot < m_SimBodies.size()) {
             m_SimBodies[slot] = m_SimBodies.back();
             m_SimBodies[slot].rb->m_SimSlot = slot;
@@ -207,7 +207,7 @@ void PhysicsSystem::CreateBody(Rigidbody2D* rb) {
     ++m_BodyChanges;
     rb->m_SyncedVersion = t->WorldVersion();
     if (rb->m_Continuous) ++m_ContinuousCount;
-    if (def.type == b2_kinematicBody) ++m_KinematicCount;
+    if (def.type == b2_kinematicBody) m_KinematicBodies.push_back(rb);
     // Colliders below now belong to this body (unless a nearer one holds them).
     for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>())
         if (c->m_System == this && c->m_Index >= 0) QueueCollider(c);
@@ -217,7 +217,8 @@ void PhysicsSystem::CreateBody(Rigidbody2D* rb) {
 
 void PhysicsSystem::ChangeBodyType(Rigidbody2D* rb) {
     b2Body* b = rb->m_Body;
-    m_KinematicCount += (rb->m_BodyType == RigidbodyType2D::Kinematic) - (b->GetType() == b2_kinematicBody);
+    if (b->GetType() == b2_kinematicBody) std::erase(m_KinematicBodies, rb);
+    if (rb->m_BodyType == RigidbodyType2D::Kinematic) m_KinematicBodies.push_back(rb);
     b->SetType(ToB2(rb->m_BodyType));
     // SetType drops the body's contacts; re-finding them at the start of the coming step
     // keeps pairs that still touch from ending.
@@ -745,7 +746,13 @@ void PhysicsSystem::FixedStep(float dt) {
     m_World->Step(dt, kVelocityIterations, kPositionIterations);
     FinishInputs();
     WriteBack();
-    if (m_KinematicCount > 0 || m_Contacts->HasManualPairs()) m_Contacts->TrackKinematicOverlaps(m_Bodies);
+    if (!m_KinematicBodies.empty() || m_Contacts->HasManualPairs()) {
+        // In the order of the body list, as the overlaps found make pairs in that order.
+        m_SyncBodies.assign(m_KinematicBodies.begin(), m_KinematicBodies.end());
+        std::sort(m_SyncBodies.begin(), m_SyncBodies.end(),
+                  [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->m_Index < b->m_Index; });
+        m_Contacts->TrackKinematicOverlaps(m_SyncBodies);
+    }
     m_Contacts->DeliverStep();
     m_Stepping = false;
 }

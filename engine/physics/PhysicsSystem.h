@@ -117,7 +117,8 @@ private:
     std::vector<Rigidbody2D*> m_InputBodies;
     std::vector<Rigidbody2D*> m_MovedBodies;
     std::vector<Rigidbody2D*> m_NestedBodies;  // bodies with a body above them
-    // Scratch lists of the sync, kept for their storage.
+    // Scratch lists of the sync (m_SyncBodies also of the look for kinematic overlaps), kept
+    // for their storage.
     std::vector<Transform*> m_MovedTransforms;
     std::vector<Rigidbody2D*> m_SyncBodies;
     std::vector<Collider2D*> m_SyncColliders;
@@ -134,7 +135,7 @@ private:
     uint64_t m_QueryStamp = 0;  // one per point query, see Collider2D::m_QueryStamp
     uint64_t m_BodyChanges = 0;  // bodies made or removed, for the colliders' cached links
     int m_ContinuousCount = 0;
-    int m_KinematicCount = 0;
+    std::vector<Rigidbody2D*> m_KinematicBodies;  // with a Box2D body of that type, in any order
     bool m_Stepping = false;
 };
 
