@@ -14,9 +14,11 @@
 // physics step and the sixth runs none: the percentiles are of all frames, and the
 // frames that ran a step are also given on their own (their median is the figure's
 // median; the step-less ones are the cheap tail, never the 95th percentile).
-// LH_BENCH_DUMP=PREFIX writes each run's frame times, in order, to PREFIX-LEVEL.txt.
+// LH_BENCH_DUMP=PREFIX writes each run's frame times (processor time, ms), in order, to
+// PREFIX-LEVEL.txt.
 // Figures only: nothing here fails on a slow machine.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,8 +49,15 @@ public:
     void FixedStep(float) override { ++steps; }
 };
 
+// Processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Run {
-    double fps = 0, p50 = 0, p95 = 0, stepP50 = 0, stepP95 = 0;
+    double fps = 0, wallFps = 0, p50 = 0, p95 = 0, stepP50 = 0, stepP95 = 0;
     int stepless = 0, doubled = 0;
 };
 
@@ -68,17 +77,21 @@ bool RunLevel(const std::string& level, const char* argv0, Run& out) {
     all.reserve(kFrames);
     stepped.reserve(kFrames);
     auto begin = std::chrono::steady_clock::now();
+    const double cpuBegin = ThreadSeconds();
+    double frameBegin = cpuBegin;
     for (int i = 0; i < kFrames; ++i) {
         counter.steps = 0;
-        auto frameBegin = std::chrono::steady_clock::now();
         engine.Frame(kFrameTime);
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameBegin).count();
+        const double frameEnd = ThreadSeconds();
+        const double ms = (frameEnd - frameBegin) * 1000.0;
+        frameBegin = frameEnd;
         all.push_back(ms);
         if (counter.steps == 0) ++out.stepless;
         else stepped.push_back(ms);
         if (counter.steps > 1) ++out.doubled;
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double cpuSeconds = frameBegin - cpuBegin;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (const char* dump = std::getenv("LH_BENCH_DUMP")) {
         FILE* f = std::fopen((std::string(dump) + "-" + level + ".txt").c_str(), "w");
         for (double ms : all) std::fprintf(f, "%.5f\n", ms);
@@ -89,7 +102,8 @@ bool RunLevel(const std::string& level, const char* argv0, Run& out) {
     lh::game::App::ResetStatics();
     std::sort(all.begin(), all.end());
     std::sort(stepped.begin(), stepped.end());
-    out.fps = kFrames / seconds;
+    out.fps = kFrames / cpuSeconds;
+    out.wallFps = kFrames / seconds;
     out.p50 = At(all, 0.5);
     out.p95 = At(all, 0.95);
     out.stepP50 = At(stepped, 0.5);
@@ -119,9 +133,9 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "headless levels, finger held, %d frames of 1/60 s (%.0f s of game time) each, medians of %d "
-        "interleaved rounds\n",
+        "interleaved rounds; frames timed in the thread's processor time\n",
         kFrames, kFrames * kFrameTime, rounds);
-    std::printf("  %-14s %10s %9s %9s %8s   %s\n", "level", "frames/s", "p50 ms", "p95 ms", "p95/p50",
+    std::printf("  %-14s %10s %9s %9s %8s %11s   %s\n", "level", "frames/s", "p50 ms", "p95 ms", "p95/p50", "wall fr/s",
                 "frames with a step: p50, p95, p95/p50; frames without one");
     size_t busiest = 0;
     std::vector<double> fps(n), p50(n), p95(n);
@@ -135,9 +149,9 @@ int main(int argc, char** argv) {
         p50[i] = pick(&Run::p50);
         p95[i] = pick(&Run::p95);
         double sp50 = pick(&Run::stepP50), sp95 = pick(&Run::stepP95);
-        std::printf("  %-14s %10.0f %9.4f %9.4f %8.2f   %.4f, %.4f, %.2f; %d (%d with two steps)\n", levels[i].c_str(),
-                    fps[i], p50[i], p95[i], p95[i] / p50[i], sp50, sp95, sp95 / sp50, runs[i].front().stepless,
-                    runs[i].front().doubled);
+        std::printf("  %-14s %10.0f %9.4f %9.4f %8.2f %11.0f   %.4f, %.4f, %.2f; %d (%d with two steps)\n",
+                    levels[i].c_str(), fps[i], p50[i], p95[i], p95[i] / p50[i], pick(&Run::wallFps), sp50, sp95,
+                    sp95 / sp50, runs[i].front().stepless, runs[i].front().doubled);
         if (fps[i] < fps[busiest]) busiest = i;
     }
     rusage usage{};

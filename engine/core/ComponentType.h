@@ -66,6 +66,9 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     bool isBehaviour = false;
     bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false, hasOnGUI = false;
+    // Any of the six contact and trigger hooks: the physics module calls only these types'
+    // behaviours about contacts (renderers, animators and the like have nothing to hear).
+    bool hasContactHooks = false;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -119,6 +122,12 @@ void FillHookFlags(ComponentType& t) {
         t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
         t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
         t.hasOnGUI = !std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>;
+        t.hasContactHooks = !std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Behaviour::*)(Collision2D&)> ||
+            !std::is_same_v<decltype(&T::OnCollisionStay2D), void (Behaviour::*)(Collision2D&)> ||
+            !std::is_same_v<decltype(&T::OnCollisionExit2D), void (Behaviour::*)(Collision2D&)> ||
+            !std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Behaviour::*)(Collider2D*)> ||
+            !std::is_same_v<decltype(&T::OnTriggerStay2D), void (Behaviour::*)(Collider2D*)> ||
+            !std::is_same_v<decltype(&T::OnTriggerExit2D), void (Behaviour::*)(Collider2D*)>;
     }
 }
 }  // namespace lh::detail

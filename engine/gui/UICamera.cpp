@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/HookCall.h"
 #include "core/Log.h"
+#include "core/Prefetch.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
 #include "core/World.h"
@@ -49,14 +53,19 @@ struct DrawKey {
 };
 
 // Hit tests look at every component of every candidate: whether a registered type is a
-// renderer is worked out once per type rather than by a dynamic_cast each time.
+// renderer is worked out once per type rather than by a dynamic_cast each time. A small
+// table keyed by the type's address holds the answers (the types of a scene are few).
 Renderer* AsRenderer(Component* c) {
     const ComponentType* type = c->Type();
     if (!type) return dynamic_cast<Renderer*>(c);
-    static std::unordered_map<const ComponentType*, bool> isRenderer;
-    auto [it, fresh] = isRenderer.try_emplace(type, false);
-    if (fresh) it->second = dynamic_cast<Renderer*>(c) != nullptr;
-    return it->second ? static_cast<Renderer*>(c) : nullptr;
+    struct Slot {
+        const ComponentType* type = nullptr;
+        bool renderer = false;
+    };
+    static Slot slots[64];
+    Slot& slot = slots[(reinterpret_cast<uintptr_t>(type) >> 4) % std::size(slots)];
+    if (slot.type != type) slot = {type, dynamic_cast<Renderer*>(c) != nullptr};
+    return slot.renderer ? static_cast<Renderer*>(c) : nullptr;
 }
 
 void Consider(const SceneObject* o, DrawKey& key) {
@@ -76,12 +85,81 @@ void ConsiderChildren(const SceneObject* o, DrawKey& key) {
     }
 }
 
-DrawKey KeyOf(const SceneObject* o) {
-    DrawKey key;
-    Consider(o, key);
-    if (!key.has) ConsiderChildren(o, key);
-    return key;
-}
+// One point's hit test, fed the colliders under it one at a time.
+class HitSearch {
+public:
+    explicit HitSearch(Vec2 point) : m_Point(point) {}
+
+    // Takes the collider when it beats the best so far. Candidates may come in any order:
+    // the front-most wins, by draw key, then smaller z, then the later-made collider.
+    void Offer(Collider2D* c) {
+        Candidate k;
+        if (!Evaluate(c, k)) return;
+        if (std::isnan(k.z)) m_Unordered = true;
+        if (!m_Best.object || m_Best.key < k.key ||
+            (!(k.key < m_Best.key) && (k.z < m_Best.z || (k.z == m_Best.z && k.id > m_Best.id))))
+            m_Best = k;
+    }
+    // The same for candidates in creation order: a later one with the same key wins unless
+    // it is farther. Unlike Offer it needs no total order on z, so a z that is not a number
+    // gives what drawing in creation order would.
+    void OfferInOrder(Collider2D* c) {
+        Candidate k;
+        if (!Evaluate(c, k)) return;
+        if (!m_Best.object || m_Best.key < k.key || (!(k.key < m_Best.key) && k.z <= m_Best.z)) m_Best = k;
+    }
+    // True when Offer saw a z that orders with nothing: the search must be redone in order.
+    bool unordered() const { return m_Unordered; }
+    SceneObject* best() const { return m_Best.object; }
+    float bestZ() const { return m_Best.z; }
+
+private:
+    struct Candidate {
+        SceneObject* object = nullptr;
+        DrawKey key;
+        float z = 0;
+        uint64_t id = 0;
+    };
+
+    bool Evaluate(Collider2D* c, Candidate& out) {
+        if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) return false;
+        SceneObject* o = c->gameObject();
+        // One walk of the object's own components finds its clipping panels and its
+        // renderers; what lies above it is asked once per parent (siblings share it).
+        DrawKey key;
+        const Transform* t = o->transform();
+        for (auto& comp : o->components()) {
+            Component* x = comp.get();
+            if (x == t || x == c) continue;  // neither is a panel nor a renderer
+            if (UIPanel* p = UIPanel::Cast(x)) {
+                if (p->IsAlive() && p->enabled() && !p->Contains(m_Point)) return false;
+            } else if (Renderer* r = AsRenderer(x)) {
+                if (!r->IsAlive() || !r->enabled()) continue;
+                DrawKey k{true, r->sortingLayerIndex(), r->sortingOrder};
+                if (key < k) key = k;
+            }
+        }
+        if (!VisibleBelow(o->parent())) return false;
+        if (!key.has) ConsiderChildren(o, key);
+        out = {o, key, t->position().z, c->GetInstanceId()};
+        return true;
+    }
+
+    bool VisibleBelow(const SceneObject* parent) {
+        if (!parent) return true;
+        if (parent != m_Parent) {
+            m_Parent = parent;
+            m_ParentVisible = UIPanel::IsVisibleThrough(parent, m_Point);
+        }
+        return m_ParentVisible;
+    }
+
+    Vec2 m_Point;
+    Candidate m_Best;
+    bool m_Unordered = false;
+    const SceneObject* m_Parent = nullptr;
+    bool m_ParentVisible = true;
+};
 
 template <class Fn>
 void Send(SceneObject* target, const char* what, Fn&& fn) {
@@ -155,24 +233,42 @@ SceneObject* UICamera::HitTest(Vec2 screen, Vec3* worldPoint) const {
     if (!cam) return nullptr;
     if (!cam->pixelRect().Contains(screen)) return nullptr;
     Vec2 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
-    SceneObject* best = nullptr;
-    DrawKey bestKey;
-    float bestZ = 0;
-    for (Collider2D* c : Physics2D::OverlapPointAll(p, EffectiveMask())) {
-        if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
-        SceneObject* o = c->gameObject();
-        if (!UIPanel::IsVisibleThrough(o, p)) continue;
-        DrawKey key = KeyOf(o);
-        float z = o->transform()->position().z;
-        // In front: drawn later, then nearer the camera (which looks down +z), then made
-        // later (the candidates come in creation order), as drawing orders them.
-        if (!best || bestKey < key || (!(key < bestKey) && z <= bestZ)) {
-            best = o;
-            bestKey = key;
-            bestZ = z;
+    // In front: drawn later, then nearer the camera (which looks down +z), then made later,
+    // as drawing orders them.
+    HitSearch search(p);
+    uint32_t mask = EffectiveMask();
+    static std::vector<Collider2D*> scratch;  // kept for its storage
+    std::vector<Collider2D*> candidates = std::move(scratch);
+    candidates.clear();
+    Physics2D::ForEachOverlapPoint(p, mask, [&candidates](Collider2D* c) { candidates.push_back(c); });
+    // What each candidate's test reads is fetched from memory a few candidates ahead, in
+    // stages: each stage follows pointers that an earlier one brought in.
+    const size_t n = candidates.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 10 < n) Prefetch(candidates[i + 10]);
+        if (i + 7 < n) {
+            Collider2D* c = candidates[i + 7];
+            Prefetch(c->Life().get());
+            Prefetch(c->gameObject(), sizeof(SceneObject));
         }
+        if (i + 4 < n) {
+            SceneObject* o = candidates[i + 4]->gameObject();
+            Prefetch(o->components().data(), o->components().size() * sizeof(void*));
+            Prefetch(o->transform(), 128);
+        }
+        if (i + 2 < n)
+            for (auto& comp : candidates[i + 2]->gameObject()->components()) Prefetch(comp.get(), 128);
+        if (i + 1 < n)
+            for (auto& comp : candidates[i + 1]->gameObject()->components()) Prefetch(comp->Life().get());
+        search.Offer(candidates[i]);
     }
-    if (best && worldPoint) *worldPoint = {p.x, p.y, bestZ};
+    if (search.unordered()) {
+        search = HitSearch(p);
+        for (Collider2D* c : Physics2D::OverlapPointAll(p, mask)) search.OfferInOrder(c);
+    }
+    scratch = std::move(candidates);
+    SceneObject* best = search.best();
+    if (best && worldPoint) *worldPoint = {p.x, p.y, search.bestZ()};
     return best;
 }
 

@@ -93,6 +93,10 @@ private:
     friend class ContactTracker;
     friend void RegisterPhysicsTypes();
 
+    // The last point query that reported this collider: one hit per collider, found in
+    // constant time however many fixtures it has. First, so that it shares the memory
+    // lines a query reads anyway.
+    uint64_t m_QueryStamp = 0;
     bool m_IsTrigger = false;
     Vec2 m_Offset;
     float m_Friction = 0.4f;
@@ -117,9 +121,6 @@ private:
     uint64_t m_ReceiverStamp = ~0ull;
     uint64_t m_ReceiverEdit = ~0ull;  // SceneObject::EditCount when last checked
     std::vector<Behaviour*> m_Receivers;
-    // The last point query that reported this collider: one hit per collider, found in
-    // constant time however many fixtures it has.
-    uint64_t m_QueryStamp = 0;
     // The body found for it above its object, valid while nothing was edited, no body was
     // made or removed and its chain of parents is the same.
     Rigidbody2D* m_FoundBody = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/ComponentType.h"
 #include "core/HookCall.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -222,8 +223,11 @@ void ContactTracker::CollectReceivers(SceneObject* colliderObject, SceneObject* 
         if (!o) return;
         for (auto& c : o->components()) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
-            // The engine's own physics behaviours have nothing to hear.
-            if (!b || dynamic_cast<Collider2D*>(b) || dynamic_cast<Joint2D*>(b)) continue;
+            if (!b) continue;
+            // Only types that override a contact hook have anything to hear; a behaviour
+            // added from code without a type might, unless it is the engine's own physics.
+            const ComponentType* t = b->Type();
+            if (t ? !t->hasContactHooks : dynamic_cast<Collider2D*>(b) || dynamic_cast<Joint2D*>(b)) continue;
             out.push_back(b);
         }
     };

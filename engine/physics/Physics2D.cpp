@@ -27,6 +27,10 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point, uint32_t layerMa
     return s ? s->OverlapPointAll(point, layerMask) : std::vector<Collider2D*>{};
 }
 
+void Physics2D::VisitOverlapPoint(Vec2 point, uint32_t layerMask, PointVisitor visit, void* context) {
+    if (PhysicsSystem* s = System()) s->VisitOverlapPoint(point, layerMask, visit, context);
+}
+
 Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
     std::vector<Collider2D*> all = OverlapPointAll(point, layerMask);
     return all.empty() ? nullptr : all.front();

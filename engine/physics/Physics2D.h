@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "core/Math.h"
@@ -32,6 +33,17 @@ public:
     // Colliders (triggers included) whose shape contains the point and whose object's
     // layer is in the mask, ordered by creation; edges contain no point.
     static std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = ~0u);
+    // Calls visit(collider) for each collider OverlapPointAll would return, in no set order
+    // and without making a list (for hit tests over many colliders). visit must neither
+    // change the physics world nor query it.
+    template <class Fn>
+    static void ForEachOverlapPoint(Vec2 point, uint32_t layerMask, Fn&& visit) {
+        VisitOverlapPoint(
+            point, layerMask, [](void* fn, Collider2D* c) { (*static_cast<std::remove_reference_t<Fn>*>(fn))(c); },
+            const_cast<void*>(static_cast<const void*>(&visit)));
+    }
+    using PointVisitor = void (*)(void* context, Collider2D* collider);
+    static void VisitOverlapPoint(Vec2 point, uint32_t layerMask, PointVisitor visit, void* context);
     // The first of OverlapPointAll, or null.
     static Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = ~0u);
     // The nearest shape (triggers included) along the ray within distance; a ray starting

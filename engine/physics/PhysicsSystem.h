@@ -47,6 +47,7 @@ public:
     // See Physics2D for the contracts.
     void SyncTransforms();
     std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask);
+    void VisitOverlapPoint(Vec2 point, uint32_t layerMask, Physics2D::PointVisitor visit, void* context);
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
     void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore);
     bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
@@ -133,6 +134,7 @@ private:
     bool m_NestedDirty = true;
     uint64_t m_SeenMoves = ~0ull, m_SeenEdits = ~0ull;  // Transform::AnyChangeCount, SceneObject::EditCount
     uint64_t m_QueryStamp = 0;  // one per point query, see Collider2D::m_QueryStamp
+    std::vector<int32_t> m_QueryProxies;  // the point query's scratch list, kept for its storage
     uint64_t m_BodyChanges = 0;  // bodies made or removed, for the colliders' cached links
     int m_ContinuousCount = 0;
     std::vector<Rigidbody2D*> m_KinematicBodies;  // with a Box2D body of that type, in any order

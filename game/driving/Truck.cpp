@@ -26,6 +26,9 @@ namespace lh::game {
 
 namespace {
 
+// Stopped every frame while driving: made once, not from a literal each time.
+const std::string kSnoring = "snoring_kids_loop";
+
 // Integer draws over both ends of a range: every listed outcome can come up.
 int DrawInclusive(int from, int to) { return Random::Range(from, to + 1); }
 
@@ -101,13 +104,17 @@ void Truck::RecognitionFingerDown() {
 }
 
 void Truck::KeyFingers() {
+    const bool rightDown = Input::GetKeyDown(SDLK_RIGHT), leftDown = Input::GetKeyDown(SDLK_LEFT);
+    const bool rightUp = Input::GetKeyUp(SDLK_RIGHT), leftUp = Input::GetKeyUp(SDLK_LEFT);
+    // Most frames press nothing: the gesture library is looked for only when a key went.
+    if (!rightDown && !leftDown && !rightUp && !leftUp) return;
     // Only while the gesture library sends fingers, as a touch would.
     Gestures* g = Gestures::Get();
     if (!g || !g->isActiveAndEnabled()) return;
-    if (Input::GetKeyDown(SDLK_RIGHT)) OnFingerDown(FingerInput::KeyFinger(true));
-    if (Input::GetKeyDown(SDLK_LEFT)) OnFingerDown(FingerInput::KeyFinger(false));
-    if (Input::GetKeyUp(SDLK_RIGHT)) OnFingerUp(FingerInput::KeyFinger(true));
-    if (Input::GetKeyUp(SDLK_LEFT)) OnFingerUp(FingerInput::KeyFinger(false));
+    if (rightDown) OnFingerDown(FingerInput::KeyFinger(true));
+    if (leftDown) OnFingerDown(FingerInput::KeyFinger(false));
+    if (rightUp) OnFingerUp(FingerInput::KeyFinger(true));
+    if (leftUp) OnFingerUp(FingerInput::KeyFinger(false));
 }
 
 // --- engine sound -------------------------------------------------------------------
@@ -174,7 +181,7 @@ void Truck::DragonNervous() {
 
 Routine Truck::IE_DragonSnoring() {
     if (MgrAudio* sound = App::MgrAudio())
-        if (AudioSource* src = sound->Play("snoring_kids_loop", false, 1, 1)) src->SetTime(2);
+        if (AudioSource* src = sound->Play(kSnoring, false, 1, 1)) src->SetTime(2);
     co_await Seconds(2);
     if (_PlayerState == PlayerState::Idle)
         if (MgrAudio* sound = App::MgrAudio()) sound->Play("a02", false, 1, 1);
@@ -220,8 +227,10 @@ void Truck::Start() {
 }
 
 void Truck::DriveWheels(bool writeVelocity, float drag, float angularDrag, bool followWheel) {
-    for (auto& wheel : _Wheels) {
-        Rigidbody2D* rb = BodyOf(wheel);
+    m_WheelBodies.resize(_Wheels.size());
+    for (size_t i = 0; i < _Wheels.size(); ++i) {
+        Ref<SceneObject>& wheel = _Wheels[i];
+        Rigidbody2D* rb = m_WheelBodies[i].Of(wheel.Get());
         if (!rb) continue;
         rb->SetDrag(drag);
         rb->SetAngularDrag(angularDrag);
@@ -302,7 +311,7 @@ void Truck::MoodStep() {
             break;
         case PlayerState::Driving:
             play("Player_Driving");
-            if (MgrAudio* sound = App::MgrAudio()) sound->Stop("snoring_kids_loop");
+            if (MgrAudio* sound = App::MgrAudio()) sound->Stop(kSnoring);
             break;
     }
 }

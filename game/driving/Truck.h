@@ -14,6 +14,7 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Object.h"
+#include "game/frame/CachedComponent.h"
 
 namespace lh {
 class Animator;
@@ -119,6 +120,7 @@ private:
     void SmokeStep();
     void KeyFingers();
     std::string CurrentDriverState() const;
+    std::vector<CachedComponent<Rigidbody2D>> m_WheelBodies;  // by index of _Wheels, driven every step
 };
 
 }  // namespace lh::game

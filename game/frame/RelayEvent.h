@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <memory>
-#include <vector>
 
 #include "core/Event.h"
 #include "core/Object.h"
@@ -14,6 +14,10 @@ namespace lh::game {
 
 // A relay's callback list. A callback added with its subscriber is skipped once that
 // subscriber has died (its scene ended before the relay's did); the others keep their order.
+// A callback added while the list is being called waits for the next call. Contact relays
+// are raised every physics step, so a call copies nothing: the entries live in a deque,
+// whose elements stay put while callbacks add more, and dead ones are dropped only once
+// the outermost call is over.
 template <class... Args>
 class RelayEvent {
 public:
@@ -28,12 +32,17 @@ public:
     }
     size_t Count() const { return m_Entries.size(); }
     void operator()(Args... args) {
-        auto entries = m_Entries;  // a callback may subscribe more
-        for (auto& e : entries) {
-            if (!e.fn || (e.owned && !(e.life && e.life->alive))) continue;
-            e.fn(args...);
+        const size_t n = m_Entries.size();  // not the ones subscribed meanwhile
+        {
+            Calling calling(m_Depth);
+            for (size_t i = 0; i < n; ++i) {
+                const Entry& e = m_Entries[i];
+                if (!e.fn || (e.owned && !(e.life && e.life->alive))) continue;
+                e.fn(args...);
+            }
         }
-        std::erase_if(m_Entries, [](const Entry& e) { return e.owned && !(e.life && e.life->alive); });
+        if (m_Depth == 0)
+            std::erase_if(m_Entries, [](const Entry& e) { return e.owned && !(e.life && e.life->alive); });
     }
 
 private:
@@ -42,7 +51,13 @@ private:
         bool owned;
         Action<Args...> fn;
     };
-    std::vector<Entry> m_Entries;
+    struct Calling {
+        explicit Calling(int& depth) : depth(depth) { ++depth; }
+        ~Calling() { --depth; }
+        int& depth;
+    };
+    std::deque<Entry> m_Entries;
+    int m_Depth = 0;  // calls under way; a callback may raise the list again
 };
 
 }  // namespace lh::game

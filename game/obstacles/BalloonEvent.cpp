@@ -27,7 +27,7 @@ void BalloonEvent::Start() {
 }
 
 void BalloonEvent::Update() {
-    Renderer* r = GetComponent<Renderer>();
+    Renderer* r = m_Renderer.Of(gameObject());
     if (!r || !r->isVisible()) return;
     if (m_TempTime > m_time) {
         RandomPosition();

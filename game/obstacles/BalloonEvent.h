@@ -6,10 +6,12 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Object.h"
+#include "game/frame/CachedComponent.h"
 
 namespace lh {
 class Animator;
-}
+class Renderer;
+}  // namespace lh
 
 namespace lh::game {
 
@@ -29,6 +31,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    CachedComponent<Renderer> m_Renderer;  // asked every frame
 };
 
 }  // namespace lh::game

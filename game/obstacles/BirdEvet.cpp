@@ -35,7 +35,7 @@ void BirdEvet::Start() {
 
 void BirdEvet::Update() {
     if (m_state != BirdState::Null) return;
-    Renderer* r = GetComponent<Renderer>();
+    Renderer* r = m_Renderer.Of(gameObject());
     if (!r || !r->isVisible()) return;
     if (m_tempTime > n) {
         if (m_animator) m_animator->Play("Bird_Idle", 0);

@@ -28,7 +28,7 @@ void BubbleEvent::Start() {
 }
 
 void BubbleEvent::Update() {
-    Renderer* r = GetComponent<Renderer>();
+    Renderer* r = m_Renderer.Of(gameObject());
     if (!r || !r->isVisible()) return;
     if (m_TempTime > _Time) {
         RandomPosition();

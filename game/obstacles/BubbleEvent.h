@@ -6,10 +6,12 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Object.h"
+#include "game/frame/CachedComponent.h"
 
 namespace lh {
 class Animator;
-}
+class Renderer;
+}  // namespace lh
 
 namespace lh::game {
 
@@ -34,6 +36,7 @@ public:
 
 private:
     void Burst(const char* by);
+    CachedComponent<Renderer> m_Renderer;  // asked every frame
 };
 
 }  // namespace lh::game

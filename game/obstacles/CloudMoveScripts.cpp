@@ -9,7 +9,7 @@ namespace lh::game {
 void CloudMoveScripts::Start() { m_Transform = transform(); }
 
 void CloudMoveScripts::Update() {
-    Renderer* r = GetComponent<Renderer>();
+    Renderer* r = m_Renderer.Of(gameObject());
     if (!r || !r->isVisible()) return;
     Transform* t = transform();
     Vec3 p = t->position();

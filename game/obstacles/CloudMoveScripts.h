@@ -5,6 +5,11 @@
 
 #include "core/Component.h"
 #include "core/Object.h"
+#include "game/frame/CachedComponent.h"
+
+namespace lh {
+class Renderer;
+}
 
 namespace lh::game {
 
@@ -17,6 +22,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    CachedComponent<Renderer> m_Renderer;  // asked every frame
 };
 
 }  // namespace lh::game

@@ -288,26 +288,33 @@ void Water::WaveLaw() {
         m_SpreadLeft.assign(n, 0.0f);
         m_SpreadRight.assign(n, 0.0f);
     }
+    if (from >= to) return;
     float* left = m_SpreadLeft.data();
     float* right = m_SpreadRight.data();
+    // Each pass: every node i of the window pulls on its neighbours, left[i] on i - 1 and
+    // right[i] on i + 1 (the two just outside the window stop instead). A node j inside
+    // takes right[j - 1] first, then left[j + 1], the same sums in the same order as a walk
+    // over i would make, so the loops below have no branches and no carried dependence.
+    const int leftFrom = std::max(from, 1), rightTo = std::min(to, n - 1);
+    const float spread = _Spread;
     for (int pass = 0; pass < kSpreadPasses; ++pass) {
-        for (int i = from; i < to; ++i) {
-            if (i > 0) {
-                left[i] = _Spread * (y[i] - y[i - 1]);
-                if (i == from) v[i - 1] = 0;
-                else v[i - 1] += left[i];
-            }
-            if (i < n - 1) {
-                right[i] = _Spread * (y[i] - y[i + 1]);
-                if (i == to - 1) v[i + 1] = 0;
-                else v[i + 1] += right[i];
-            }
-        }
-        for (int i = from; i < to; ++i) {
-            if (i > 0) y[i - 1] += left[i];
-            if (i < n - 1) y[i + 1] += right[i];
-        }
+        for (int i = leftFrom; i < to; ++i) left[i] = spread * (y[i] - y[i - 1]);
+        for (int i = from; i < rightTo; ++i) right[i] = spread * (y[i] - y[i + 1]);
+        if (from > 0) v[from - 1] = 0;
+        if (to < n) v[to] = 0;
+        Neighbours(v, left, right, from, to);
+        if (from > 0) y[from - 1] += left[from];
+        Neighbours(y, left, right, from, to);
+        if (to < n) y[to] += right[to - 1];
     }
+}
+
+void Water::Neighbours(float* x, const float* left, const float* right, int from, int to) {
+    // Node from has no right[from - 1] in the window, node to - 1 no left[to].
+    if (to - from == 1) return;
+    x[from] += left[from + 1];
+    for (int j = from + 1; j < to - 1; ++j) x[j] = (x[j] + right[j - 1]) + left[j + 1];
+    x[to - 1] += right[to - 2];
 }
 
 void Water::UpdateWater() {

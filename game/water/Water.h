@@ -125,6 +125,8 @@ private:
     void BuildMesh();
     void DropDeadBodies();
     std::vector<float> m_SpreadLeft, m_SpreadRight;  // scratch of WaveLaw's spread passes
+    // x[j] += right[j - 1], then += left[j + 1], for each j of [from, to) that has them.
+    static void Neighbours(float* x, const float* left, const float* right, int from, int to);
 };
 
 }  // namespace lh::game

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Random.h"
 #include "core/Transform.h"
 #include "gui/UIEventListener.h"
 #include "gui/UIPanel.h"
@@ -229,6 +231,95 @@ TEST_F(GuiEventTest, TheFrontMostObjectTakesTheTouchAndClippedPanelsHideWhatThey
     Tap(0, {-90, -90});  // on the button, outside the clip
     EXPECT_EQ(clipped->events.size(), 3u);
     EXPECT_EQ(back->events.size(), 3u);
+}
+
+// Thirty buttons under one point, scattered a little so that the physics query finds them
+// in an order of its own: whatever that order, the one drawn in front wins, then the nearer,
+// then the one made last, and only where every panel above it shows the point.
+TEST_F(GuiEventTest, StackedButtonsGiveTheFrontMostWhateverOrderTheQueryFindsThem) {
+    constexpr int kCount = 30;
+    struct Scene {
+        std::vector<UIWidget*> widgets;
+        std::vector<SceneObject*> objects;
+        SceneObject* shows = nullptr;  // a clipping panel whose clip holds the point
+        SceneObject* hides = nullptr;  // a clipping panel whose clip leaves it out
+        SceneObject* hidesInShows = nullptr;  // one that leaves it out, below `shows`
+        void Depth(int i, int d) { widgets[i]->SetDepth(d); }
+        void Z(int i, float z) {
+            Vec3 p = objects[i]->transform()->localPosition();
+            objects[i]->transform()->SetLocalPosition({p.x, p.y, z});
+        }
+        void Into(int i, SceneObject* parent) { objects[i]->transform()->SetParent(parent->transform()); }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> arrange;
+        int winner;  // -1: nothing is hit
+    };
+    const std::vector<Case> cases = {
+        {"all alike: the last made", [](Scene&) {}, 29},
+        {"the first made nearer", [](Scene& s) { s.Z(0, -1); }, 0},
+        {"two share the nearest z: the later", [](Scene& s) { s.Z(17, -2), s.Z(3, -2), s.Z(25, -1); }, 17},
+        {"a higher depth beats nearer ones", [](Scene& s) { s.Depth(5, 2), s.Z(20, -5), s.Z(5, 4); }, 5},
+        {"equal high depths: the nearer, then the later",
+         [](Scene& s) { s.Depth(2, 3), s.Depth(4, 3), s.Depth(9, 3), s.Z(9, 1); }, 4},
+        {"the front one's collider off",
+         [](Scene& s) { s.objects[29]->GetComponent<BoxCollider2D>()->SetEnabled(false); }, 28},
+        {"the front one's widget off: it draws nothing, so everything else is in front",
+         [](Scene& s) { s.widgets[29]->SetEnabled(false), s.Depth(29, 9); }, 28},
+        {"the front one's object off", [](Scene& s) { s.objects[29]->SetActive(false); }, 28},
+        {"siblings in turn below a panel that shows and one that hides",
+         [](Scene& s) {
+             for (int i = 0; i < kCount; ++i) s.Into(i, i % 2 ? s.hides : s.shows);
+         },
+         28},
+        {"a panel that hides, below one that shows",
+         [](Scene& s) {
+             for (int i = 0; i < kCount; ++i) s.Into(i, i % 3 ? s.hidesInShows : s.shows);
+         },
+         27},
+        {"the front one hidden by its own panel",
+         [](Scene& s) {
+             s.objects[29]->AddComponent<UIPanel>()->SetClipRegion({500, 500}, {10, 10});
+         },
+         28},
+        {"every one hidden",
+         [](Scene& s) {
+             for (int i = 0; i < kCount; ++i) s.Into(i, i % 2 ? s.hides : s.hidesInShows);
+         },
+         -1},
+    };
+    Random::Seed(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        SceneObject* holder = world().CreateObject("Holder", root);
+        auto panel = [&](const char* name, SceneObject* parent, Vec2 clipCentre) {
+            SceneObject* o = world().CreateObject(name, parent);
+            o->AddComponent<UIPanel>()->SetClipRegion(clipCentre, {200, 200});
+            return o;
+        };
+        s.shows = panel("Shows", holder, {0, 0});
+        s.hides = panel("Hides", holder, {300, 0});
+        s.hidesInShows = panel("HidesInShows", s.shows, {0, 300});
+        for (int i = 0; i < kCount; ++i) {
+            EventProbe* b = MakeButton("B" + std::to_string(i),
+                                       {Random::Range(-30.0f, 30.0f), Random::Range(-30.0f, 30.0f)}, {80, 80}, holder);
+            s.objects.push_back(b->gameObject());
+            s.widgets.push_back(b->GetComponent<UIWidget>());
+        }
+        c.arrange(s);
+        RunFrames(1);
+        SceneObject* hit = UICamera::Raycast(Screen({0, 0}));
+        EXPECT_EQ(hit ? hit->name() : "nothing", c.winner < 0 ? "nothing" : "B" + std::to_string(c.winner));
+        // Moved below the panel that hides, the winner gives way to the next in line.
+        if (c.winner >= 0) {
+            s.Into(c.winner, s.hides);
+            SceneObject* next = UICamera::Raycast(Screen({0, 0}));
+            EXPECT_NE(next, s.objects[c.winner]);
+        }
+        world().DestroyImmediate(holder);
+    }
 }
 
 TEST_F(GuiEventTest, TheHighestCameraThatHitsSomethingTakesTheTouch) {

@@ -10,6 +10,7 @@
 #include "physics/Collider2D.h"
 #include "physics/EdgeCollider2D.h"
 #include "physics/Physics2D.h"
+#include "render/SpriteRenderer.h"
 #include "scene/ProjectSettings.h"
 #include "support/PhysicsHelpers.h"
 
@@ -490,6 +491,39 @@ TEST_F(PhysicsTest, EdgeChainsAreSolidOnTheirRightSide) {
         Box(box, {1, 1});
         Step(60);
         EXPECT_EQ(box->transform()->position().y > 0, rightToLeft) << (rightToLeft ? "right to left" : "left to right");
+    }
+}
+
+// Counts trigger callbacks; the counting hooks live in this base class only.
+class TriggerCounter : public Behaviour {
+public:
+    int enters = 0, stays = 0, exits = 0;
+    void OnTriggerEnter2D(Collider2D*) override { ++enters; }
+    void OnTriggerStay2D(Collider2D*) override { ++stays; }
+    void OnTriggerExit2D(Collider2D*) override { ++exits; }
+};
+class InheritedTriggerCounter final : public TriggerCounter {};
+
+// Contact callbacks go only to behaviours whose type has a contact hook of its own or of a
+// base class, or whose type is not known; a renderer beside them changes nothing.
+TEST_F(PhysicsTest, ContactHooksReachInheritedAndTypelessListenersBesideRenderers) {
+    Physics2D::SetGravity({0, 0});
+    SceneObject* zone = Object("Zone", {0, 0});
+    Box(zone, {1, 1}, true);
+    zone->AddComponent<SpriteRenderer>();
+    auto* inherited = zone->AddComponent<InheritedTriggerCounter>();
+    auto* typeless = static_cast<TriggerCounter*>(zone->AddComponent(std::make_unique<TriggerCounter>(), nullptr));
+    SceneObject* mover = Object("Mover", {0, 3});
+    Body(mover)->SetVelocity({0, -5});
+    Box(mover, {0.5f, 0.5f});
+    mover->AddComponent<SpriteRenderer>();
+
+    Step(60);
+
+    for (TriggerCounter* c : {static_cast<TriggerCounter*>(inherited), typeless}) {
+        EXPECT_EQ(c->enters, 1);
+        EXPECT_GE(c->stays, 10);
+        EXPECT_EQ(c->exits, 1);
     }
 }
 

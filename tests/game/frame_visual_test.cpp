@@ -9,6 +9,7 @@
 #include "core/World.h"
 #include "game/frame/App.h"
 #include "game/frame/ApplyCustomShader.h"
+#include "game/frame/CachedComponent.h"
 #include "game/frame/CameraFollow.h"
 #include "game/frame/CloudMove.h"
 #include "game/frame/Collider2DEvent.h"
@@ -26,6 +27,7 @@
 #include "render/Camera.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
+#include "render/Renderer.h"
 #include "render/SpriteRenderer.h"
 #include "scene/Registry.h"
 #include "scene/Template.h"
@@ -58,6 +60,70 @@ TEST_F(RelayTest, OneRelayPerObjectCallsSubscribersInOrderAndSkipsTheDead) {
     a->OnTriggerEnter2D(nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"second:轮胎_R", "unowned"})) << "a dead subscriber is skipped";
     EXPECT_EQ(Collider2DEvent::Get(nullptr), nullptr);
+}
+
+TEST_F(RelayTest, CallbacksThatSubscribeKillOrRaiseAgainDuringACall) {
+    RelayEvent<int> relay;
+    SceneObject* doomed = world().CreateObject("Doomed");
+    std::vector<std::string> calls;
+    bool nested = false;
+    relay.Add([&](int v) {
+        calls.push_back("first:" + std::to_string(v));
+        // Enough new entries to grow the list's storage while this callback runs.
+        if (v == 1)
+            for (int k = 0; k < 100; ++k)
+                relay.Add([&, k](int w) { calls.push_back("late" + std::to_string(k) + ":" + std::to_string(w)); });
+    });
+    relay.Add([&](int v) {
+        calls.push_back("killer:" + std::to_string(v));
+        if (v == 1) world().DestroyImmediate(doomed);
+        if (v == 2 && !nested) {
+            nested = true;
+            relay(3);  // raised again from inside a call
+        }
+    });
+    relay.Add(doomed->transform(), [&](int v) { calls.push_back("doomed:" + std::to_string(v)); });
+    relay(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:1", "killer:1"}))
+        << "added ones wait for the next call; one killed meanwhile is skipped";
+    EXPECT_EQ(relay.Count(), 102u) << "the dead subscriber is dropped after the call";
+    calls.clear();
+    relay(2);
+    ASSERT_EQ(calls.size(), 2u + 102u + 100u);
+    EXPECT_EQ(calls[0], "first:2");
+    EXPECT_EQ(calls[1], "killer:2");
+    EXPECT_EQ(calls[2], "first:3") << "the inner call runs the whole list before the outer one goes on";
+    EXPECT_EQ(calls[3], "killer:3");
+    EXPECT_EQ(calls[4], "late0:3");
+    EXPECT_EQ(calls[103], "late99:3");
+    EXPECT_EQ(calls[104], "late0:2");
+    EXPECT_EQ(calls.back(), "late99:2");
+}
+
+TEST_F(RelayTest, CachedComponentAnswersAsGetComponentDoesAfterRemovalsAndAdditions) {
+    SceneObject* a = world().CreateObject("A");
+    SceneObject* b = world().CreateObject("B");
+    CachedComponent<Renderer> cache;
+    auto same = [&](SceneObject* o, const char* when) {
+        Renderer* want = o->GetComponent<Renderer>();
+        EXPECT_EQ(cache.Of(o), want) << when;
+        EXPECT_EQ(cache.Of(o), want) << when << ", asked again";
+    };
+    same(a, "none yet");
+    auto* first = a->AddComponent<SpriteRenderer>();
+    same(a, "one added after a miss");
+    a->AddComponent<MeshRenderer>();
+    same(a, "a second one leaves the first in place");
+    world().Destroy(first);
+    same(a, "destroyed, not yet gone at the end of the frame");
+    world().DestroyImmediate(first);
+    same(a, "the first gone");
+    same(b, "another object");
+    b->AddComponent<SpriteRenderer>();
+    same(b, "added to the other object");
+    same(a, "back to the first object");
+    world().DestroyImmediate(a);
+    EXPECT_EQ(cache.Of(nullptr), nullptr);
 }
 
 TEST_F(RelayTest, VisibilityRelayForwardsBothNotifications) {

@@ -301,6 +301,72 @@ TEST_F(WaterTest, SpreadPassesZeroTheSpeedsJustOutsideTheRangeAndShareHeightsWit
     }
 }
 
+// The wave law as a plain walk over the window, one node at a time: the step must give
+// the very same floats, bit for bit, as the physics it feeds has to replay exactly.
+void PlainWaveLaw(std::vector<float>& y, std::vector<float>& v, std::vector<float>& a, const std::vector<float>& top,
+                  const std::vector<float>& idle, float tension, float damping, float spread, int from, int to) {
+    const int n = static_cast<int>(y.size());
+    for (int i = from; i < to; ++i) {
+        a[i] = -(tension * (y[i] - top[i]) + damping * v[i] + idle[i]);
+        y[i] += v[i];
+        v[i] += a[i];
+    }
+    std::vector<float> left(n), right(n);
+    for (int pass = 0; pass < 8; ++pass) {
+        for (int i = from; i < to; ++i) {
+            if (i > 0) {
+                left[i] = spread * (y[i] - y[i - 1]);
+                if (i == from) v[i - 1] = 0;
+                else v[i - 1] += left[i];
+            }
+            if (i < n - 1) {
+                right[i] = spread * (y[i] - y[i + 1]);
+                if (i == to - 1) v[i + 1] = 0;
+                else v[i + 1] += right[i];
+            }
+        }
+        for (int i = from; i < to; ++i) {
+            if (i > 0) y[i - 1] += left[i];
+            if (i < n - 1) y[i + 1] += right[i];
+        }
+    }
+}
+
+TEST_F(WaterTest, WaveLawGivesThePlainWalksFloatsForEveryWindow) {
+    Water* w = MakeWater(12, {12, 2}, [](Water& x) {
+        x._Tension = 0.037f;
+        x._Damping = 0.061f;
+        x._Spread = 0.113f;
+    });
+    RunFrames(1);
+    const int n = w->NodeCount();
+    ASSERT_EQ(n, 13);
+    struct Window {
+        int from, to;
+    };
+    // The whole water, windows at either end and inside, one node, two nodes, none.
+    const Window windows[] = {{0, 13}, {0, 5}, {8, 13}, {3, 9},   {0, 1}, {12, 13},
+                              {6, 7},  {6, 8}, {0, 2},  {11, 13}, {5, 5}};
+    for (const Window& win : windows) {
+        for (int i = 0; i < n; ++i) {
+            w->_NodeYs[i] = 1 + 0.3f * std::sin(1.7f * static_cast<float>(i + win.from));
+            w->_Velocities[i] = 0.05f * std::cos(2.3f * static_cast<float>(i * 3 + win.to));
+        }
+        w->m_IdleForces.assign(n, 0.0f);
+        w->m_IdleForces[4] = 0.02f;
+        std::vector<float> y = w->_NodeYs, v = w->_Velocities, a = w->_Accelerations;
+        PlainWaveLaw(y, v, a, w->_Tops, w->m_IdleForces, w->_Tension, w->_Damping, w->_Spread, win.from, win.to);
+        w->m_NodeFrom = win.from;
+        w->m_NodeTo = win.to;
+        w->WaveLaw();
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(w->_NodeYs[i], y[i]) << "height of node " << i << " in [" << win.from << ", " << win.to << ")";
+            EXPECT_EQ(w->_Velocities[i], v[i]) << "speed of node " << i << " in [" << win.from << ", " << win.to << ")";
+            EXPECT_EQ(w->_Accelerations[i], a[i]) << "acceleration of node " << i;
+        }
+    }
+}
+
 TEST_F(WaterTest, TheEdgeResetShowsOnTheMeshOneStepLate) {
     Water* w = MakeWater(20, {20, 2});
     RunFrames(1);
