@@ -6,7 +6,8 @@
 // through them, so a fifth to a third of the boxes are awake at a time) and 30 circle
 // triggers counting enters.
 //
-// A round makes both worlds and steps them in turns of 50 steps, the side that goes first
+// A round makes both worlds (which one first alternates by round, as the first one made takes
+// the memory the last round left free) and steps them in turns of 50 steps, the side that goes first
 // alternating, each turn timed on its own in processor time of the thread: a load on the
 // machine coming and going weighs on both sides alike, at every stage of the drive, and time
 // the thread spends descheduled counts for neither. Prints milliseconds per step of both
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/EngineTypes.h"
@@ -268,10 +270,17 @@ double ThreadMs() {
 // Both worlds are made first, then stepped in turns of kBlock steps (who goes first
 // alternates), each turn timed on its own: both sides meet the same load on the machine
 // at every stage of the drive, from the settling towers to the quiet end.
-Round RunRound(int boxCount) {
+// Which world is made first alternates by round too: the first one made takes the memory
+// the last round's worlds left free, the second what is left.
+Round RunRound(int boxCount, bool rawFirst) {
     constexpr int kBlock = 50;
-    RawHills raw(boxCount);
-    EngineHills ours(boxCount);
+    std::optional<RawHills> rawWorld;
+    std::optional<EngineHills> oursWorld;
+    if (rawFirst) rawWorld.emplace(boxCount);
+    oursWorld.emplace(boxCount);
+    if (!rawFirst) rawWorld.emplace(boxCount);
+    RawHills& raw = *rawWorld;
+    EngineHills& ours = *oursWorld;
     double rawTime = 0, oursTime = 0;
     for (int done = 0, turn = 0; done < kSteps; done += kBlock, ++turn) {
         int n = std::min(kBlock, kSteps - done);
@@ -296,10 +305,11 @@ int main(int argc, char** argv) {
 #ifndef NDEBUG
     std::printf("note: an unoptimised build; the timings below do not mean much (use the release preset)\n");
 #endif
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 6;
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
+        size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     };
     std::printf(
         "hills: %d steps of %.2f s, %d ground points, %d triggers, medians of %d rounds (both worlds in turns)\n",
@@ -315,7 +325,7 @@ int main(int argc, char** argv) {
         Round first{};
         bool agree = true;
         for (int r = 0; r < kRounds; ++r) {
-            Round round = RunRound(boxes);
+            Round round = RunRound(boxes, r % 2 == 0);
             if (r == 0) first = round;
             agree =
                 agree && round.samePose && round.rawEnters == first.rawEnters && round.oursEnters == first.oursEnters;
