@@ -1,6 +1,9 @@
 #include "app/Engine.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +60,12 @@ bool Engine::MountContent(const char* argv0) {
 }
 
 bool Engine::Init(const RunOptions& options, const char* argv0) {
+#if defined(__GLIBC__)
+    // One heap for every thread: what the decoding workers free (pages, clips) is then there
+    // for the main thread's next pictures, instead of held in the workers' own heaps, which
+    // raised the peak resident memory by several megabytes on some runs.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     m_Options = options;
     RunOptions::Current() = options;
     if (!m_Options.report.empty()) {

@@ -70,6 +70,65 @@ bool CheckOggComplete(const uint8_t* b, size_t size, std::string& error) {
     return true;
 }
 
+// What an Ogg Vorbis file's pages tell without the decoder: its channels and rate from
+// the identification header and its length from the end page's granule position. Setting
+// up the decoder (its codebooks) costs milliseconds, so a clip that may never be decoded
+// (a headless run, or one not played yet) opens without it. False for anything else (more
+// than one logical stream, another codec, no end position, audio that does not seem to
+// start at sample 0); those open through libsndfile as before.
+struct OggVorbisHeader {
+    int channels = 0, rate = 0;
+    int64_t frames = 0;
+};
+
+bool ReadOggVorbisHeader(const uint8_t* b, size_t size, OggVorbisHeader& out) {
+    auto le64 = [](const uint8_t* q) {
+        uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = (v << 8) | q[i];
+        return static_cast<int64_t>(v);
+    };
+    size_t p = 0;
+    uint32_t serial = 0;
+    int64_t last = -1;
+    int largeBlock = 0;
+    bool sawAudio = false;
+    for (int page = 0; p + 27 <= size; ++page) {
+        const uint8_t* h = b + p;
+        const size_t segments = h[26];
+        if (p + 27 + segments > size) return false;
+        size_t body = 0, packets = 0;
+        for (size_t i = 0; i < segments; ++i) {
+            body += h[27 + i];
+            packets += h[27 + i] < 255;
+        }
+        const uint8_t* data = h + 27 + segments;
+        if (p + 27 + segments + body > size) return false;
+        if (page == 0) {
+            // The identification packet, on the first page of its own: 30 bytes.
+            if (!(h[5] & 0x02) || body < 30 || data[0] != 1 || std::memcmp(data + 1, "vorbis", 6) != 0) return false;
+            if (ReadLe32(data + 7) != 0) return false;  // the Vorbis version
+            out.channels = data[11];
+            out.rate = static_cast<int>(std::min<uint32_t>(ReadLe32(data + 12), 0x7FFFFFFF));
+            largeBlock = 1 << std::min(data[28] >> 4, 13);
+            serial = ReadLe32(h + 14);
+        } else if (ReadLe32(h + 14) != serial) {
+            return false;
+        }
+        const int64_t granule = le64(h + 6);
+        if (granule > 0 && !sawAudio) {
+            // The first page of audio (header pages end at 0): a stream cut from a longer
+            // one ends its first page far beyond what its packets can hold.
+            sawAudio = true;
+            if (granule > static_cast<int64_t>(packets) * largeBlock / 2) return false;
+        }
+        if (granule != -1) last = granule;
+        p += 27 + segments + body;
+    }
+    if (!sawAudio || last <= 0) return false;
+    out.frames = last;
+    return true;
+}
+
 // The checks every file passes before it is opened: empty, or a WAV or Ogg container
 // that is cut off.
 bool CheckComplete(const uint8_t* bytes, size_t size, std::string& why) {
@@ -140,6 +199,20 @@ std::shared_ptr<AudioClip> AudioClip::Open(std::shared_ptr<const std::vector<uin
     if (!bytes) return fail("empty file");
     std::string why;
     if (!CheckComplete(bytes->data(), bytes->size(), why)) return fail(why);
+    auto encoded = [&](int channels, int rate, int64_t frames) {
+        std::shared_ptr<AudioClip> clip(new AudioClip());
+        clip->m_Name = std::move(name);
+        clip->m_Channels = channels;
+        clip->m_SampleRate = rate;
+        clip->m_Frames = frames;
+        clip->m_Streamed = clip->length() >= kStreamSeconds;
+        clip->m_Encoded = std::move(bytes);
+        return clip;
+    };
+    if (OggVorbisHeader ogg; ReadOggVorbisHeader(bytes->data(), bytes->size(), ogg)) {
+        if (!audio_detail::CheckFormat(ogg.channels, ogg.rate, ogg.frames, why)) return fail(why);
+        return encoded(ogg.channels, ogg.rate, ogg.frames);
+    }
     audio_detail::SoundReader reader(bytes->data(), bytes->size());
     if (!reader.Open(why)) return fail(why);
     if (reader.info.frames <= 0) {
@@ -149,14 +222,7 @@ std::shared_ptr<AudioClip> AudioClip::Open(std::shared_ptr<const std::vector<uin
         g_DecodeCount.fetch_add(1, std::memory_order_relaxed);
         return FromSamples(std::move(samples), reader.info.channels, reader.info.samplerate, std::move(name), error);
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->m_Name = std::move(name);
-    clip->m_Channels = reader.info.channels;
-    clip->m_SampleRate = reader.info.samplerate;
-    clip->m_Frames = reader.info.frames;
-    clip->m_Streamed = clip->length() >= kStreamSeconds;
-    clip->m_Encoded = std::move(bytes);
-    return clip;
+    return encoded(reader.info.channels, reader.info.samplerate, reader.info.frames);
 }
 
 void AudioClip::DecodeLocked() const {

@@ -45,6 +45,23 @@ inline sf_count_t MemRead(void* dst, sf_count_t count, void* user) {
 inline sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
 inline sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
 
+// The formats the mixer takes; false with why set.
+inline bool CheckFormat(int channels, int rate, int64_t frames, std::string& why) {
+    if (channels < 1 || channels > AudioClip::kMaxChannels) {
+        why = "unsupported channel count " + std::to_string(channels);
+        return false;
+    }
+    if (rate < 1000 || rate > 384000) {
+        why = "unsupported sample rate " + std::to_string(rate);
+        return false;
+    }
+    if (frames < 0 || static_cast<double>(frames) > AudioClip::kMaxSeconds * rate) {
+        why = "implausible length of " + std::to_string(frames) + " frames";
+        return false;
+    }
+    return true;
+}
+
 // An open libsndfile reader over bytes in memory.
 struct SoundReader {
     MemoryFile file;
@@ -65,18 +82,7 @@ struct SoundReader {
             why = std::string("not a readable sound file: ") + sf_strerror(nullptr);
             return false;
         }
-        if (info.channels < 1 || info.channels > AudioClip::kMaxChannels) {
-            why = "unsupported channel count " + std::to_string(info.channels);
-            return false;
-        }
-        if (info.samplerate < 1000 || info.samplerate > 384000) {
-            why = "unsupported sample rate " + std::to_string(info.samplerate);
-            return false;
-        }
-        if (info.frames < 0 || static_cast<double>(info.frames) > AudioClip::kMaxSeconds * info.samplerate) {
-            why = "implausible length of " + std::to_string(info.frames) + " frames";
-            return false;
-        }
+        if (!CheckFormat(info.channels, info.samplerate, info.frames, why)) return false;
         sf_command(sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
         return true;
     }

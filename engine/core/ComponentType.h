@@ -3,6 +3,7 @@
 // content can name. The scene module's Registry fills in names, fields and methods.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,14 +62,26 @@ struct MethodInfo {
     std::function<void(Component& c, const std::string& text)> call;
 };
 
+// Bits of ComponentType::contactHooks.
+enum ContactHook : uint8_t {
+    kCollisionEnterHook = 1 << 0,
+    kCollisionStayHook = 1 << 1,
+    kCollisionExitHook = 1 << 2,
+    kTriggerEnterHook = 1 << 3,
+    kTriggerStayHook = 1 << 4,
+    kTriggerExitHook = 1 << 5,
+    kAllContactHooks = (1 << 6) - 1,
+};
+
 struct ComponentType {
     std::string name;  // registered name; empty for types only added from code
     std::function<std::unique_ptr<Component>()> create;
     bool isBehaviour = false;
     bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false, hasOnGUI = false;
-    // Any of the six contact and trigger hooks: the physics module calls only these types'
-    // behaviours about contacts (renderers, animators and the like have nothing to hear).
-    bool hasContactHooks = false;
+    // Which of the six contact and trigger hooks it overrides (ContactHook bits): the
+    // physics module calls a type's behaviours only about what they hear (renderers,
+    // animators and the like hear nothing).
+    uint8_t contactHooks = 0;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -122,12 +135,15 @@ void FillHookFlags(ComponentType& t) {
         t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
         t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
         t.hasOnGUI = !std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>;
-        t.hasContactHooks = !std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Behaviour::*)(Collision2D&)> ||
-            !std::is_same_v<decltype(&T::OnCollisionStay2D), void (Behaviour::*)(Collision2D&)> ||
-            !std::is_same_v<decltype(&T::OnCollisionExit2D), void (Behaviour::*)(Collision2D&)> ||
-            !std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Behaviour::*)(Collider2D*)> ||
-            !std::is_same_v<decltype(&T::OnTriggerStay2D), void (Behaviour::*)(Collider2D*)> ||
-            !std::is_same_v<decltype(&T::OnTriggerExit2D), void (Behaviour::*)(Collider2D*)>;
+        using CollisionHook = void (Behaviour::*)(Collision2D&);
+        using TriggerHook = void (Behaviour::*)(Collider2D*);
+        auto bit = [](bool overridden, ContactHook hook) { return overridden ? uint8_t{hook} : uint8_t{0}; };
+        t.contactHooks = bit(!std::is_same_v<decltype(&T::OnCollisionEnter2D), CollisionHook>, kCollisionEnterHook) |
+            bit(!std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook>, kCollisionStayHook) |
+            bit(!std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook>, kCollisionExitHook) |
+            bit(!std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerHook>, kTriggerEnterHook) |
+            bit(!std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerHook>, kTriggerStayHook) |
+            bit(!std::is_same_v<decltype(&T::OnTriggerExit2D), TriggerHook>, kTriggerExitHook);
     }
 }
 }  // namespace lh::detail

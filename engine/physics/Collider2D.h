@@ -121,6 +121,7 @@ private:
     uint64_t m_ReceiverStamp = ~0ull;
     uint64_t m_ReceiverEdit = ~0ull;  // SceneObject::EditCount when last checked
     std::vector<Behaviour*> m_Receivers;
+    uint8_t m_ReceiverHooks = 0;  // the contact hooks any of them overrides (ContactHook bits)
     // The body found for it above its object, valid while nothing was edited, no body was
     // made or removed and its chain of parents is the same.
     Rigidbody2D* m_FoundBody = nullptr;

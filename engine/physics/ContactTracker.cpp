@@ -217,9 +217,10 @@ void ContactTracker::TrackKinematicOverlaps(const std::vector<Rigidbody2D*>& bod
 // --- delivery ------------------------------------------------------------------------
 
 void ContactTracker::CollectReceivers(SceneObject* colliderObject, SceneObject* bodyObject,
-                                      std::vector<Behaviour*>& out) {
+                                      std::vector<Behaviour*>& out, uint8_t* hooks) {
     out.clear();
-    auto collect = [&out](SceneObject* o) {
+    uint8_t heard = 0;
+    auto collect = [&out, &heard](SceneObject* o) {
         if (!o) return;
         for (auto& c : o->components()) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
@@ -227,12 +228,14 @@ void ContactTracker::CollectReceivers(SceneObject* colliderObject, SceneObject* 
             // Only types that override a contact hook have anything to hear; a behaviour
             // added from code without a type might, unless it is the engine's own physics.
             const ComponentType* t = b->Type();
-            if (t ? !t->hasContactHooks : dynamic_cast<Collider2D*>(b) || dynamic_cast<Joint2D*>(b)) continue;
+            if (t ? t->contactHooks == 0 : dynamic_cast<Collider2D*>(b) || dynamic_cast<Joint2D*>(b)) continue;
+            heard |= t ? t->contactHooks : kAllContactHooks;
             out.push_back(b);
         }
     };
     collect(colliderObject);
     if (bodyObject != colliderObject) collect(bodyObject);
+    if (hooks) *hooks = heard;
 }
 
 const std::vector<Behaviour*>& ContactTracker::ReceiversOf(Collider2D* c) {
@@ -246,10 +249,15 @@ const std::vector<Behaviour*>& ContactTracker::ReceiversOf(Collider2D* c) {
     uint64_t stamp = StampOf(o) ^ reinterpret_cast<uintptr_t>(bodyObject);
     if (bodyObject && bodyObject != o) stamp ^= StampOf(bodyObject) * 0xC2B2AE3D27D4EB4Full;
     if (stamp != c->m_ReceiverStamp) {
-        CollectReceivers(o, bodyObject, c->m_Receivers);
+        CollectReceivers(o, bodyObject, c->m_Receivers, &c->m_ReceiverHooks);
         c->m_ReceiverStamp = stamp;
     }
     return c->m_Receivers;
+}
+
+uint8_t ContactTracker::HooksOf(Collider2D* c) {
+    ReceiversOf(c);
+    return c->m_ReceiverHooks;
 }
 
 void ContactTracker::DeliverSide(Collider2D* self, Collider2D* other, Phase phase, bool trigger,
@@ -268,10 +276,21 @@ void ContactTracker::DeliverSide(Collider2D* self, Collider2D* other, Phase phas
         std::copy(receivers.begin(), receivers.end(), local);
     }
     auto live = [](Behaviour* b) { return b->IsAlive() && b->gameObject() && b->gameObject()->activeInHierarchy(); };
+    // Receivers whose type does not override this phase's hook are not called.
+    const uint8_t hook = trigger ? (phase == Phase::Enter      ? kTriggerEnterHook
+                                        : phase == Phase::Stay ? kTriggerStayHook
+                                                               : kTriggerExitHook)
+                                 : (phase == Phase::Enter      ? kCollisionEnterHook
+                                        : phase == Phase::Stay ? kCollisionStayHook
+                                                               : kCollisionExitHook);
+    auto hears = [hook](Behaviour* b) {
+        const ComponentType* t = b->Type();
+        return !t || (t->contactHooks & hook);
+    };
     if (trigger) {
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = list[i];
-            if (!live(b)) continue;
+            if (!hears(b) || !live(b)) continue;
             switch (phase) {
                 case Phase::Enter: CallHook("OnTriggerEnter2D", b, [&] { b->OnTriggerEnter2D(other); }); break;
                 case Phase::Stay: CallHook("OnTriggerStay2D", b, [&] { b->OnTriggerStay2D(other); }); break;
@@ -300,7 +319,7 @@ void ContactTracker::DeliverSide(Collider2D* self, Collider2D* other, Phase phas
     }
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (!live(b)) continue;
+        if (!hears(b) || !live(b)) continue;
         switch (phase) {
             case Phase::Enter: CallHook("OnCollisionEnter2D", b, [&] { b->OnCollisionEnter2D(collision); }); break;
             case Phase::Stay: CallHook("OnCollisionStay2D", b, [&] { b->OnCollisionStay2D(collision); }); break;
@@ -359,13 +378,18 @@ void ContactTracker::Visit(Pair* p, uint64_t edits) {
         if (!p->announced) return;
     }
     // Most resting pairs have nobody listening on either side; they only keep state.
-    if (p->quietEdit == edits || (ReceiversOf(p->a).empty() && ReceiversOf(p->b).empty())) {
+    const uint8_t hooks = p->quietEdit == edits ? 0 : HooksOf(p->a) | HooksOf(p->b);
+    if (hooks == 0) {
         p->quietEdit = edits;
         p->announced = present;
         return;
     }
-    m_Events.push_back({!present ? Phase::Exit : p->announced ? Phase::Stay : Phase::Enter, p});
-    if (present) m_Loud.push_back(p);
+    // A stay changes nothing: one that nobody hears is not sent, and a pair whose stays
+    // nobody hears is visited again only when it changes (it ends, at the latest).
+    const Phase phase = !present ? Phase::Exit : p->announced ? Phase::Stay : Phase::Enter;
+    const bool staysHeard = hooks & (p->trigger ? kTriggerStayHook : kCollisionStayHook);
+    if (phase != Phase::Stay || staysHeard) m_Events.push_back({phase, p});
+    if (present && staysHeard) m_Loud.push_back(p);
 }
 
 void ContactTracker::DeliverStep() {

@@ -112,7 +112,12 @@ private:
     void DeliverSide(Collider2D* self, Collider2D* other, Phase phase, bool trigger,
                      const std::vector<Behaviour*>& receivers, const Pair* pair, Vec2 relativeVelocity);
     const std::vector<Behaviour*>& ReceiversOf(Collider2D* c);
-    static void CollectReceivers(SceneObject* colliderObject, SceneObject* bodyObject, std::vector<Behaviour*>& out);
+    // The contact hooks that the receivers of c override (ContactHook bits).
+    uint8_t HooksOf(Collider2D* c);
+    // Fills out with the behaviours that hear contacts; hooks (if given) gets the hooks they
+    // override.
+    static void CollectReceivers(SceneObject* colliderObject, SceneObject* bodyObject, std::vector<Behaviour*>& out,
+                                 uint8_t* hooks = nullptr);
 
     b2World& m_World;
     // Pairs live in blocks of their own, apart from Box2D's contacts (which the step walks

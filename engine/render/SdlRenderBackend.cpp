@@ -205,8 +205,27 @@ void SdlRenderBackend::EndRead(SDL_Texture* locked) {
 void SdlRenderBackend::ClearIfPending() {
     if (!m_ClearPending) return;
     m_ClearPending = false;
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(m_Renderer, m_ClearColor.r, m_ClearColor.g, m_ClearColor.b, 255);
+    ++m_Counts.clears;
     SDL_RenderClear(m_Renderer);
+}
+
+bool SdlRenderBackend::CoversFrame(const Texture* texture, const RenderVertex* vertices, const int* indices,
+                                   int indexCount) {
+    AxisRect r;
+    if (!texture || !vertices || indexCount < 6 || !MatchAxisRect(vertices, indices, r) || r.color.a != 255)
+        return false;
+    if (m_Clip.x > 0 || m_Clip.y > 0 || m_Clip.x + m_Clip.w < m_Width || m_Clip.y + m_Clip.h < m_Height) return false;
+    if (PixelEdge(r.left) > 0 || PixelEdge(r.top) > 0 || PixelEdge(r.right) < m_Width || PixelEdge(r.bottom) < m_Height)
+        return false;
+    int sLeft, sRight, sTop, sBottom;
+    const int tw = texture->width(), th = texture->height();
+    if (!TexelEdge(r.uLeft, tw, sLeft) || !TexelEdge(r.uRight, tw, sRight) || !TexelEdge(r.vTop, th, sTop) ||
+        !TexelEdge(r.vBottom, th, sBottom) || sLeft == sRight || sTop == sBottom || !Native(texture))
+        return false;
+    const SDL_Rect whole{std::min(sLeft, sRight), std::min(sTop, sBottom), std::abs(sRight - sLeft),
+                         std::abs(sBottom - sTop)};
+    return Opaque(*texture, whole);
 }
 
 void SdlRenderBackend::BeginFrame(int width, int height) {
@@ -217,6 +236,19 @@ void SdlRenderBackend::BeginFrame(int width, int height) {
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     m_ClearPending = true;
+    m_ClearColor = {0, 0, 0, 255};
+    m_Surface = nullptr;
+    m_FrameFormat = 0;
+    if (m_Software) {
+        SDL_Surface* surface = m_TargetSurface;
+        SDL_Window* window = surface ? nullptr : SDL_RenderGetWindow(m_Renderer);
+        // The window's surface is the one its software renderer draws into.
+        if (window) surface = SDL_GetWindowSurface(window);
+        if (surface && surface->w == width && surface->h == height && SDL_GetRenderTarget(m_Renderer) == nullptr) {
+            m_FrameFormat = surface->format->format;
+            if (m_SoftTriangles) m_Surface = surface;
+        }
+    }
 }
 
 void SdlRenderBackend::BeginCamera(const PixelRect& viewport, CameraClearFlags clear, Color background) {
@@ -224,12 +256,9 @@ void SdlRenderBackend::BeginCamera(const PixelRect& viewport, CameraClearFlags c
     bool covers = r.x <= 0 && r.y <= 0 && r.x + r.w >= m_Width && r.y + r.h >= m_Height;
     bool merged = clear == CameraClearFlags::SolidColor && covers && m_ClearPending;
     if (merged) {
-        // One pass over the target instead of black and then the background.
-        m_ClearPending = false;
-        SDL_RenderSetClipRect(m_Renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(m_Renderer, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
-        SDL_RenderClear(m_Renderer);
+        // One pass over the target instead of black and then the background, made when
+        // the first thing is drawn, and not at all when that covers the whole target.
+        m_ClearColor = {ToByte(background.r), ToByte(background.g), ToByte(background.b), 255};
     } else if (clear == CameraClearFlags::SolidColor) {
         ClearIfPending();
     }
@@ -251,6 +280,89 @@ void SdlRenderBackend::DrawGeometry(SDL_Texture* native, const int* indices, int
     if (SDL_RenderGeometry(m_Renderer, native, m_Scratch.data(), static_cast<int>(m_Scratch.size()), indices,
                            indexCount) != 0)
         ReportOnce("SDL_RenderGeometry");
+}
+
+namespace {
+// Whether SDL's software renderer takes the triangle pair p, k for a rectangle and copies it
+// (two triangles sharing two corners, at right angles along the axes, of one colour).
+bool SdlTakesForRectangle(const SDL_Vertex* v, const int p[3], const int k[3]) {
+    int shared = 0;
+    for (int j = 0; j < 3; ++j) shared += (p[j] == k[0] || p[j] == k[1] || p[j] == k[2]) ? 1 : 0;
+    if (shared != 2) return false;
+    auto x = [&](int i) { return v[i].position.x; };
+    auto y = [&](int i) { return v[i].position.y; };
+    const int k0 = k[0], k1 = k[1], k2 = k[2];
+    int A, B;  // top left, bottom right
+    if (x(k0) <= x(k1) && y(k0) <= y(k1)) A = x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2;
+    else A = x(k1) <= x(k2) && y(k1) <= y(k2) ? k1 : k2;
+    if (x(k0) >= x(k1) && y(k0) >= y(k1)) B = x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2;
+    else B = x(k1) >= x(k2) && y(k1) >= y(k2) ? k1 : k2;
+    const int C = (k0 != A && k0 != B) ? k0 : (k1 != A && k1 != B) ? k1 : k2;
+    const int C2 = (p[0] != A && p[0] != B) ? p[0] : (p[1] != A && p[1] != B) ? p[1] : p[2];
+    auto right = [&](int c) { return (x(A) == x(c) && y(B) == y(c)) || (y(A) == y(c) && x(B) == x(c)); };
+    if (!right(C) || !right(C2)) return false;
+    return SameColor(v[A].color, v[B].color) && SameColor(v[A].color, v[C].color) && SameColor(v[A].color, v[C2].color);
+}
+}  // namespace
+
+bool SdlRenderBackend::DrawSoft(const Texture& texture, const int* indices, int indexCount) {
+    const int tw = texture.width(), th = texture.height();
+    // SDL refuses the whole call over a texture coordinate outside [0, 1]: so it stays.
+    for (const SDL_Vertex& v : m_Scratch)
+        if (v.tex_coord.x < 0 || v.tex_coord.y < 0 || v.tex_coord.x > 1 || v.tex_coord.y > 1) return false;
+    SDL_Texture* locked = nullptr;
+    SDL_Surface* src = ReadPixels(texture, locked);
+    if (!src || src->w != tw || src->h != th || !SoftTrianglesFit(src, m_Surface)) {
+        EndRead(locked);
+        return false;
+    }
+    // Each triangle as SDL would draw it: pairs it copies as rectangles and triangles this
+    // code cannot match go to SDL, in their place; the rest are blended here.
+    enum Kind : char { kSoft, kRectangle, kSdl };
+    const int count = indexCount / 3;
+    m_SoftKinds.assign(size_t(count), kSoft);
+    m_Soft.resize(size_t(count));
+    const int* prev = nullptr;
+    for (int t = 0; t < count; ++t) {
+        const int* k = indices + 3 * t;
+        if (prev && SdlTakesForRectangle(m_Scratch.data(), prev, k)) {
+            m_SoftKinds[size_t(t - 1)] = m_SoftKinds[size_t(t)] = kRectangle;
+            prev = nullptr;
+            continue;
+        }
+        prev = k;
+        SoftTriangle& tri = m_Soft[size_t(t)];
+        for (int c = 0; c < 3; ++c) {
+            const SDL_Vertex& v = m_Scratch[size_t(k[c])];
+            if (!SameColor(v.color, m_Scratch[size_t(k[0])].color)) m_SoftKinds[size_t(t)] = kSdl;
+            // As SDL's software renderer takes them: positions and texels cut towards zero.
+            tri.d[c] = {int(v.position.x), int(v.position.y)};
+            tri.s[c] = {int(v.tex_coord.x * float(tw)), int(v.tex_coord.y * float(th))};
+        }
+        if (!SoftTriangleFits(tri, tw, th)) m_SoftKinds[size_t(t)] = kSdl;
+    }
+    SDL_Texture* native = Native(&texture);
+    const SDL_Rect clip{m_Clip.x, m_Clip.y, m_Clip.w, m_Clip.h};
+    for (int t = 0; t < count;) {
+        if (m_SoftKinds[size_t(t)] != kSoft) {
+            const int n = m_SoftKinds[size_t(t)] == kRectangle ? 2 : 1;
+            DrawGeometry(native, indices + 3 * t, 3 * n);
+            t += n;
+            continue;
+        }
+        // A run of one colour; what SDL holds queued lands first, so the order is kept.
+        const SDL_Color color = m_Scratch[size_t(indices[3 * t])].color;
+        int end = t + 1;
+        while (end < count && m_SoftKinds[size_t(end)] == kSoft &&
+               SameColor(m_Scratch[size_t(indices[3 * end])].color, color))
+            ++end;
+        SDL_RenderFlush(m_Renderer);
+        DrawSoftTriangles(src, m_Surface, clip, color, m_Soft.data() + t, end - t);
+        m_Counts.softTriangles += end - t;
+        t = end;
+    }
+    EndRead(locked);
+    return true;
 }
 
 bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, const AxisRect& r) {
@@ -293,7 +405,9 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     // An opaque region drawn untinted blends to itself: copied plainly, SDL skips the blending.
     const bool plain = m_Mode == SDL_BLENDMODE_BLEND && r.color.a == 255 && Opaque(texture, whole);
     int clearRows = 0, opaqueFrom = 0;
-    if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0, clearRows, opaqueFrom)) {
+    const bool plainWhite = plain && r.color.r == 255 && r.color.g == 255 && r.color.b == 255;
+    bool asFrame = false;
+    if (SDL_Texture* scaled = Scaled(texture, whole, x1 - x0, y1 - y0, plainWhite, clearRows, opaqueFrom, asFrame)) {
         SDL_SetTextureColorMod(scaled, r.color.r, r.color.g, r.color.b);
         SDL_SetTextureAlphaMod(scaled, r.color.a);
         const int w = x1 - x0, h = y1 - y0;
@@ -309,6 +423,7 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
             SDL_FRect at{float(x0), float(y0 + row0), float(w), float(row1 - row0)};
             ++m_Counts.copies;
             ++m_Counts.stretched;
+            if (asFrame) ++m_Counts.stretchedAsFrame;
             if (mode == SDL_BLENDMODE_NONE) ++m_Counts.unblended;
             if (SDL_RenderCopyExF(m_Renderer, scaled, &part, &at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) !=
                 0)
@@ -338,8 +453,8 @@ bool SdlRenderBackend::CopyRect(SDL_Texture* native, const Texture& texture, con
     return true;
 }
 
-SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, int& clearRows,
-                                      int& opaqueFrom) {
+SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, bool plainWhite,
+                                      int& clearRows, int& opaqueFrom, bool& asFrame) {
     if (src.w == w && src.h == h) return nullptr;
     int64_t area = int64_t(w) * h, targetArea = int64_t(m_Width) * m_Height;
     if (area > 3 * targetArea) return nullptr;
@@ -355,19 +470,59 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
     e.lastUsed = m_Frame;
     clearRows = e.clearRows;
     opaqueFrom = e.opaqueFrom;
-    if (e.native || e.failed || !again || m_ScaledPixels + area > 8 * targetArea) return e.native;
+    // A stretch kept in the frame's format is copied plainly only: asked for a tinted copy, it
+    // is made again with its alpha, and kept so.
+    const bool remake = e.frameFormat && !plainWhite;
+    if (remake) {
+        SDL_DestroyTexture(e.native);
+        m_ScaledPixels -= area;
+        e.native = nullptr;
+        e.frameFormat = false;
+        e.keepAlpha = true;
+    }
+    asFrame = e.frameFormat;
+    if (e.native || e.failed || (!again && !remake) || m_ScaledPixels + area > 8 * targetArea) return e.native;
     SDL_Texture* locked = nullptr;
     SDL_Surface* pixels = ReadPixels(texture, locked);
-    SDL_Surface* out = pixels
-        ? SDL_CreateRGBSurfaceWithFormat(0, w, h, pixels->format->BitsPerPixel, pixels->format->format)
-        : nullptr;
+    const SDL_PixelFormat* f = pixels ? pixels->format : nullptr;
+    auto supported = [&](Uint32 format) {
+        return std::find(m_Formats.begin(), m_Formats.end(), format) != m_Formats.end();
+    };
+    // A wholly opaque region copied plainly and untinted (a sky) is kept in the frame's own
+    // format, which SDL copies row by row as it is instead of converting every pixel.
+    bool frameFormat = false;
+    if (f && plainWhite && !e.keepAlpha && f->BytesPerPixel == 4 && m_FrameFormat && m_FrameFormat != f->format &&
+        supported(m_FrameFormat)) {
+        SDL_PixelFormat* to = SDL_AllocFormat(m_FrameFormat);
+        frameFormat = to && to->BytesPerPixel == 4 && !to->Amask && to->Rmask == f->Rmask && to->Gmask == f->Gmask &&
+            to->Bmask == f->Bmask;
+        if (to) SDL_FreeFormat(to);
+    }
+    // The software renderer's texture takes the stretch straight into its own pixels, so
+    // they are never held twice; elsewhere it is stretched aside and uploaded.
+    SDL_Texture* native = nullptr;
+    SDL_Surface* out = nullptr;
+    if (f && m_Software && f->BytesPerPixel == 4 && supported(frameFormat ? m_FrameFormat : f->format)) {
+        native =
+            SDL_CreateTexture(m_Renderer, frameFormat ? m_FrameFormat : f->format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* texels = nullptr;
+        int pitch = 0;
+        if (native && SDL_LockTexture(native, nullptr, &texels, &pitch) == 0) {
+            out = SDL_CreateRGBSurfaceWithFormatFrom(texels, w, h, 32, pitch, f->format);
+            if (!out) SDL_UnlockTexture(native);
+        }
+        if (native && !out) {
+            SDL_DestroyTexture(native);
+            native = nullptr;
+        }
+    }
+    const bool direct = out != nullptr;
+    if (!out && f) out = SDL_CreateRGBSurfaceWithFormat(0, w, h, f->BitsPerPixel, f->format);
     SDL_Rect from = src;
     // SDL stretches only 32-bit pixels; others are left to SDL_RenderCopyExF each time.
     const bool stretched = out && SDL_SoftStretchLinear(pixels, &from, out, nullptr) == 0;
     EndRead(locked);
     if (stretched) {
-        e.native = SDL_CreateTextureFromSurface(m_Renderer, out);
-        if (e.native) m_ScaledPixels += area;
         // Rows wholly clear at the top, and from which row on every row is wholly opaque.
         const Uint32 amask = out->format->Amask;
         auto rowAlpha = [&](int y, bool& clear, bool& opaque) {
@@ -388,7 +543,23 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
         }
         clearRows = e.clearRows;
         opaqueFrom = e.opaqueFrom;
+        if (frameFormat)  // the same pixels without their alpha, as SDL's converting copy writes them
+            for (int y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+                for (int x = 0; x < w; ++x) row[x] &= ~amask;
+            }
     }
+    if (direct) {
+        SDL_FreeSurface(out);  // only its header: the pixels are the texture's
+        out = nullptr;
+        SDL_UnlockTexture(native);
+        if (stretched) e.native = native;
+        else SDL_DestroyTexture(native);
+        e.frameFormat = asFrame = stretched && frameFormat;
+    } else if (stretched) {
+        e.native = SDL_CreateTextureFromSurface(m_Renderer, out);
+    }
+    if (e.native) m_ScaledPixels += area;
     e.failed = !e.native;
     if (out) SDL_FreeSurface(out);
     return e.native;
@@ -433,6 +604,9 @@ void SdlRenderBackend::FillRect(const AxisRect& r) {
 
 void SdlRenderBackend::DrawTriangles(const Texture* texture, BlendMode blend, const RenderVertex* vertices,
                                      int vertexCount, const int* indices, int indexCount) {
+    // A backdrop's opaque picture over the whole target (a sky) hides the clear.
+    if (m_ClearPending && blend == BlendMode::Alpha && CoversFrame(texture, vertices, indices, indexCount))
+        m_ClearPending = false;
     ClearIfPending();
     DrawBatch(texture, ToSdl(blend), vertices, vertexCount, indices, indexCount);
 }
@@ -481,6 +655,9 @@ void SdlRenderBackend::DrawBatch(const Texture* texture, int blendMode, const Re
                 continue;
             m_Kept.insert(m_Kept.end(), indices + k, indices + k + 3);
         }
+        if (native && mode == SDL_BLENDMODE_BLEND && m_Surface && !m_Kept.empty() &&
+            DrawSoft(*texture, m_Kept.data(), static_cast<int>(m_Kept.size())))
+            return;
         DrawGeometry(native, m_Kept.data(), static_cast<int>(m_Kept.size()));
         if (opaque) SDL_SetRenderDrawBlendMode(m_Renderer, mode);
     };
@@ -681,6 +858,8 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
     // onto the frame as the triangle itself would have been.
     const PixelRect frameClip = m_Clip;
     const bool clearPending = m_ClearPending;
+    SDL_Surface* const frameSurface = m_Surface;
+    m_Surface = nullptr;
     const SdlDrawCounts counts = m_Counts;
     m_Clip = {0, 0, kTileSize, kTileSize};
     m_ClearPending = false;
@@ -688,6 +867,7 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
               int(m_TileIndices.size()));
     m_Clip = frameClip;
     m_ClearPending = clearPending;
+    m_Surface = frameSurface;
     m_Counts = counts;
     // Which tiles need blending: an opaque one is copied plainly, an empty one not at all.
     m_Readback.resize(size_t(kTileSize) * kTileSize);
@@ -696,13 +876,29 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
         uint32_t all = 0xFFFFFFFFu, any = 0;
         bool uniform = true;
         const uint32_t first = m_Readback[0];
-        for (uint32_t p : m_Readback) {
-            all &= p;
-            any |= p;
-            uniform = uniform && p == first;
+        // Rows wholly clear above and below what the tile shows, and the last rows of it
+        // that are wholly opaque.
+        int top = kTileSize, end = 0, opaqueFrom = 0;
+        for (int y = 0; y < kTileSize; ++y) {
+            uint32_t rowAll = 0xFFFFFFFFu, rowAny = 0;
+            for (int x = 0; x < kTileSize; ++x) {
+                const uint32_t p = m_Readback[size_t(y) * kTileSize + size_t(x)];
+                rowAll &= p;
+                rowAny |= p;
+                uniform = uniform && p == first;
+            }
+            all &= rowAll;
+            any |= rowAny;
+            if ((rowAny >> 24) == 0) continue;
+            top = std::min(top, y);
+            if ((rowAll >> 24) != 0xFF || end < y) opaqueFrom = (rowAll >> 24) == 0xFF ? y : y + 1;
+            end = y + 1;
         }
         tile.opaque = (all >> 24) == 0xFF;
         tile.empty = (any >> 24) == 0;
+        tile.top = uint16_t(tile.empty ? 0 : top);
+        tile.end = uint16_t(end);
+        tile.opaqueFrom = uint16_t(std::clamp(opaqueFrom, int(tile.top), end));
         // One opaque colour (the deep earth of a ground): a fill, no picture kept.
         tile.solid = tile.opaque && uniform;
         tile.color = first;
@@ -715,6 +911,9 @@ bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
         const StaticTile kept = tile;
         ReleaseTile(tile);
         tile.empty = kept.empty;
+        tile.top = kept.top;
+        tile.end = kept.end;
+        tile.opaqueFrom = kept.opaqueFrom;
         tile.solid = kept.solid;
         tile.opaque = kept.opaque;
         tile.color = kept.color;
@@ -796,9 +995,17 @@ bool SdlRenderBackend::DrawStatic(const StaticDraw& still) {
             }
             if (!tile.native) continue;
             SDL_Texture* native = tile.native;
-            SDL_SetTextureBlendMode(native, tile.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             ++m_Counts.staticCopies;
-            if (SDL_RenderCopy(m_Renderer, native, nullptr, &dst) != 0) ReportOnce("SDL_RenderCopy (kept picture)");
+            // Clear rows are skipped, the wholly opaque ones below the rest copied as they are.
+            auto copy = [&](int row0, int row1, SDL_BlendMode mode) {
+                if (row1 <= row0) return;
+                SDL_SetTextureBlendMode(native, mode);
+                const SDL_Rect part{0, row0, T, row1 - row0};
+                const SDL_Rect at{dst.x, dst.y + row0, T, row1 - row0};
+                if (SDL_RenderCopy(m_Renderer, native, &part, &at) != 0) ReportOnce("SDL_RenderCopy (kept picture)");
+            };
+            copy(tile.top, tile.opaqueFrom, SDL_BLENDMODE_BLEND);
+            copy(tile.opaqueFrom, tile.end, SDL_BLENDMODE_NONE);
         }
     // The ring of tiles just outside the view, a couple a frame, so scrolling rarely waits.
     int ahead = 2;

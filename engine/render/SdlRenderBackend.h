@@ -22,11 +22,7 @@
 #include <vector>
 
 #include "render/RenderBackend.h"
-
-struct SDL_Rect;
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Vertex;
+#include "render/SoftTriangles.h"
 
 namespace lh {
 
@@ -39,8 +35,11 @@ struct SdlDrawCounts {
     int culled = 0;  // rectangles outside the viewport or thinner than a pixel, not sent
     int unblended = 0;  // of the copies, those of opaque texels drawn without blending
     int stretched = 0;  // of the copies, those from kept stretches
+    int stretchedAsFrame = 0;  // of those, the ones kept in the frame's own pixel format
     int staticCopies = 0;  // kept tiles copied
     int staticRenders = 0;  // tiles drawn into their pictures
+    int clears = 0;  // whole-target clears made
+    int softTriangles = 0;  // textured triangles blended by this backend itself (software renderer)
 };
 
 class SdlRenderBackend final : public RenderBackend {
@@ -79,6 +78,14 @@ public:
     // texture's pixels. Off keeps them everywhere (for comparing pixels). Affects uploads
     // made after the call.
     void SetReleasePixels(bool on) { m_ReleasePixels = on; }
+    // With SDL's software renderer, on by default: textured, alpha-blended triangles that
+    // reach the frame (turned sprites) are blended straight into the renderer's surface,
+    // pixel for pixel as SDL_RenderGeometry would draw them (SoftTriangles.h), many times
+    // faster. Off leaves them to SDL (for comparing pixels).
+    void SetSoftTriangles(bool on) { m_SoftTriangles = on; }
+    // The surface a software renderer made with SDL_CreateSoftwareRenderer draws into, for
+    // the above; a window's renderer is found without it. Null forgets it.
+    void SetTargetSurface(SDL_Surface* surface) { m_TargetSurface = surface; }
 
 private:
     struct Entry {
@@ -99,7 +106,13 @@ private:
     void DrawBatch(const Texture* texture, int blendMode, const RenderVertex* vertices, int vertexCount,
                    const int* indices, int indexCount);
     void ClearIfPending();
+    // Whether the batch begins with an opaque picture, in an opaque colour, over the whole target.
+    bool CoversFrame(const Texture* texture, const RenderVertex* vertices, const int* indices, int indexCount);
     void DrawGeometry(SDL_Texture* native, const int* indices, int indexCount);
+    // The textured triangles drawn with m_Surface as the target: blended by this backend
+    // where SDL would fill them as triangles, handed to SDL otherwise; false (nothing
+    // drawn) when the texture's pixels cannot be read or SDL would refuse the call.
+    bool DrawSoft(const Texture& texture, const int* indices, int indexCount);
     // False when the rectangle is not a whole-texel region of the texture: geometry draws it.
     bool CopyRect(SDL_Texture* native, const Texture& texture, const AxisRect& r);
     void FillRect(const AxisRect& r);
@@ -107,13 +120,18 @@ private:
     // earlier frame too; null when it is drawn unscaled, is too big or new.
     // clearRows and opaqueFrom tell the stretch's wholly clear rows at the top and the row
     // from which on every row is wholly opaque (0 and h when not known).
-    SDL_Texture* Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, int& clearRows, int& opaqueFrom);
+    // plainWhite: an opaque region copied without blending or tint.
+    // asFrame tells a stretch kept in the frame's own format.
+    SDL_Texture* Scaled(const Texture& texture, const SDL_Rect& src, int w, int h, bool plainWhite, int& clearRows,
+                        int& opaqueFrom, bool& asFrame);
 
     struct StaticTile {
         SDL_Texture* native = nullptr;
         int64_t lastUsed = 0;  // frame
         bool drawn = false;  // native holds the tile (or the tile is empty)
         bool opaque = false, empty = false;
+        // Rows [top, end) hold all the tile shows; of them, [opaqueFrom, end) are wholly opaque.
+        uint16_t top = 0, end = kTileSize, opaqueFrom = 0;
         bool solid = false;  // one opaque colour: filled, no picture kept
         uint32_t color = 0;  // ARGB8888, when solid
     };
@@ -157,6 +175,8 @@ private:
         int64_t lastUsed = 0;  // frame
         bool failed = false;  // not stretched; not retried
         int clearRows = 0, opaqueFrom = 0;  // see Scaled; opaqueFrom set to the height once stretched
+        bool frameFormat = false;  // held in the frame's format, without alpha: copied plainly and untinted only
+        bool keepAlpha = false;  // also copied tinted: never held in the frame's format
     };
 
     SDL_Renderer* m_Renderer;
@@ -172,11 +192,19 @@ private:
     int m_Width = 0, m_Height = 0;  // target, pixels
     PixelRect m_Clip;  // the camera's viewport, or the whole target
     bool m_ClearPending = false;  // BeginFrame's black clear, merged into a covering camera's clear
+    SDL_Color m_ClearColor{0, 0, 0, 255};  // the pending clear's colour
     bool m_RectanglesAsCopies = true;
     SdlDrawCounts m_Counts;
     bool m_TargetsSupported = false;
     bool m_Software = false;  // SDL's software renderer
     bool m_ReleasePixels = true;
+    bool m_SoftTriangles = true;
+    SDL_Surface* m_TargetSurface = nullptr;
+    SDL_Surface* m_Surface = nullptr;
+    Uint32 m_FrameFormat =
+        0;  // the frame's pixel format, when its surface is known  // the frame's pixels while the frame itself is the target, else null
+    std::vector<SoftTriangle> m_Soft;
+    std::vector<char> m_SoftKinds;
     std::vector<uint32_t> m_Formats;  // the renderer's texture formats
     std::unordered_map<uint64_t, StaticEntry> m_Static;  // by owner
     int64_t m_StaticPixels = 0;

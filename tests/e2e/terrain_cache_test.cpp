@@ -1,7 +1,8 @@
 // The real scenes drawn with still terrain from kept pictures against the same frames drawn
 // as triangles: the game on the built content, SDL's software renderer drawing into a
 // 1280 x 720 surface (no display needed), the truck driven so the camera moves by
-// fractional pixels between the frames the pictures were drawn at and the frames compared.
+// fractional pixels between the frames the pictures were drawn at and the frames compared;
+// and the same frames with turned sprites blended by the backend itself against SDL's triangles.
 // On a failure both pictures are written next to the test for a look.
 #include <gtest/gtest.h>
 
@@ -148,6 +149,22 @@ TEST_F(TerrainCacheScenes, EachSceneWithTerrainLooksTheSameFromKeptPictures) {
             system->Draw();
             const std::vector<Uint32> triangles = Pixels();
             RenderSystem::SetTerrainCache(true);
+            // Turned sprites blended by the backend itself against SDL's triangles: every pixel
+            // the same (drawn twice more, so both frames use the same kept stretches).
+            sdl->SetTargetSurface(target);
+            sdl->SetSoftTriangles(false);
+            system->Draw();
+            const std::vector<Uint32> sdlTriangles = Pixels();
+            sdl->SetSoftTriangles(true);
+            system->Draw();
+            const std::vector<Uint32> softTriangles = Pixels();
+            const int soft = sdl->counts().softTriangles;
+            sdl->SetTargetSurface(nullptr);
+            if (c.drive) EXPECT_GT(soft, 0) << "the turning wheels are blended by the backend";
+            EXPECT_EQ(std::count_if(sdlTriangles.begin(), sdlTriangles.end(),
+                                    [&, i = size_t(0)](Uint32 p) mutable { return p != softTriangles[i++]; }),
+                      0)
+                << "pixels differ where the backend blended the triangles itself";
             // Kept pictures move by whole pixels and keep the sub-pixel phase they were drawn at:
             // edges land at most a pixel over and soft edges show another mix of their
             // neighbours; where edges of different layers meet, a mix can be new, on at most one

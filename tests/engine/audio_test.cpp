@@ -73,6 +73,36 @@ std::string MakeSound(int frames, int rate, int channels = 1, int format = SF_FO
 
 std::string MakeOgg(int frames, int rate) { return MakeSound(frames, rate); }
 
+// The same Ogg file with every audio page's granule position moved on by `shift`, as a
+// stream cut out of a longer one has them; the page checksums are made again.
+std::string ShiftGranules(std::string ogg, int64_t shift) {
+    auto crc = [](const uint8_t* data, size_t n) {
+        uint32_t c = 0;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= static_cast<uint32_t>(data[i]) << 24;
+            for (int k = 0; k < 8; ++k) c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
+        }
+        return c;
+    };
+    auto* b = reinterpret_cast<uint8_t*>(ogg.data());
+    for (size_t p = 0; p + 27 <= ogg.size();) {
+        uint8_t* h = b + p;
+        size_t size = 27 + h[26];
+        for (size_t i = 0; i < h[26]; ++i) size += h[27 + i];
+        int64_t granule = 0;
+        for (int i = 7; i >= 0; --i) granule = (granule << 8) | h[6 + i];
+        if (granule > 0) {
+            granule += shift;
+            for (int i = 0; i < 8; ++i) h[6 + i] = static_cast<uint8_t>(granule >> (8 * i));
+        }
+        std::memset(h + 22, 0, 4);
+        uint32_t sum = crc(h, size);
+        for (int i = 0; i < 4; ++i) h[22 + i] = static_cast<uint8_t>(sum >> (8 * i));
+        p += size;
+    }
+    return ogg;
+}
+
 // Mono clip whose sample i is i / frames: a ramp makes every playhead readable from the output.
 std::shared_ptr<AudioClip> Ramp(int frames, int rate = 48000) {
     std::vector<float> s(frames);
@@ -544,16 +574,19 @@ TEST(AudioClipHeaderTest, LengthFromTheHeaderIsTheDecodedLength) {
     struct Case {
         const char* name;
         int format, channels, rate, frames;
+        int64_t shift = 0;  // granule positions moved on (Ogg only)
     };
     const Case cases[] = {
         {"ogg mono", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 48000, 12345},
         {"ogg stereo, long", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 44100 * 6 + 77},
+        {"ogg cut from a longer stream", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, 20000, 1000000},
         {"wav stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 22050, 9999},
         {"flac mono", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100, 30001},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string file = MakeSound(c.frames, c.rate, c.channels, c.format);
+        if (c.shift) file = ShiftGranules(std::move(file), c.shift);
         const uint64_t decodes = AudioClip::DecodeCount();
         std::string error;
         auto clip = AudioClip::Open(Bytes(file), c.name, &error);
@@ -563,7 +596,7 @@ TEST(AudioClipHeaderTest, LengthFromTheHeaderIsTheDecodedLength) {
         auto whole = AudioClip::Decode(reinterpret_cast<const uint8_t*>(file.data()), file.size(), c.name, &error);
         ASSERT_TRUE(whole) << error;
         EXPECT_EQ(clip->frames(), whole->frames());
-        EXPECT_EQ(clip->frames(), c.frames);
+        if (!c.shift) EXPECT_EQ(clip->frames(), c.frames);  // a cut stream decodes a little more
         EXPECT_EQ(clip->channels(), c.channels);
         EXPECT_EQ(clip->sampleRate(), c.rate);
         EXPECT_EQ(clip->streamed(), clip->length() >= AudioClip::kStreamSeconds);

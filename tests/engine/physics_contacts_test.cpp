@@ -503,9 +503,17 @@ public:
     void OnTriggerExit2D(Collider2D*) override { ++exits; }
 };
 class InheritedTriggerCounter final : public TriggerCounter {};
+// Hears enters and exits only, so nobody hears the stays of its pairs.
+class GateCounter final : public Behaviour {
+public:
+    int enters = 0, exits = 0;
+    void OnTriggerEnter2D(Collider2D*) override { ++enters; }
+    void OnTriggerExit2D(Collider2D*) override { ++exits; }
+};
 
-// Contact callbacks go only to behaviours whose type has a contact hook of its own or of a
-// base class, or whose type is not known; a renderer beside them changes nothing.
+// Contact callbacks go only to behaviours whose type has the hook, of its own or of a base
+// class, or whose type is not known; a renderer beside them changes nothing; a pair whose
+// stays nobody hears still ends with its exit.
 TEST_F(PhysicsTest, ContactHooksReachInheritedAndTypelessListenersBesideRenderers) {
     Physics2D::SetGravity({0, 0});
     SceneObject* zone = Object("Zone", {0, 0});
@@ -517,8 +525,14 @@ TEST_F(PhysicsTest, ContactHooksReachInheritedAndTypelessListenersBesideRenderer
     Body(mover)->SetVelocity({0, -5});
     Box(mover, {0.5f, 0.5f});
     mover->AddComponent<SpriteRenderer>();
+    SceneObject* gate = Object("Gate", {0, -1.5f});
+    Box(gate, {1, 1}, true);
+    auto* gateCounter = gate->AddComponent<GateCounter>();
 
     Step(60);
+
+    EXPECT_EQ(gateCounter->enters, 1);
+    EXPECT_EQ(gateCounter->exits, 1);
 
     for (TriggerCounter* c : {static_cast<TriggerCounter*>(inherited), typeless}) {
         EXPECT_EQ(c->enters, 1);

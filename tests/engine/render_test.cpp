@@ -966,6 +966,58 @@ TEST_F(SdlBackendTest, AnUploadedPageKeepsNoCpuCopyYetDrawsAndGivesBackTheSamePi
     EXPECT_EQ(texture->height(), 8);
 }
 
+// A clear hidden by an opaque backdrop over the whole target is not made: the frame looks as
+// when it is made first; a backdrop that leaves a border, or lets the clear through, keeps it.
+TEST_F(SdlBackendTest, AClearHiddenByAnOpaqueBackdropLooksAsWhenMade) {
+    const Rect opaqueCell{0, 0, 0.5f, 0.5f};  // the red quadrant
+    struct Case {
+        const char* name;
+        Quad backdrop;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"over the whole target", {-4, -4, kW + 8, kH + 8, 0, opaqueCell}, true},
+        {"a border left", {2, 2, kW - 4, kH - 4, 0, opaqueCell}, false},
+        {"translucent", {-4, -4, kW + 8, kH + 8, 0, opaqueCell, {1, 1, 1, 0.5f}}, false},
+        {"translucent texels", {-4, -4, kW + 8, kH + 8, 0, {0.5f, 0.5f, 0.5f, 0.5f}}, false},
+    };
+    const Color background{0.1f, 0.2f, 0.9f, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int clears = -1;
+        auto frame = [&](bool clearFirst) {
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 255, 0));  // last frame's leftovers
+            SdlRenderBackend backend(renderer);
+            backend.BeginFrame(kW, kH);
+            backend.BeginCamera({0, 0, kW, kH}, CameraClearFlags::SolidColor, background);
+            SpriteBatch batch(&backend);
+            const Vec2 dot[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+            // Untextured and clear: nothing shows, but the clear is made first.
+            if (clearFirst) batch.AddQuad(nullptr, BlendMode::Alpha, dot, {0, 0, 1, 1}, Color{0, 0, 0, 0});
+            batch.Flush();
+            const Quad& q = c.backdrop;
+            const Vec2 corners[4] = {{q.x, q.y + q.h}, {q.x + q.w, q.y + q.h}, {q.x + q.w, q.y}, {q.x, q.y}};
+            batch.AddQuad(texture.get(), BlendMode::Alpha, corners, q.uv, q.color);
+            batch.Flush();
+            backend.EndFrame();
+            SDL_RenderFlush(renderer);
+            clears = backend.counts().clears;
+            auto* px = static_cast<Uint32*>(target->pixels);
+            return std::vector<Uint32>(px, px + kW * kH);
+        };
+        const std::vector<Uint32> skipped = frame(false);
+        EXPECT_EQ(clears, c.hidden ? 0 : 1);
+        const std::vector<Uint32> made = frame(true);
+        EXPECT_EQ(clears, 1);
+        EXPECT_EQ(skipped, made);
+        const Uint32 green = SDL_MapRGB(target->format, 0, 255, 0);
+        EXPECT_EQ(std::count(made.begin(), made.end(), green), 0);
+        Uint8 r, g, b;
+        SDL_GetRGB(made[0], target->format, &r, &g, &b);
+        EXPECT_EQ(r == 250 && g == 20 && b == 20, c.hidden) << "the corner shows the backdrop alone";
+    }
+}
+
 TEST_F(SdlBackendTest, EachSolidCameraClearsItsViewportOverBlack) {
     struct Camera {
         PixelRect viewport;
@@ -1004,6 +1056,175 @@ TEST_F(SdlBackendTest, EachSolidCameraClearsItsViewportOverBlack) {
         EXPECT_EQ(red(20, 20), c.inside);
         EXPECT_EQ(red(60, 44), c.corner);
     }
+}
+
+// Turned sprites blended by the backend itself against the same batches drawn by SDL's
+// triangles: every pixel the same, into a target with alpha and into one without (as a
+// window's), across turns, scales, mirrors, tints, atlas cells, a viewport smaller than the
+// target, sprites past its edges, level quads SDL copies as rectangles, and
+// triangles of several colours, which stay SDL's.
+TEST(SoftTrianglesTest, TurnedSpritesMatchSdlsTrianglesPixelForPixel) {
+    constexpr int kW = 160, kH = 120;
+    // 37 x 29 texels of every kind of alpha: clear, soft and opaque, no two neighbours alike.
+    SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormat(0, 37, 29, 32, SDL_PIXELFORMAT_RGBA32);
+    uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 24; };
+    for (int y = 0; y < texels->h; ++y)
+        for (int x = 0; x < texels->w; ++x) {
+            const Uint32 a = x < 3 ? 0 : y > 20 ? 255 : next();
+            static_cast<Uint32*>(texels->pixels)[y * (texels->pitch / 4) + x] =
+                SDL_MapRGBA(texels->format, Uint8(next()), Uint8(next()), Uint8(next()), Uint8(a));
+        }
+    auto texture = Texture::FromSurface(texels, "noise");
+    struct Quad {
+        float x, y, w, h, angle;
+        Rect uv = {0, 0, 1, 1};
+        Color color = Color::White();
+        bool otherDiagonal = false;  // split from top left to bottom right
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        PixelRect viewport = {0, 0, kW, kH};
+        bool soft = true;  // some triangles are blended by the backend
+    };
+    const Case cases[] = {
+        {"turned at many angles",
+         {{10, 10, 37, 29, 30}, {60, 20, 37, 29, 90}, {100, 50, 37, 29, 181}, {20, 60, 37, 29, -45.5f}}},
+        {"scaled up and down", {{5, 5, 90, 70, 12}, {110, 70, 15, 11, 70}}},
+        {"mirrored", {{30, 30, -60, 45, 20}}},
+        {"tinted and translucent", {{20, 20, 80, 60, 17, {0, 0, 1, 1}, {1, 0.4f, 0.7f, 0.6f}}}},
+        {"an atlas cell", {{40, 30, 50, 50, 33, {0.25f, 0.2f, 0.5f, 0.6f}}}},
+        {"in a smaller viewport", {{10, 10, 100, 80, 25}}, {30, 20, 70, 50}},
+        {"past the target's edges", {{-30, -20, 80, 60, 40}, {120, 90, 80, 60, -20}}},
+        {"overlapping, in order", {{20, 20, 60, 50, 10}, {40, 30, 60, 50, 50}, {30, 40, 60, 50, 80}}},
+        // Level, between texels, split the way SDL copies as a rectangle.
+        {"a rectangle for SDL, then turned",
+         {{20, 20, 60, 45, 0, {0.13f, 0.1f, 0.5f, 0.6f}, Color::White(), true}, {60, 40, 50, 40, 35}}},
+        {"a rectangle for SDL alone",
+         {{20, 20, 60, 45, 0, {0.13f, 0.1f, 0.5f, 0.6f}, Color::White(), true}},
+         {0, 0, kW, kH},
+         false},
+    };
+    auto draw = [&](SDL_Surface* target, SDL_Renderer* renderer, const Case& c, bool soft, bool corners,
+                    int* softCount) {
+        SdlRenderBackend backend(renderer);
+        backend.SetReleasePixels(false);
+        backend.SetSoftTriangles(soft);
+        backend.SetTargetSurface(target);
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 90, 140, 60));
+        backend.BeginFrame(kW, kH);
+        backend.BeginCamera(c.viewport, CameraClearFlags::Nothing, Color::White());
+        SpriteBatch batch(&backend);
+        for (const Quad& q : c.quads) {
+            const float cs = std::cos(q.angle * kDeg2Rad), sn = std::sin(q.angle * kDeg2Rad);
+            const Vec2 mid{q.x + std::fabs(q.w) / 2, q.y + q.h / 2};
+            const Vec2 local[4] = {{-q.w / 2, q.h / 2}, {q.w / 2, q.h / 2}, {q.w / 2, -q.h / 2}, {-q.w / 2, -q.h / 2}};
+            Vec2 at[4];
+            for (int i = 0; i < 4; ++i)
+                at[i] = {mid.x + cs * local[i].x - sn * local[i].y, mid.y + sn * local[i].x + cs * local[i].y};
+            if (!corners && !q.otherDiagonal) {
+                batch.AddQuad(texture.get(), BlendMode::Alpha, at, q.uv, q.color);
+                continue;
+            }
+            // The same quad, with a colour of its own at each corner when asked.
+            Color shades[4] = {q.color, {0.5f, 1, 1, 1}, {1, 0.5f, 1, 0.8f}, {1, 1, 0.5f, 1}};
+            if (!corners) std::fill(shades, shades + 4, q.color);
+            const Vec2 uvs[4] = {{q.uv.x, q.uv.y + q.uv.h},
+                                 {q.uv.x + q.uv.w, q.uv.y + q.uv.h},
+                                 {q.uv.x + q.uv.w, q.uv.y},
+                                 {q.uv.x, q.uv.y}};
+            RenderVertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = {at[i], shades[i], uvs[i]};
+            const int split[2][6] = {{0, 1, 2, 0, 2, 3}, {3, 2, 1, 3, 1, 0}};
+            batch.Add(texture.get(), BlendMode::Alpha, v, 4, split[q.otherDiagonal ? 1 : 0], 6);
+        }
+        batch.Flush();
+        backend.EndFrame();
+        SDL_RenderFlush(renderer);
+        if (softCount) *softCount = backend.counts().softTriangles;
+        auto* px = static_cast<const Uint32*>(target->pixels);
+        return std::vector<Uint32>(px, px + kW * kH);
+    };
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        for (const Case& c : cases)
+            for (bool corners : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << (corners ? ", a colour at each corner" : "") << ", "
+                                                << SDL_GetPixelFormatName(format));
+                int soft = 0;
+                const std::vector<Uint32> sdl = draw(target, renderer, c, false, corners, nullptr);
+                const std::vector<Uint32> own = draw(target, renderer, c, true, corners, &soft);
+                EXPECT_EQ(soft > 0, c.soft && !corners) << soft << " triangles blended by the backend";
+                int differing = 0;
+                for (size_t i = 0; i < sdl.size(); ++i) differing += sdl[i] != own[i] ? 1 : 0;
+                EXPECT_EQ(differing, 0);
+                EXPECT_NE(sdl, draw(target, renderer, {"nothing", {}}, false, false, nullptr)) << "the case draws";
+            }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+}
+
+// A wholly opaque stretch (a sky) copied plainly is kept in the frame's own format where that
+// lacks alpha (as a window's does): the frames look as with the stretch kept with its alpha,
+// also when a tinted copy of the same stretch comes along.
+TEST(StretchTest, AnOpaqueStretchKeptInTheFramesFormatDrawsTheSame) {
+    constexpr int kW = 96, kH = 64;
+    SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormat(0, 20, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < texels->h; ++y)
+        for (int x = 0; x < texels->w; ++x)
+            static_cast<Uint32*>(texels->pixels)[y * (texels->pitch / 4) + x] =
+                SDL_MapRGBA(texels->format, Uint8(12 * x), Uint8(20 * y), Uint8(7 * (x ^ y)), 255);
+    auto texture = Texture::FromSurface(texels, "sky");
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    struct Frame {
+        std::vector<Uint32> pixels;
+        SdlDrawCounts counts;
+    };
+    // The sky stretched past the target's edges, then once more tinted over part of it.
+    auto frames = [&](bool knowsTarget, bool tinted) {
+        SdlRenderBackend backend(renderer);
+        backend.SetReleasePixels(false);
+        if (knowsTarget) backend.SetTargetSurface(target);
+        std::vector<Frame> out;
+        for (int i = 0; i < 3; ++i) {
+            backend.BeginFrame(kW, kH);
+            backend.BeginCamera({0, 0, kW, kH}, CameraClearFlags::SolidColor, Color::Black());
+            SpriteBatch batch(&backend);
+            const Vec2 sky[4] = {{-10, 70}, {110, 70}, {110, -6}, {-10, -6}};
+            batch.AddQuad(texture.get(), BlendMode::Alpha, sky, {0, 0, 1, 1}, Color::White());
+            if (tinted) batch.AddQuad(texture.get(), BlendMode::Alpha, sky, {0, 0, 1, 1}, {1, 0.5f, 0.5f, 0.5f});
+            batch.Flush();
+            backend.EndFrame();
+            SDL_RenderFlush(renderer);
+            auto* px = static_cast<const Uint32*>(target->pixels);
+            out.push_back({std::vector<Uint32>(px, px + kW * kH), backend.counts()});
+            for (Uint32& p : out.back().pixels) p &= 0xFFFFFF;  // a window shows no alpha
+        }
+        return out;
+    };
+    for (bool tinted : {false, true}) {
+        SCOPED_TRACE(tinted ? "with a tinted copy" : "plain");
+        const std::vector<Frame> asFrame = frames(true, tinted), withAlpha = frames(false, tinted);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << "frame " << i);
+            EXPECT_EQ(asFrame[size_t(i)].pixels, withAlpha[size_t(i)].pixels);
+            EXPECT_EQ(withAlpha[size_t(i)].counts.stretchedAsFrame, 0);
+        }
+        EXPECT_EQ(asFrame[0].counts.stretched, 0) << "a stretch seen once is not kept";
+        // From the second frame on it is: in the frame's format while only copied plainly, with
+        // its alpha once a tinted copy wants it.
+        EXPECT_EQ(asFrame[2].counts.stretchedAsFrame, tinted ? 0 : 1);
+        EXPECT_EQ(asFrame[2].counts.stretched, withAlpha[2].counts.stretched);
+        EXPECT_EQ(withAlpha[2].counts.stretched, tinted ? 2 : 1);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
