@@ -117,9 +117,11 @@ private:
     bool m_IsTemplate = false;
     bool m_DestroyQueued = false;
     Transform* m_Transform = nullptr;
-    SceneObject* m_Parent = nullptr;
     Scene* m_Scene = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
+    // Side by side, as a transform's change reads both (see Transform::MarkDirty). The
+    // children stay last: they go first when the object is destroyed.
+    SceneObject* m_Parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_Children;
 };
 

@@ -157,21 +157,21 @@ Vec3 Transform::lossyScale() const {
     return m_WorldScale;
 }
 
+Vec3 Transform::LocalPositionFor(const Transform* par, Vec3 p) {
+    Vec3 pp = par->position();
+    Vec3 ps = par->lossyScale();
+    Vec2 d = Rotate(Vec2{p.x - pp.x, p.y - pp.y}, -par->rotation());
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(p.z - pp.z, ps.z)};
+}
+
 void Transform::SetPosition(Vec3 p) {
     if (!Mathf::IsFinite(p)) {
         Refuse(this, "position");
         return;
     }
     Transform* par = parent();
-    if (!par) {
-        SetLocalPosition(p);
-        return;
-    }
-    Vec3 pp = par->position();
-    Vec3 ps = par->lossyScale();
-    Vec2 d = Rotate(Vec2{p.x - pp.x, p.y - pp.y}, -par->rotation());
-    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    SetLocalPosition({safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(p.z - pp.z, ps.z)});
+    SetLocalPosition(par ? LocalPositionFor(par, p) : p);
 }
 
 void Transform::SetRotation(float degrees) {
@@ -181,6 +181,28 @@ void Transform::SetRotation(float degrees) {
     }
     Transform* par = parent();
     SetLocalRotation(par ? degrees - par->rotation() : degrees);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, float degrees) {
+    Transform* par = parent();
+    bool changed = false;
+    if (!Mathf::IsFinite(p)) {
+        Refuse(this, "position");
+    } else if (Vec3 local = par ? LocalPositionFor(par, p) : p; !Mathf::IsFinite(local)) {
+        Refuse(this, "position");
+    } else if (local != m_LocalPosition) {
+        m_LocalPosition = local;
+        changed = true;
+    }
+    if (!std::isfinite(degrees)) {
+        Refuse(this, "rotation");
+    } else if (float local = par ? degrees - par->rotation() : degrees; !std::isfinite(local)) {
+        Refuse(this, "rotation");
+    } else if (local != m_LocalRotation) {
+        m_LocalRotation = local;
+        changed = true;
+    }
+    if (changed) MarkDirty();
 }
 
 void Transform::RotateAround(Vec2 point, float degrees) {

@@ -29,6 +29,8 @@ public:
     Vec3 lossyScale() const;  // product of the scales up the chain
     void SetPosition(Vec3 p);
     void SetRotation(float degrees);
+    // Both at once, as SetPosition then SetRotation would set them, counted as one change.
+    void SetPositionAndRotation(Vec3 p, float degrees);
 
     // Moves by a delta in world space.
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
@@ -86,6 +88,7 @@ private:
     }
     void AddMovedNote();
     void UpdateWorld() const;
+    static Vec3 LocalPositionFor(const Transform* parent, Vec3 p);
 
     Vec3 m_LocalPosition;
     float m_LocalRotation = 0;

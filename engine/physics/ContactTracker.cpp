@@ -84,8 +84,6 @@ ContactTracker::Pair* ContactTracker::Find(Collider2D* a, Collider2D* b, bool cr
         m_Pairs.push_back(p);
         p->order = m_NextOrder++;
         m_Index[key] = p;
-    } else {
-        --m_DeadCount;
     }
     // A fresh pair, or a dead one coming back: no callback refers to it any more.
     if (a->GetInstanceId() > b->GetInstanceId()) std::swap(a, b);
@@ -146,6 +144,13 @@ void ContactTracker::NoteChanged(Pair* p) {
     m_Changed.push_back(p);
 }
 
+void ContactTracker::MarkDead(Pair* p) {
+    p->dead = true;
+    if (p->listedDead) return;
+    p->listedDead = true;
+    m_Dead.push_back(p);
+}
+
 void ContactTracker::EndPairsOf(Collider2D* c) {
     for (Pair* p : m_Pairs) {
         if (p->dead || (p->a != c && p->b != c)) continue;
@@ -155,10 +160,9 @@ void ContactTracker::EndPairsOf(Collider2D* c) {
                                 Ref<SceneObject>(bodyObject(p->a)), Ref<SceneObject>(bodyObject(p->b)), p->trigger,
                                 VelocityOf(p->a, p->a->m_Body), VelocityOf(p->b, p->b->m_Body)});
         }
-        p->dead = true;
+        MarkDead(p);
         p->contacts.clear();
         p->manual = false;
-        ++m_DeadCount;
     }
 }
 
@@ -370,8 +374,7 @@ void ContactTracker::DeliverQueued() {
 void ContactTracker::Visit(Pair* p, uint64_t edits) {
     bool present = !p->contacts.empty() || p->manual;
     if (!present) {
-        p->dead = true;
-        ++m_DeadCount;
+        MarkDead(p);
         if (!p->announced) return;
     }
     // Most resting pairs have nobody listening on either side; they only keep state.
@@ -391,18 +394,27 @@ void ContactTracker::Visit(Pair* p, uint64_t edits) {
 
 void ContactTracker::DeliverStep() {
     // Pairs that ended earlier are referenced by nothing any more.
-    if (m_DeadCount > 0) {
+    if (!m_Dead.empty()) {
         auto dead = [](const Pair* p) { return p->dead; };
         std::erase_if(m_Loud, dead);
         std::erase_if(m_Changed, dead);
         std::erase_if(m_ManualPairs, dead);
-        std::erase_if(m_Pairs, [this](Pair* p) {
-            if (!p->dead) return false;
+        for (Pair* p : m_Dead) {
+            p->listedDead = false;
+            if (!p->dead) continue;  // it touched again meanwhile
             m_Index.erase(p->key);
-            FreePair(p);
-            return true;
-        });
-        m_DeadCount = 0;
+            p->gone = true;
+            ++m_GoneCount;
+        }
+        m_Dead.clear();
+        if (m_GoneCount * 2 > m_Pairs.size()) {
+            std::erase_if(m_Pairs, [this](Pair* p) {
+                if (!p->gone) return false;
+                FreePair(p);
+                return true;
+            });
+            m_GoneCount = 0;
+        }
     }
     m_Events.clear();
     const uint64_t edits = SceneObject::EditCount();
@@ -410,7 +422,8 @@ void ContactTracker::DeliverStep() {
         // A component came or went: any pair may have gained or lost its listeners.
         m_ScannedEdit = edits;
         m_Loud.clear();
-        for (Pair* p : m_Pairs) Visit(p, edits);
+        for (Pair* p : m_Pairs)
+            if (!p->dead) Visit(p, edits);
     } else {
         // The pairs listened to and the changed ones, merged in the order they were made.
         std::sort(m_Changed.begin(), m_Changed.end(), [](const Pair* x, const Pair* y) { return x->order < y->order; });

@@ -83,6 +83,8 @@ private:
         Vec2 velocityA, velocityB;  // body velocities when the pair first touched
         bool trigger = false, announced = false, manual = false, dead = false;
         bool changed = false;  // in m_Changed
+        bool listedDead = false;  // in m_Dead
+        bool gone = false;  // out of the index, waiting in m_Pairs to be freed
         uint64_t quietEdit = ~0ull;  // SceneObject::EditCount when neither side had receivers
         uint64_t order = 0;  // when it was made: pairs are visited in this order
     };
@@ -103,6 +105,7 @@ private:
     static Key KeyOf(const Collider2D* a, const Collider2D* b);
     Pair* Find(Collider2D* a, Collider2D* b, bool create);
     void NoteChanged(Pair* p);
+    void MarkDead(Pair* p);
     void Visit(Pair* p, uint64_t edits);
     void Deliver(const StepEvent& e);
     void DeliverExit(const QueuedExit& e);
@@ -124,7 +127,11 @@ private:
     void FreePair(Pair* p);
     std::vector<std::unique_ptr<Pair[]>> m_PairBlocks;
     std::vector<Pair*> m_FreePairs;
-    std::vector<Pair*> m_Pairs;  // live ones, in order of making
+    // In order of making. Pairs that ended are taken out of the index at the next step and
+    // freed in bulk once they make up half of the list, so no step walks every pair.
+    std::vector<Pair*> m_Pairs;
+    std::vector<Pair*> m_Dead;  // ended since the last step (some may have come back)
+    size_t m_GoneCount = 0;  // gone pairs in m_Pairs
     std::unordered_map<Key, Pair*, KeyHash> m_Index;
     std::unordered_set<Key, KeyHash> m_Ignored;
     // Each step visits the pairs somebody listens to and the pairs that began, ended or
@@ -138,7 +145,6 @@ private:
     uint64_t m_ScannedEdit = ~0ull;  // SceneObject::EditCount at the last look at every pair
     std::vector<StepEvent> m_Events;
     std::vector<QueuedExit> m_Queued;
-    int m_DeadCount = 0;  // dead pairs still in m_Pairs
     bool m_AnyManual = false;
 };
 

@@ -103,6 +103,7 @@ PhysicsSystem::~PhysicsSystem() {
         rb->m_System = nullptr;
         rb->m_Index = -1;
         rb->m_Body = nullptr;
+        rb->m_SimSlot = ~size_t{0};
         rb->m_FreezeJoint = nullptr;
     }
     for (Collider2D* c : m_Colliders) {
@@ -164,6 +165,7 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
         rb->m_AngularVelocity = rb->m_FreezeRotation ? 0.0f : rb->m_Body->GetAngularVelocity() * kRad2Deg;
         std::vector<Collider2D*> attached = std::move(rb->m_Colliders);
         rb->m_Colliders.clear();
+        rb->m_CarriedStale = true;
         for (Collider2D* c : attached) {
             DetachCollider(c);
             QueueCollider(c);  // to another body further up, or one of its own
@@ -171,7 +173,13 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
         if (rb->m_FreezeJoint) m_World->DestroyJoint(rb->m_FreezeJoint);
         rb->m_FreezeJoint = nullptr;
         if (rb->m_Continuous) --m_ContinuousCount;
-        if (rb->m_Body->GetType() == b2_kinematicBody) --m_KinematicCount;
+        if (rb->m_Body->GetType() == b2_kinematicBody) std::erase(m_KinematicBodies, rb);
+        if (size_t slot = rb->m_SimSlot; slot < m_SimBodies.size()) {
+            m_SimBodies[slot] = m_SimBodies.back();
+            m_SimBodies[slot].rb->m_SimSlot = slot;
+            m_SimBodies.pop_back();
+        }
+        rb->m_SimSlot = ~size_t{0};
         m_World->DestroyBody(rb->m_Body);
         rb->m_Body = nullptr;
     }
@@ -194,10 +202,12 @@ void PhysicsSystem::CreateBody(Rigidbody2D* rb) {
     def.allowSleep = rb->m_SleepingAllowed;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->m_Body = m_World->CreateBody(&def);
+    rb->m_SimSlot = m_SimBodies.size();
+    m_SimBodies.push_back({rb->m_Body, rb});
     ++m_BodyChanges;
     rb->m_SyncedVersion = t->WorldVersion();
     if (rb->m_Continuous) ++m_ContinuousCount;
-    if (def.type == b2_kinematicBody) ++m_KinematicCount;
+    if (def.type == b2_kinematicBody) m_KinematicBodies.push_back(rb);
     // Colliders below now belong to this body (unless a nearer one holds them).
     for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>())
         if (c->m_System == this && c->m_Index >= 0) QueueCollider(c);
@@ -207,7 +217,8 @@ void PhysicsSystem::CreateBody(Rigidbody2D* rb) {
 
 void PhysicsSystem::ChangeBodyType(Rigidbody2D* rb) {
     b2Body* b = rb->m_Body;
-    m_KinematicCount += (rb->m_BodyType == RigidbodyType2D::Kinematic) - (b->GetType() == b2_kinematicBody);
+    if (b->GetType() == b2_kinematicBody) std::erase(m_KinematicBodies, rb);
+    if (rb->m_BodyType == RigidbodyType2D::Kinematic) m_KinematicBodies.push_back(rb);
     b->SetType(ToB2(rb->m_BodyType));
     // SetType drops the body's contacts; re-finding them at the start of the coming step
     // keeps pairs that still touch from ending.
@@ -365,20 +376,40 @@ void PhysicsSystem::FinishInputs() {
 void PhysicsSystem::WriteBack() {
     auto write = [](Rigidbody2D* rb) {
         b2Body* b = rb->m_Body;
-        Transform* t = rb->transform();
+        Transform* t = rb->m_Watched;  // its own transform, while registered
         const b2Vec2& p = b->GetPosition();
-        t->SetPosition({p.x, p.y, t->position().z});
-        t->SetRotation(b->GetAngle() * kRad2Deg);
+        t->SetPositionAndRotation({p.x, p.y, t->position().z}, b->GetAngle() * kRad2Deg);
         rb->m_SyncedVersion = t->WorldVersion();
-        // Its colliders moved along; that is no move to sync.
-        for (Collider2D* c : rb->m_Colliders) c->m_SyncedVersion = c->transform()->WorldVersion();
+        // Colliders below it moved along; that is no move to sync. (One on the body's own
+        // object keeps its shape however the object moves: looking at it again changes
+        // nothing, so it is not touched here.)
+        if (rb->m_CarriedStale) {
+            rb->m_CarriesBelow = std::any_of(rb->m_Colliders.begin(), rb->m_Colliders.end(),
+                                             [rb](const Collider2D* c) { return c->transform() != rb->m_Watched; });
+            rb->m_CarriedStale = false;
+        }
+        if (rb->m_CarriesBelow)
+            for (Collider2D* c : rb->m_Colliders) c->m_SyncedVersion = c->transform()->WorldVersion();
     };
     const size_t notedBefore = Transform::MovedCount();
-    // Box2D's own list, which its step walks anyway: a sleeping body costs a look at two
-    // of its fields, and its component and transform stay untouched.
-    for (b2Body* b = m_World->GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
-        if (auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer)) write(rb);
+    // A sleeping body costs a look at two fields of its Box2D body (which the step has just
+    // looked at too); its component and transform stay untouched. The order of the writes
+    // makes no difference: each transform is set from its own body alone, and one carried
+    // along by a body above it is set again below.
+    m_AwakeBodies.clear();
+    for (const SimBody& s : m_SimBodies)
+        if (s.body->GetType() != b2_staticBody && s.body->IsAwake()) m_AwakeBodies.push_back(s.rb);
+    // The components, transforms and objects written are scattered over the heap and
+    // rarely in the cache: each is asked for a few bodies ahead, so the waits overlap.
+    const size_t awake = m_AwakeBodies.size();
+    auto prefetch = [](const void* p, int lines) {
+        for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i, 1);
+    };
+    for (size_t i = 0; i < awake; ++i) {
+        if (i + 12 < awake) prefetch(m_AwakeBodies[i + 12], 3);
+        if (i + 6 < awake) prefetch(m_AwakeBodies[i + 6]->m_Watched, 3);
+        if (i + 3 < awake) prefetch(m_AwakeBodies[i + 3]->m_Watched->gameObject(), 3);
+        write(m_AwakeBodies[i]);
     }
     // A body below another one was carried by its ancestor's write; it keeps its own
     // simulated pose. Static bodies stay carried and follow at the next sync.
@@ -447,6 +478,7 @@ void PhysicsSystem::DetachCollider(Collider2D* c) {
     c->m_Body = nullptr;
     if (Rigidbody2D* rb = c->m_Rigidbody) {
         std::erase(rb->m_Colliders, c);
+        rb->m_CarriedStale = true;
         ApplyMass(rb);
     }
     c->m_Rigidbody = nullptr;
@@ -524,12 +556,18 @@ void PhysicsSystem::RebuildCollider(Collider2D* c) {
     Rigidbody2D* oldRb = c->m_Rigidbody;
     for (b2Fixture* f : c->m_Fixtures) c->m_Body->DestroyFixture(f);
     c->m_Fixtures.clear();
-    if (oldRb && oldRb != rb) std::erase(oldRb->m_Colliders, c);
+    if (oldRb && oldRb != rb) {
+        std::erase(oldRb->m_Colliders, c);
+        oldRb->m_CarriedStale = true;
+    }
     if (rb) {
         if (c->m_OwnBody) m_World->DestroyBody(c->m_OwnBody);
         c->m_OwnBody = nullptr;
         c->m_Body = rb->m_Body;
-        if (oldRb != rb) rb->m_Colliders.push_back(c);
+        if (oldRb != rb) {
+            rb->m_Colliders.push_back(c);
+            rb->m_CarriedStale = true;
+        }
     } else {
         b2Vec2 p;
         float angle;
@@ -708,7 +746,13 @@ void PhysicsSystem::FixedStep(float dt) {
     m_World->Step(dt, kVelocityIterations, kPositionIterations);
     FinishInputs();
     WriteBack();
-    if (m_KinematicCount > 0 || m_Contacts->HasManualPairs()) m_Contacts->TrackKinematicOverlaps(m_Bodies);
+    if (!m_KinematicBodies.empty() || m_Contacts->HasManualPairs()) {
+        // In the order of the body list, as the overlaps found make pairs in that order.
+        m_SyncBodies.assign(m_KinematicBodies.begin(), m_KinematicBodies.end());
+        std::sort(m_SyncBodies.begin(), m_SyncBodies.end(),
+                  [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->m_Index < b->m_Index; });
+        m_Contacts->TrackKinematicOverlaps(m_SyncBodies);
+    }
     m_Contacts->DeliverStep();
     m_Stepping = false;
 }

@@ -118,17 +118,26 @@ private:
     std::vector<Rigidbody2D*> m_InputBodies;
     std::vector<Rigidbody2D*> m_MovedBodies;
     std::vector<Rigidbody2D*> m_NestedBodies;  // bodies with a body above them
-    // Scratch lists of the sync, kept for their storage.
+    // Scratch lists of the sync (m_SyncBodies also of the look for kinematic overlaps), kept
+    // for their storage.
     std::vector<Transform*> m_MovedTransforms;
     std::vector<Rigidbody2D*> m_SyncBodies;
     std::vector<Collider2D*> m_SyncColliders;
+    // The Box2D bodies of the components, packed: the write-back's look for awake ones reads
+    // one field of each, not a chain of pointers. Any order (see Rigidbody2D::m_SimSlot).
+    struct SimBody {
+        b2Body* body;
+        Rigidbody2D* rb;
+    };
+    std::vector<SimBody> m_SimBodies;
+    std::vector<Rigidbody2D*> m_AwakeBodies;  // of the write-back
     bool m_NestedDirty = true;
     uint64_t m_SeenMoves = ~0ull, m_SeenEdits = ~0ull;  // Transform::AnyChangeCount, SceneObject::EditCount
     uint64_t m_QueryStamp = 0;  // one per point query, see Collider2D::m_QueryStamp
     std::vector<int32_t> m_QueryProxies;  // the point query's scratch list, kept for its storage
     uint64_t m_BodyChanges = 0;  // bodies made or removed, for the colliders' cached links
     int m_ContinuousCount = 0;
-    int m_KinematicCount = 0;
+    std::vector<Rigidbody2D*> m_KinematicBodies;  // with a Box2D body of that type, in any order
     bool m_Stepping = false;
 };
 

@@ -124,13 +124,17 @@ private:
     bool m_Continuous = false;
     bool m_SleepingAllowed = true;
 
-    // Simulation state, owned by the physics system.
-    PhysicsSystem* m_System = nullptr;
+    // Simulation state, owned by the physics system. The fields each step's write-back of
+    // an awake body reads and writes come first, together.
     b2Body* m_Body = nullptr;
-    b2Joint* m_FreezeJoint = nullptr;
-    int m_Index = -1;
     Transform* m_Watched = nullptr;  // the transform noting this body's moves, while registered
     uint64_t m_SyncedVersion = ~0ull;
+    bool m_CarriesBelow = false;  // a collider in m_Colliders sits on an object below the body's
+    bool m_CarriedStale = true;  // m_Colliders changed since m_CarriesBelow was found
+    PhysicsSystem* m_System = nullptr;
+    b2Joint* m_FreezeJoint = nullptr;
+    int m_Index = -1;
+    size_t m_SimSlot = ~size_t{0};  // in PhysicsSystem::m_SimBodies while it has a body
     uint64_t m_AncestorStamp = 0;  // the parent chain when last synced
     uint32_t m_MassVersion = 0;  // bumped whenever the mass data changes (joint springs follow it)
     std::vector<Collider2D*> m_Colliders;

@@ -238,6 +238,38 @@ TEST_F(LifecycleTest, NonFiniteTransformValuesAreRefused) {
     EXPECT_TRUE(LoggedContaining("non-finite"));
 }
 
+TEST_F(LifecycleTest, SettingPositionAndRotationTogetherEqualsSettingThemInTurn) {
+    // Under a turned, scaled, moved parent (and at the root), with values refused on one side.
+    struct Case {
+        Vec3 position;
+        float degrees;
+    };
+    const Case cases[] = {{{3.25f, -1.5f, 2}, 37.5f}, {{-0.1f, 7, 0}, -190}, {{NAN, 1, 0}, 12}, {{1, 2, 3}, INFINITY}};
+    for (bool nested : {false, true}) {
+        SceneObject* parent = world().CreateObject("Parent");
+        parent->transform()->SetLocalPosition({1.5f, -2, 0.5f});
+        parent->transform()->SetLocalRotation(33.3f);
+        parent->transform()->SetLocalScale({2, 0.5f, 1});
+        SceneObject* one = world().CreateObject("One", nested ? parent : nullptr);
+        SceneObject* two = world().CreateObject("Two", nested ? parent : nullptr);
+        for (const Case& c : cases) {
+            one->transform()->SetPosition(c.position);
+            one->transform()->SetRotation(c.degrees);
+            uint64_t before = two->transform()->WorldVersion();
+            two->transform()->SetPositionAndRotation(c.position, c.degrees);
+            EXPECT_EQ(two->transform()->localPosition(), one->transform()->localPosition()) << nested;
+            EXPECT_EQ(two->transform()->localRotation(), one->transform()->localRotation()) << nested;
+            EXPECT_EQ(two->transform()->WorldVersion(), before + 1) << "one change, not two";
+        }
+        if (!nested) {
+            uint64_t still = two->transform()->WorldVersion();
+            two->transform()->SetPositionAndRotation(two->transform()->position(), two->transform()->rotation());
+            EXPECT_EQ(two->transform()->WorldVersion(), still) << "the same pose again is no change";
+        }
+    }
+    EXPECT_TRUE(LoggedContaining("non-finite"));
+}
+
 TEST_F(LifecycleTest, LookupsByNamePathTagAndType) {
     SceneObject* root = world().CreateObject("Truck");
     SceneObject* wheels = world().CreateObject("Wheels", root);

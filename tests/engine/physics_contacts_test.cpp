@@ -3,6 +3,10 @@
 // ignored pairs, the layer matrix, body-type switches and who receives the callbacks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "physics/Collider2D.h"
 #include "physics/EdgeCollider2D.h"
 #include "physics/Physics2D.h"
@@ -271,6 +275,47 @@ TEST_F(PhysicsTest, CallbacksDueForAColliderSwitchedOffEarlierInTheStepAreDroppe
     EXPECT_TRUE(HitsOf(second).empty()) << "its enter was still due when it was switched off";
     EXPECT_EQ(Count("Zone", "T-", second), 0) << "no exit without an enter";
     EXPECT_GE(Count("Zone", "T=", first), 5);
+}
+
+// Forty boxes pass down through a wide trigger at staggered heights, twice: pairs end on
+// many steps (their records are freed in bulk, here half-way through the first pass), a
+// component added meanwhile makes every pair be looked at again, and each pass is one enter,
+// a stay per step and one exit for every box, never a stale pair's callback.
+TEST_F(PhysicsTest, ManyPairsEndingAndComingBackAreEachAnnouncedOncePerPass) {
+    Physics2D::SetGravity({0, 0});
+    SceneObject* zone = Object("Zone", {0, 0});
+    Box(zone, {50, 1}, true);
+    Record(zone);
+    constexpr int kBoxes = 40;
+    std::vector<SceneObject*> boxes;
+    auto start = [](int i) { return Vec2{float(i) - 20, 1 + 0.05f * float(i)}; };
+    for (int i = 0; i < kBoxes; ++i) {
+        SceneObject* b = Object("Box" + std::to_string(i), start(i));
+        Body(b)->SetVelocity({0, -5});
+        Box(b, {0.2f, 0.2f});
+        boxes.push_back(b);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            for (int i = 0; i < kBoxes; ++i) boxes[i]->transform()->SetPosition({start(i).x, start(i).y, 0});
+        Step(20);
+        Record(Object("Bystander" + std::to_string(pass), {0, 40}));
+        Step(30);
+    }
+    for (int i = 0; i < kBoxes; ++i) {
+        std::string name = "Box" + std::to_string(i), kinds;
+        for (const PhysicsHit& h : HitsOf("Zone"))
+            if (h.other == name) kinds += h.kind[1];
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), '+'), 2) << name << " " << kinds;
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), '-'), 2) << name << " " << kinds;
+        size_t end = kinds.find('-');
+        ASSERT_NE(end, std::string::npos) << name;
+        EXPECT_EQ(kinds[0], '+') << name << " " << kinds;
+        EXPECT_EQ(kinds.find_first_not_of('=', 1), end) << name << " " << kinds;
+        EXPECT_EQ(kinds[end + 1], '+') << name << " " << kinds;
+        EXPECT_EQ(kinds.find_first_not_of('=', end + 2), kinds.size() - 1) << name << " " << kinds;
+        EXPECT_EQ(kinds.back(), '-') << name;
+    }
 }
 
 TEST_F(PhysicsTest, IgnoreCollisionEndsContactsAndSuppressesTriggers) {
