@@ -38,30 +38,59 @@ bool CheckWavComplete(const uint8_t* b, size_t size, std::string& error) {
     return false;
 }
 
+// One Ogg page's header, read at byte p.
+struct OggPage {
+    enum class Fit { Whole, NoPage, CutHeader, CutBody } fit = Fit::NoPage;
+    uint8_t headerType = 0;
+    int64_t granule = -1;
+    uint32_t serial = 0;
+    size_t packets = 0;  // packets that end on this page
+    const uint8_t* body = nullptr;
+    size_t bodySize = 0, size = 0;  // the body's bytes, the whole page's
+};
+
+OggPage ReadOggPage(const uint8_t* b, size_t size, size_t p) {
+    OggPage page;
+    if (size - p < 27 || std::memcmp(b + p, "OggS", 4) != 0) return page;
+    const uint8_t* h = b + p;
+    const size_t segments = h[26];
+    page.fit = OggPage::Fit::CutHeader;
+    if (size - p < 27 + segments) return page;
+    for (size_t i = 0; i < segments; ++i) {
+        page.bodySize += h[27 + i];
+        page.packets += h[27 + i] < 255;
+    }
+    page.size = 27 + segments + page.bodySize;
+    page.fit = OggPage::Fit::CutBody;
+    if (size - p < page.size) return page;
+    page.fit = OggPage::Fit::Whole;
+    page.headerType = h[5];
+    uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = (granule << 8) | h[6 + i];
+    page.granule = static_cast<int64_t>(granule);
+    page.serial = ReadLe32(h + 14);
+    page.body = h + 27 + segments;
+    return page;
+}
+
 bool CheckOggComplete(const uint8_t* b, size_t size, std::string& error) {
     // Walk the pages from the start; the last whole page must end the stream.
     size_t p = 0;
     bool sawEnd = false;
     while (p < size) {
-        if (size - p < 27 || std::memcmp(b + p, "OggS", 4) != 0) {
-            error = "truncated or damaged Ogg page at byte " + std::to_string(p);
-            return false;
+        const OggPage page = ReadOggPage(b, size, p);
+        switch (page.fit) {
+            case OggPage::Fit::NoPage:
+                error = "truncated or damaged Ogg page at byte " + std::to_string(p);
+                return false;
+            case OggPage::Fit::CutHeader:
+                error = "truncated Ogg page header at byte " + std::to_string(p);
+                return false;
+            case OggPage::Fit::CutBody: error = "truncated: the last Ogg page is cut off"; return false;
+            case OggPage::Fit::Whole: break;
         }
-        uint8_t headerType = b[p + 5];
-        size_t segments = b[p + 26];
-        if (size - p < 27 + segments) {
-            error = "truncated Ogg page header at byte " + std::to_string(p);
-            return false;
-        }
-        size_t body = 0;
-        for (size_t i = 0; i < segments; ++i) body += b[p + 27 + i];
-        size_t pageSize = 27 + segments + body;
-        if (size - p < pageSize) {
-            error = "truncated: the last Ogg page is cut off";
-            return false;
-        }
-        sawEnd = (headerType & 0x04) != 0;
-        p += pageSize;
+        sawEnd = (page.headerType & 0x04) != 0;
+        p += page.size;
     }
     if (!sawEnd) {
         error = "truncated: the Ogg stream has no end page";
@@ -82,47 +111,36 @@ struct OggVorbisHeader {
 };
 
 bool ReadOggVorbisHeader(const uint8_t* b, size_t size, OggVorbisHeader& out) {
-    auto le64 = [](const uint8_t* q) {
-        uint64_t v = 0;
-        for (int i = 7; i >= 0; --i) v = (v << 8) | q[i];
-        return static_cast<int64_t>(v);
-    };
-    size_t p = 0;
     uint32_t serial = 0;
     int64_t last = -1;
     int largeBlock = 0;
     bool sawAudio = false;
-    for (int page = 0; p + 27 <= size; ++page) {
-        const uint8_t* h = b + p;
-        const size_t segments = h[26];
-        if (p + 27 + segments > size) return false;
-        size_t body = 0, packets = 0;
-        for (size_t i = 0; i < segments; ++i) {
-            body += h[27 + i];
-            packets += h[27 + i] < 255;
-        }
-        const uint8_t* data = h + 27 + segments;
-        if (p + 27 + segments + body > size) return false;
-        if (page == 0) {
+    size_t p = 0;
+    for (int index = 0; p < size; ++index) {
+        const OggPage page = ReadOggPage(b, size, p);
+        if (page.fit != OggPage::Fit::Whole) return false;
+        const uint8_t* data = page.body;
+        if (index == 0) {
             // The identification packet, on the first page of its own: 30 bytes.
-            if (!(h[5] & 0x02) || body < 30 || data[0] != 1 || std::memcmp(data + 1, "vorbis", 6) != 0) return false;
+            if (!(page.headerType & 0x02) || page.bodySize < 30 || data[0] != 1 ||
+                std::memcmp(data + 1, "vorbis", 6) != 0)
+                return false;
             if (ReadLe32(data + 7) != 0) return false;  // the Vorbis version
             out.channels = data[11];
             out.rate = static_cast<int>(std::min<uint32_t>(ReadLe32(data + 12), 0x7FFFFFFF));
             largeBlock = 1 << std::min(data[28] >> 4, 13);
-            serial = ReadLe32(h + 14);
-        } else if (ReadLe32(h + 14) != serial) {
+            serial = page.serial;
+        } else if (page.serial != serial) {
             return false;
         }
-        const int64_t granule = le64(h + 6);
-        if (granule > 0 && !sawAudio) {
+        if (page.granule > 0 && !sawAudio) {
             // The first page of audio (header pages end at 0): a stream cut from a longer
             // one ends its first page far beyond what its packets can hold.
             sawAudio = true;
-            if (granule > static_cast<int64_t>(packets) * largeBlock / 2) return false;
+            if (page.granule > static_cast<int64_t>(page.packets) * largeBlock / 2) return false;
         }
-        if (granule != -1) last = granule;
-        p += 27 + segments + body;
+        if (page.granule != -1) last = page.granule;
+        p += page.size;
     }
     if (!sawAudio || last <= 0) return false;
     out.frames = last;

@@ -255,6 +255,15 @@ const std::vector<Behaviour*>& ContactTracker::ReceiversOf(Collider2D* c) {
     return c->m_Receivers;
 }
 
+uint8_t ContactTracker::HookOf(bool trigger, Phase phase) {
+    switch (phase) {
+        case Phase::Enter: return trigger ? kTriggerEnterHook : kCollisionEnterHook;
+        case Phase::Stay: return trigger ? kTriggerStayHook : kCollisionStayHook;
+        case Phase::Exit: break;
+    }
+    return trigger ? kTriggerExitHook : kCollisionExitHook;
+}
+
 uint8_t ContactTracker::HooksOf(Collider2D* c) {
     ReceiversOf(c);
     return c->m_ReceiverHooks;
@@ -277,12 +286,7 @@ void ContactTracker::DeliverSide(Collider2D* self, Collider2D* other, Phase phas
     }
     auto live = [](Behaviour* b) { return b->IsAlive() && b->gameObject() && b->gameObject()->activeInHierarchy(); };
     // Receivers whose type does not override this phase's hook are not called.
-    const uint8_t hook = trigger ? (phase == Phase::Enter      ? kTriggerEnterHook
-                                        : phase == Phase::Stay ? kTriggerStayHook
-                                                               : kTriggerExitHook)
-                                 : (phase == Phase::Enter      ? kCollisionEnterHook
-                                        : phase == Phase::Stay ? kCollisionStayHook
-                                                               : kCollisionExitHook);
+    const uint8_t hook = HookOf(trigger, phase);
     auto hears = [hook](Behaviour* b) {
         const ComponentType* t = b->Type();
         return !t || (t->contactHooks & hook);
@@ -387,7 +391,7 @@ void ContactTracker::Visit(Pair* p, uint64_t edits) {
     // A stay changes nothing: one that nobody hears is not sent, and a pair whose stays
     // nobody hears is visited again only when it changes (it ends, at the latest).
     const Phase phase = !present ? Phase::Exit : p->announced ? Phase::Stay : Phase::Enter;
-    const bool staysHeard = hooks & (p->trigger ? kTriggerStayHook : kCollisionStayHook);
+    const bool staysHeard = hooks & HookOf(p->trigger, Phase::Stay);
     if (phase != Phase::Stay || staysHeard) m_Events.push_back({phase, p});
     if (present && staysHeard) m_Loud.push_back(p);
 }

@@ -112,6 +112,8 @@ private:
     void DeliverSide(Collider2D* self, Collider2D* other, Phase phase, bool trigger,
                      const std::vector<Behaviour*>& receivers, const Pair* pair, Vec2 relativeVelocity);
     const std::vector<Behaviour*>& ReceiversOf(Collider2D* c);
+    // The ContactHook bit of a phase's callback.
+    static uint8_t HookOf(bool trigger, Phase phase);
     // The contact hooks that the receivers of c override (ContactHook bits).
     uint8_t HooksOf(Collider2D* c);
     // Fills out with the behaviours that hear contacts; hooks (if given) gets the hooks they
@@ -134,9 +136,9 @@ private:
     size_t m_GoneCount = 0;  // gone pairs in m_Pairs
     std::unordered_map<Key, Pair*, KeyHash> m_Index;
     std::unordered_set<Key, KeyHash> m_Ignored;
-    // Each step visits the pairs somebody listens to and the pairs that began, ended or
-    // changed since the last step; the quiet resting pairs (nobody listening on either
-    // side) wait until a component comes or goes somewhere, when every pair is looked at.
+    // Each step visits the pairs whose stays somebody hears and the pairs that began, ended
+    // or changed since the last step; the other resting pairs wait until they change or a
+    // component comes or goes somewhere, when every pair is looked at.
     std::vector<Pair*> m_Loud;  // in order of making
     std::vector<Pair*> m_Changed;
     std::vector<Pair*> m_Visit;
