@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "core/Prefetch.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
 #include "physics/Collider2D.h"
@@ -402,13 +403,11 @@ void PhysicsSystem::WriteBack() {
     // The components, transforms and objects written are scattered over the heap and
     // rarely in the cache: each is asked for a few bodies ahead, so the waits overlap.
     const size_t awake = m_AwakeBodies.size();
-    auto prefetch = [](const void* p, int lines) {
-        for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i, 1);
-    };
+    constexpr size_t kBytes = 3 * 64;
     for (size_t i = 0; i < awake; ++i) {
-        if (i + 12 < awake) prefetch(m_AwakeBodies[i + 12], 3);
-        if (i + 6 < awake) prefetch(m_AwakeBodies[i + 6]->m_Watched, 3);
-        if (i + 3 < awake) prefetch(m_AwakeBodies[i + 3]->m_Watched->gameObject(), 3);
+        if (i + 12 < awake) PrefetchForWriting(m_AwakeBodies[i + 12], kBytes);
+        if (i + 6 < awake) PrefetchForWriting(m_AwakeBodies[i + 6]->m_Watched, kBytes);
+        if (i + 3 < awake) PrefetchForWriting(m_AwakeBodies[i + 3]->m_Watched->gameObject(), kBytes);
         write(m_AwakeBodies[i]);
     }
     // A body below another one was carried by its ancestor's write; it keeps its own
