@@ -18,8 +18,8 @@ struct Mesh {
 
     // False when an index is out of range or the triangle list is not a multiple of three;
     // the renderer then draws nothing.
-    // Checked every frame a mesh draws, so it is one pass without branches over the
-    // indices (a negative one reads as a huge unsigned one).
+    // One pass without branches over the indices (a negative one reads as a huge unsigned
+    // one); a renderer keeps its answer while the indices and the vertex count stay as they were.
     bool IsValid() const {
         if (triangles.size() % 3 != 0) return false;
         if (triangles.empty()) return true;

@@ -32,6 +32,7 @@ public:
         m_Mesh = std::move(mesh);
         m_WarnedInvalid = false;
         m_BoundsMesh = nullptr;
+        m_HasChecked = false;
     }
     void SetMaterial(std::shared_ptr<Material> m);
 
@@ -60,6 +61,12 @@ private:
     bool m_HasEmitted = false;
     Affine2 m_EmitMapping;
     bool m_WarnedInvalid = false;
+    // Mesh::IsValid of the mesh as last drawn, and the indices and vertex count it was
+    // worked out from (the mesh is plain data: its indices may be changed in place).
+    bool MeshIsValid();
+    std::vector<int> m_CheckedTriangles;
+    size_t m_CheckedVertexCount = 0;
+    bool m_HasChecked = false, m_CheckedValid = false;
     // What StaticVersion last saw, its version and whether it may be kept as a picture.
     EmitKey m_StaticKey;
     const Material* m_StaticMaterial = nullptr;
