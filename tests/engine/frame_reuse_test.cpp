@@ -312,7 +312,10 @@ TEST_F(RendererBoundsTest, AMeshDrawsExactlyWhenAFreshIndexCheckPasses) {
         {"still broken", [] {}},
         {"mended in place", [&] { mesh->triangles[5] = 3; }},
         {"a vertex fewer", [&] { mesh->vertices.pop_back(); }},
-        {"the vertex back", [&] { mesh->vertices.push_back({1, 1, 0}); }},
+        {"the vertex back",
+         [&] {
+             mesh->vertices.push_back({1, 1, 0});
+         }},
         {"a negative index", [&] { mesh->triangles[0] = -1; }},
         {"new indices of the same count", [&] { mesh->triangles = {3, 2, 1, 1, 2, 0}; }},
         {"a part triangle", [&] { mesh->triangles.push_back(0); }},
