@@ -40,12 +40,6 @@ void ParticleSystem::Spawn() {
     p.size = std::max(0.0f, startSize);
     p.color = startColor;
     m_Particles.push_back(p);
-    if (m_Particles.size() == 1) {
-        m_Extent.Start(p);
-        m_ExtentKept = true;
-    } else if (m_ExtentKept) {
-        m_Extent.Grow(p);
-    }
 }
 
 void ParticleSystem::EmitParticles(int count) {
@@ -76,10 +70,7 @@ void ParticleSystem::Simulate(float dt) {
         float f = p.age / p.lifetime;
         p.color = startColor;
         p.color.a = startColor.a * (1 + (fadeTo - 1) * f);
-        if (&p == m_Particles.data()) m_Extent.Start(p);
-        else m_Extent.Grow(p);
     }
-    m_ExtentKept = true;
     if (!m_Playing) return;
     const float cycle = std::isfinite(duration) && duration > 0 ? duration : 5.0f;
     if (emission) {
@@ -98,13 +89,14 @@ void ParticleSystem::Simulate(float dt) {
 
 bool ParticleSystem::WorldBounds(Rect& out) const {
     if (m_Particles.empty()) return false;
-    if (!m_ExtentKept || !geometryReuse()) {
-        m_Extent.Start(m_Particles.front());
-        for (size_t i = 1; i < m_Particles.size(); ++i) m_Extent.Grow(m_Particles[i]);
-        m_ExtentKept = true;
+    Vec2 lo = m_Particles.front().position, hi = lo;
+    float r = 0;
+    for (const Particle& p : m_Particles) {
+        lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y)};
+        hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y)};
+        r = std::max(r, p.size * 0.5f);
     }
-    const Extent& e = m_Extent;
-    out = {e.lo.x - e.r, e.lo.y - e.r, e.hi.x - e.lo.x + 2 * e.r, e.hi.y - e.lo.y + 2 * e.r};
+    out = {lo.x - r, lo.y - r, hi.x - lo.x + 2 * r, hi.y - lo.y + 2 * r};
     return true;
 }
 

@@ -11,7 +11,6 @@
 // it, and dies after startLifetime seconds. Particles already out live on after Stop.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -61,10 +60,7 @@ public:
     // Stops emitting; the particles out live on unless clear is set.
     void Stop(bool clear = false);
     // Removes every live particle at once; emission goes on if playing.
-    void Clear() {
-        m_Particles.clear();
-        m_ExtentKept = false;
-    }
+    void Clear() { m_Particles.clear(); }
     bool isPlaying() const { return m_Playing; }
     int particleCount() const { return static_cast<int>(m_Particles.size()); }
     // The live particles, oldest first; valid until the next Simulate, Emit or Clear.
@@ -97,25 +93,6 @@ private:
     void Spawn();
 
     std::vector<Particle> m_Particles;
-    // The box around the live particles' centres and the largest half size, kept as they
-    // move, come and go (in the particles' order, as a walk over them would find it), so
-    // the visibility pass need not walk them again.
-    struct Extent {
-        Vec2 lo, hi;
-        float r = 0;
-        void Start(const Particle& p) {
-            lo = hi = p.position;
-            r = 0;
-            Grow(p);
-        }
-        void Grow(const Particle& p) {
-            lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y)};
-            hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y)};
-            r = std::max(r, p.size * 0.5f);
-        }
-    };
-    mutable Extent m_Extent;
-    mutable bool m_ExtentKept = false;
     bool m_Playing = false;
     float m_CycleTime = 0;
     double m_EmitDebt = 0;  // fractional particles owed by the rate

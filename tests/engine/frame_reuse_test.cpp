@@ -331,63 +331,6 @@ TEST_F(RendererBoundsTest, AMeshDrawsExactlyWhenAFreshIndexCheckPasses) {
     EXPECT_EQ(CountLogged(LogKind::Warning), 1) << "the first refusal only";
 }
 
-// A particle system keeps its box as its particles move, die and are born; after every
-// change it is the box a fresh walk over the particles gives.
-TEST_F(RendererBoundsTest, KeptParticleBoundsMatchFreshOnesAsParticlesComeAndGo) {
-    SceneObject* o = world().CreateObject("Spray");
-    auto* p = o->AddComponent<ParticleSystem>();
-    p->playOnAwake = false;
-    p->startSpeed = 2;
-    p->spread = 120;
-    p->startLifetime = 0.3f;
-    p->gravity = {0.5f, -4};
-    p->rateOverTime = 30;
-    struct Step {
-        const char* name;
-        std::function<void()> change;
-    };
-    const Step steps[] = {
-        {"a burst", [&] { p->EmitParticles(5); }},
-        {"moved on", [&] { p->Simulate(0.05f); }},
-        {"more from elsewhere, between steps",
-         [&] {
-             o->transform()->SetPosition({3, -1, 0});
-             p->startSize = 0.6f;
-             p->EmitParticles(3);
-         }},
-        {"playing: born while others move", [&] { p->Play(); }},
-        {"the first ones died", [&] { p->Simulate(0.26f); }},
-        {"cleared, then one",
-         [&] {
-             p->Clear();
-             p->startSize = 0.05f;
-             p->EmitParticles(1);
-         }},
-        {"a standstill frame", [&] { p->Simulate(0); }},
-        {"all died",
-         [&] {
-             p->Stop();
-             p->Simulate(1);
-         }},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.change();
-        RunFrames(1);
-        Rect kept, fresh;
-        const bool has = p->WorldBounds(kept);
-        Renderer::SetGeometryReuse(false);
-        ASSERT_EQ(p->WorldBounds(fresh), has);
-        Renderer::SetGeometryReuse(true);
-        EXPECT_EQ(has, p->particleCount() > 0);
-        if (!has) continue;
-        EXPECT_EQ(kept.x, fresh.x);
-        EXPECT_EQ(kept.y, fresh.y);
-        EXPECT_EQ(kept.w, fresh.w);
-        EXPECT_EQ(kept.h, fresh.h);
-    }
-}
-
 // Headless, particles are handed over as counts only: the same draw calls and triangles as
 // when their vertices are wanted.
 TEST_F(RendererBoundsTest, HeadlessParticlesCountAsTheirQuadsDo) {
