@@ -15,22 +15,47 @@ TweenAlpha* TweenAlpha::Begin(SceneObject* obj, float duration, float alpha) {
     });
 }
 
-float TweenAlpha::value() const {
+const TweenAlpha::Target& TweenAlpha::FindTarget() const {
     SceneObject* o = gameObject();
-    if (auto* w = o->GetComponent<UIWidget>()) return w->alpha();
-    if (auto* p = o->GetComponent<UIPanel>()) return p->alpha;
-    if (auto* s = o->GetComponent<SpriteRenderer>()) return s->color.a;
-    if (auto* m = o->GetComponent<MeshRenderer>()) return m->color.a;
+    // A component's type never changes, so the same live components give the same target.
+    auto same = [&] {
+        size_t k = 0;
+        for (const auto& c : o->components()) {
+            if (!c->IsAlive()) continue;
+            if (k == m_FoundAmong.size() || m_FoundAmong[k].Get() != c.get()) return false;
+            ++k;
+        }
+        return k == m_FoundAmong.size();
+    };
+    if (m_Found && same()) return m_Target;
+    Target& t = m_Target;
+    t = {};
+    if (!(t.widget = o->GetComponent<UIWidget>()) && !(t.panel = o->GetComponent<UIPanel>()) &&
+        !(t.sprite = o->GetComponent<SpriteRenderer>()))
+        t.mesh = o->GetComponent<MeshRenderer>();
+    m_FoundAmong.clear();
+    for (const auto& c : o->components())
+        if (c->IsAlive()) m_FoundAmong.emplace_back(c.get());
+    m_Found = true;
+    return t;
+}
+
+float TweenAlpha::value() const {
+    const Target& t = FindTarget();
+    if (t.widget) return t.widget->alpha();
+    if (t.panel) return t.panel->alpha;
+    if (t.sprite) return t.sprite->color.a;
+    if (t.mesh) return t.mesh->color.a;
     return 1;
 }
 
 void TweenAlpha::SetValue(float a) {
     a = Mathf::Clamp01(a);
-    SceneObject* o = gameObject();
-    if (auto* w = o->GetComponent<UIWidget>()) w->SetAlpha(a);
-    else if (auto* p = o->GetComponent<UIPanel>()) p->alpha = a;
-    else if (auto* s = o->GetComponent<SpriteRenderer>()) s->color.a = a;
-    else if (auto* m = o->GetComponent<MeshRenderer>()) m->color.a = a;
+    const Target& t = FindTarget();
+    if (t.widget) t.widget->SetAlpha(a);
+    else if (t.panel) t.panel->alpha = a;
+    else if (t.sprite) t.sprite->color.a = a;
+    else if (t.mesh) t.mesh->color.a = a;
 }
 
 void TweenAlpha::OnSample(float factor, float eased) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "gui/TweenPosition.h"
 #include "gui/TweenScale.h"
 #include "gui/UIWidget.h"
+#include "render/MeshRenderer.h"
+#include "render/SpriteRenderer.h"
 #include "scene/SceneManager.h"
 #include "support/GuiHelpers.h"
 
@@ -57,6 +60,42 @@ TEST_F(GuiTest, BeginReusesTheTweenOfItsKindAndEndsExactlyOnTheTarget) {
     TweenAlpha::Begin(o, 0.2f, 0);
     EXPECT_EQ(o->GetComponents<TweenScale>().size(), 1u);
     EXPECT_EQ(o->GetComponents<TweenPosition>().size(), 1u);
+}
+
+// An alpha tween follows its object's components as they come and go: the alpha goes to
+// the first of a UIWidget, a UIPanel, a SpriteRenderer or a MeshRenderer there is now.
+TEST_F(GuiTest, AlphaTweenWritesWhatTheObjectShowsNowAsComponentsComeAndGo) {
+    SceneObject* o = world().CreateObject("Hint");
+    auto* mesh = o->AddComponent<MeshRenderer>();
+    TweenAlpha* tween = TweenAlpha::Begin(o, 10, 0);
+    SpriteRenderer* sprite = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::function<float()> alpha;  // of the component the tween now writes
+    };
+    const Step steps[] = {
+        {"the mesh alone", [] {}, [&] { return mesh->color.a; }},
+        {"a sprite joins", [&] { sprite = o->AddComponent<SpriteRenderer>(); }, [&] { return sprite->color.a; }},
+        {"the sprite goes",
+         [&] {
+             world().Destroy(sprite);
+             RunFrames(1);  // gone at the end of the frame
+             mesh->color.a = 1;
+         },
+         [&] { return mesh->color.a; }},
+        {"a second mesh, after the first", [&] { o->AddComponent<MeshRenderer>(); }, [&] { return mesh->color.a; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        RunFrames(1);
+        const float written = step.alpha();
+        EXPECT_LT(written, 1.0f);
+        EXPECT_EQ(written, tween->value());
+        RunFrames(1);
+        EXPECT_LT(step.alpha(), written) << "the tween goes on writing it";
+    }
 }
 
 TEST_F(GuiTest, TimeScaleZeroHoldsScaledTweensButNotUnscaledOnes) {
