@@ -1,7 +1,6 @@
 #include "core/Transform.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "core/HookCall.h"
 #include "core/Log.h"
@@ -120,20 +119,6 @@ void Transform::MarkDirty() {
         for (auto& child : o->children()) child->transform()->MarkDirty();
 }
 
-void Transform::WorldCosSin(float& c, float& s) const {
-    UpdateWorld();
-    const uint32_t bits = std::bit_cast<uint32_t>(m_WorldRotation);
-    if (!m_HasTrig || bits != m_TrigRotationBits) {
-        float r = m_WorldRotation * kDeg2Rad;
-        m_Cos = std::cos(r);
-        m_Sin = std::sin(r);
-        m_TrigRotationBits = bits;
-        m_HasTrig = true;
-    }
-    c = m_Cos;
-    s = m_Sin;
-}
-
 void Transform::ComputeWorld() const {
     Transform* p = parent();
     if (!p) {
@@ -145,9 +130,7 @@ void Transform::ComputeWorld() const {
         float pr = p->rotation();
         Vec3 ps = p->lossyScale();
         Vec2 local{m_LocalPosition.x * ps.x, m_LocalPosition.y * ps.y};
-        float c, sn;
-        p->WorldCosSin(c, sn);
-        Vec2 w{local.x * c - local.y * sn, local.x * sn + local.y * c};  // Rotate(local, pr)
+        Vec2 w = Rotate(local, pr);
         m_WorldPosition = {pp.x + w.x, pp.y + w.y, pp.z + m_LocalPosition.z * ps.z};
         m_WorldRotation = pr + m_LocalRotation;
         m_WorldScale = Vec3::Scale(ps, m_LocalScale);

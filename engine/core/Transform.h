@@ -46,10 +46,6 @@ public:
     // Rotates the object about a world point by degrees (view axis).
     void RotateAround(Vec2 point, float degrees);
 
-    // The cosine and sine of the world rotation, as Rotate works them out; kept until the
-    // world rotation changes (a parent's is needed by each of its children).
-    void WorldCosSin(float& c, float& s) const;
-
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
     Vec2 TransformDirection(Vec2 local) const;  // rotation only
@@ -119,9 +115,6 @@ private:
     mutable float m_WorldRotation = 0;
     mutable Vec3 m_WorldScale{1, 1, 1};
     uint64_t m_Version = 0;
-    mutable bool m_HasTrig = false;
-    mutable uint32_t m_TrigRotationBits = 0;  // the world rotation m_Cos and m_Sin are of, bit for bit
-    mutable float m_Cos = 1, m_Sin = 0;
     std::vector<MoveWatch> m_MoveWatches;
     int m_MovedSlot = -1;  // index in the noted list, or -1
 };

@@ -35,8 +35,7 @@ Affine2 Renderer::LocalToWorld() const {
     if (g_GeometryReuse && t->WorldVersion() == m_LocalToWorldVersion) return m_LocalToWorld;
     Vec3 p = t->position();
     Vec3 s = t->lossyScale();
-    float c, sn;
-    t->WorldCosSin(c, sn);
+    float r = t->rotation() * kDeg2Rad, c = std::cos(r), sn = std::sin(r);
     m_LocalToWorld = {c * s.x, -sn * s.y, p.x, sn * s.x, c * s.y, p.y};
     m_LocalToWorldVersion = t->WorldVersion();
     return m_LocalToWorld;

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -161,28 +159,6 @@ TEST_F(FrameReuse, AWatchAddedBelowAStaleParentSeesItsNextMove) {
     Transform::TakeMoved(moved);
     EXPECT_EQ(moved, std::vector<Transform*>{child->transform()});
     EXPECT_EQ(child->transform()->position().x, 2.0f);
-}
-
-// The kept cosine and sine of a world rotation give, bit for bit, what working them out
-// afresh gives: a child's world position is its parent's rotation applied by Rotate, and
-// a renderer's mapping has the cosine and sine of its own rotation, as the angle changes
-// (a negative zero included) and comes back.
-TEST_F(FrameReuse, KeptCosineAndSineGiveTheSamePosesAsFreshOnes) {
-    SceneObject* parent = world().CreateObject("Turning");
-    SceneObject* child = world().CreateObject("Rider", parent);
-    child->transform()->SetLocalPosition({1.25f, -0.75f, 0});
-    auto* r = child->AddComponent<SpriteRenderer>();
-    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
-    for (float degrees : {0.0f, 33.3f, -0.0f, 90.0f, 33.3f, 1e-3f, -720.5f, 12345.678f, 0.0f}) {
-        SCOPED_TRACE(degrees);
-        parent->transform()->SetLocalRotation(degrees);
-        Vec2 want = Rotate({1.25f, -0.75f}, degrees);
-        Vec3 got = child->transform()->position();
-        EXPECT_TRUE(same(got.x, want.x) && same(got.y, want.y)) << got.x << ", " << got.y;
-        float rad = child->transform()->rotation() * kDeg2Rad;
-        Affine2 m = r->LocalToWorld();
-        EXPECT_TRUE(same(m.a, std::cos(rad)) && same(m.d, std::sin(rad))) << m.a << ", " << m.d;
-    }
 }
 
 class RendererBoundsTest : public EngineFixture {
