@@ -232,6 +232,10 @@ bool Engine::ShouldStop() const {
     return false;
 }
 
+bool Engine::LoadStartScene(const std::string& name) {
+    return m_Options.headless ? SceneManager::LoadSceneNow(name) : SceneManager::LoadSceneReadNow(name);
+}
+
 int Engine::Run() {
     std::string start = m_Options.scene;
     if (start.empty()) {
@@ -245,7 +249,7 @@ int Engine::Run() {
         std::fprintf(stderr, "little-hauler: start scene \"%s\" not found in %s\n", start.c_str(), m_DataPath.c_str());
         return kExitBadSetup;
     }
-    if (!SceneManager::LoadSceneNow(start)) return kExitBadSetup;
+    if (!LoadStartScene(start)) return kExitBadSetup;
 
     if (m_Options.headless) {
         const float dt = m_Options.headlessFrameTime;
