@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/RunOptions.h"
 #include "app/RunReport.h"
+#include "app/Script.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -74,6 +76,8 @@ private:
     bool m_Quit = false;
     bool m_CursorHidden = false;
     uint32_t m_LastMouseMove = 0;  // SDL ticks of the last mouse motion
+    std::unique_ptr<Script> m_WaitingScript;  // a window's --script, until the start scene enters
+    int m_ScriptStart = 0;  // its sceneLoaded subscription
 
     void UpdateCursor();
 };
