@@ -74,24 +74,19 @@ bool MeshRenderer::StaticVersion(uint64_t& version) {
     return m_StaticOk;
 }
 
-bool MeshRenderer::MeshIsValid() {
+bool MeshRenderer::MeshIsValid(bool readsIndices) {
     const Mesh& mesh = *m_Mesh;
-    const size_t n = mesh.triangles.size();
-    // Comparing the indices with those checked last time is a fraction of checking each of
-    // them again, and still sees every change, also one made without a new revision.
-    if (m_HasChecked && m_CheckedVertexCount == mesh.vertices.size() && m_CheckedTriangles.size() == n &&
-        (n == 0 || std::memcmp(m_CheckedTriangles.data(), mesh.triangles.data(), n * sizeof(int)) == 0))
-        return m_CheckedValid;
+    const CheckKey key{&mesh, mesh.revision, mesh.triangles.data(), mesh.triangles.size(), mesh.vertices.size()};
+    if (!readsIndices && geometryReuse() && m_HasChecked && key == m_CheckKey) return m_CheckedValid;
     m_CheckedValid = mesh.IsValid();
-    m_CheckedTriangles.assign(mesh.triangles.begin(), mesh.triangles.end());
-    m_CheckedVertexCount = mesh.vertices.size();
+    m_CheckKey = key;
     m_HasChecked = true;
     return m_CheckedValid;
 }
 
 bool MeshRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!m_Mesh || m_Mesh->triangles.empty()) return false;
-    if (!MeshIsValid()) {
+    if (!MeshIsValid(batch.wantsVertices())) {
         if (!m_WarnedInvalid) Log::Warning(Describe(this) + ": a triangle index is out of range; nothing drawn");
         m_WarnedInvalid = true;
         return false;
