@@ -7,7 +7,8 @@
 // "finish-stop-line" event). What follows (the truck braking to a halt, the success display,
 // the cheers and the return to the title) is not the level and is not timed. A level whose
 // truck never gets there ends after 120 s of game time (7,200 frames), which the table shows
-// as a run without a stop. Rounds are interleaved (each round runs every level once, in a
+// as a run without a stop. Each run starts from the same random seed, so every round of a
+// level plays the same game. Rounds are interleaved (each round runs every level once, in a
 // rotated order), so a loaded machine weighs on every level alike; pin the process to one
 // core (taskset -c N) for the figures to mean "one core". Prints per level the frames each
 // run had, the medians over the rounds of frames per second of wall time and of the frame
@@ -87,7 +88,9 @@ double At(const std::vector<double>& sorted, double q) {
 }
 
 bool RunLevel(const std::string& level, const char* argv0, Run& out) {
-    if (!lh::bench::StartGame("bench_levels", level, false, argv0)) return false;
+    // Seeded like the end-to-end drives, so every round of a level plays the same run
+    // whatever ran before it in this process.
+    if (!lh::bench::StartGame("bench_levels", level, false, argv0, [](lh::RunOptions& o) { o.seed = 1; })) return false;
     lh::Engine& engine = lh::Engine::Get();
     StepCounter counter;
     lh::World::Get().AddSystem(&counter, 1 << 30);
