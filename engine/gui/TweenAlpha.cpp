@@ -15,33 +15,27 @@ TweenAlpha* TweenAlpha::Begin(SceneObject* obj, float duration, float alpha) {
     });
 }
 
-const TweenAlpha::Target& TweenAlpha::FindTarget() const {
+const TweenAlpha::Target& TweenAlpha::Find() const {
     SceneObject* o = gameObject();
-    // A component's type never changes, so the same live components give the same target.
-    auto same = [&] {
-        size_t k = 0;
-        for (const auto& c : o->components()) {
-            if (!c->IsAlive()) continue;
-            if (k == m_FoundAmong.size() || m_FoundAmong[k].Get() != c.get()) return false;
-            ++k;
-        }
-        return k == m_FoundAmong.size();
+    auto alive = [](const Target& t) {
+        const Component* c = t.mesh;
+        if (t.widget) c = t.widget;
+        else if (t.panel) c = t.panel;
+        else if (t.sprite) c = t.sprite;
+        return !c || c->IsAlive();
     };
-    if (m_Found && same()) return m_Target;
-    Target& t = m_Target;
-    t = {};
-    if (!(t.widget = o->GetComponent<UIWidget>()) && !(t.panel = o->GetComponent<UIPanel>()) &&
-        !(t.sprite = o->GetComponent<SpriteRenderer>()))
-        t.mesh = o->GetComponent<MeshRenderer>();
-    m_FoundAmong.clear();
-    for (const auto& c : o->components())
-        if (c->IsAlive()) m_FoundAmong.emplace_back(c.get());
-    m_Found = true;
-    return t;
+    if (m_TargetStamp == o->EditStamp() && alive(m_Target)) return m_Target;
+    m_Target = {};
+    if (auto* w = o->GetComponent<UIWidget>()) m_Target.widget = w;
+    else if (auto* p = o->GetComponent<UIPanel>()) m_Target.panel = p;
+    else if (auto* s = o->GetComponent<SpriteRenderer>()) m_Target.sprite = s;
+    else m_Target.mesh = o->GetComponent<MeshRenderer>();
+    m_TargetStamp = o->EditStamp();
+    return m_Target;
 }
 
 float TweenAlpha::value() const {
-    const Target& t = FindTarget();
+    const Target& t = Find();
     if (t.widget) return t.widget->alpha();
     if (t.panel) return t.panel->alpha;
     if (t.sprite) return t.sprite->color.a;
@@ -51,7 +45,7 @@ float TweenAlpha::value() const {
 
 void TweenAlpha::SetValue(float a) {
     a = Mathf::Clamp01(a);
-    const Target& t = FindTarget();
+    const Target& t = Find();
     if (t.widget) t.widget->SetAlpha(a);
     else if (t.panel) t.panel->alpha = a;
     else if (t.sprite) t.sprite->color.a = a;

@@ -1,20 +1,19 @@
 // TweenAlpha: tweens the alpha of what its object shows: the first of a UIWidget, a
 // UIPanel, a SpriteRenderer or a MeshRenderer found on the object, looked up again
-// whenever the object's live components changed (an object with none of them is left
-// alone).
+// whenever the object gained or lost a component since the last sample (an object with
+// none of them is left alone).
 #pragma once
 
-#include <vector>
+#include <cstdint>
 
-#include "core/Object.h"
 #include "gui/UITweener.h"
 
 namespace lh {
 
-class UIWidget;
-class UIPanel;
-class SpriteRenderer;
 class MeshRenderer;
+class SpriteRenderer;
+class UIPanel;
+class UIWidget;
 
 class TweenAlpha : public UITweener {
 public:
@@ -33,18 +32,16 @@ protected:
     void OnSample(float factor, float eased) override;
 
 private:
-    // At most one is set: the one the alpha goes to.
+    // What the alpha is read from and written to: at most one is set.
     struct Target {
         UIWidget* widget = nullptr;
         UIPanel* panel = nullptr;
         SpriteRenderer* sprite = nullptr;
         MeshRenderer* mesh = nullptr;
     };
-    const Target& FindTarget() const;
-    // The target as last found, and the object's live components, in order, it was found among.
+    const Target& Find() const;
     mutable Target m_Target;
-    mutable std::vector<Ref<Component>> m_FoundAmong;
-    mutable bool m_Found = false;
+    mutable uint64_t m_TargetStamp = ~0ull;  // the object's EditStamp when m_Target was found
 };
 
 }  // namespace lh

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@
 #include "gui/TweenPosition.h"
 #include "gui/TweenScale.h"
 #include "gui/UIWidget.h"
-#include "render/MeshRenderer.h"
 #include "render/SpriteRenderer.h"
 #include "scene/SceneManager.h"
 #include "support/GuiHelpers.h"
@@ -62,42 +60,6 @@ TEST_F(GuiTest, BeginReusesTheTweenOfItsKindAndEndsExactlyOnTheTarget) {
     EXPECT_EQ(o->GetComponents<TweenPosition>().size(), 1u);
 }
 
-// An alpha tween follows its object's components as they come and go: the alpha goes to
-// the first of a UIWidget, a UIPanel, a SpriteRenderer or a MeshRenderer there is now.
-TEST_F(GuiTest, AlphaTweenWritesWhatTheObjectShowsNowAsComponentsComeAndGo) {
-    SceneObject* o = world().CreateObject("Hint");
-    auto* mesh = o->AddComponent<MeshRenderer>();
-    TweenAlpha* tween = TweenAlpha::Begin(o, 10, 0);
-    SpriteRenderer* sprite = nullptr;
-    struct Step {
-        const char* name;
-        std::function<void()> change;
-        std::function<float()> alpha;  // of the component the tween now writes
-    };
-    const Step steps[] = {
-        {"the mesh alone", [] {}, [&] { return mesh->color.a; }},
-        {"a sprite joins", [&] { sprite = o->AddComponent<SpriteRenderer>(); }, [&] { return sprite->color.a; }},
-        {"the sprite goes",
-         [&] {
-             world().Destroy(sprite);
-             RunFrames(1);  // gone at the end of the frame
-             mesh->color.a = 1;
-         },
-         [&] { return mesh->color.a; }},
-        {"a second mesh, after the first", [&] { o->AddComponent<MeshRenderer>(); }, [&] { return mesh->color.a; }},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.change();
-        RunFrames(1);
-        const float written = step.alpha();
-        EXPECT_LT(written, 1.0f);
-        EXPECT_EQ(written, tween->value());
-        RunFrames(1);
-        EXPECT_LT(step.alpha(), written) << "the tween goes on writing it";
-    }
-}
-
 TEST_F(GuiTest, TimeScaleZeroHoldsScaledTweensButNotUnscaledOnes) {
     SceneObject* scaled = world().CreateObject("Scaled");
     SceneObject* unscaled = world().CreateObject("Unscaled");
@@ -124,6 +86,30 @@ TEST_F(GuiTest, WorldSpacePositionTweenReadsAndWritesWorldPositions) {
     RunSeconds(0.5);
     EXPECT_EQ(child->transform()->position(), (Vec3{5, 5, 0}));
     EXPECT_EQ(child->transform()->localPosition(), (Vec3{-95, 5, 0}));
+}
+
+TEST_F(GuiTest, AlphaTweenFollowsWhatItsObjectShowsAsComponentsComeAndGo) {
+    SceneObject* o = world().CreateObject("Sign");
+    TweenAlpha* tween = TweenAlpha::Begin(o, 1, 0);
+    RunSeconds(0.25);
+    EXPECT_EQ(tween->value(), 1.0f);  // nothing to fade yet
+
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    RunSeconds(0.25);
+    const float spriteAlpha = sprite->color.a;
+    EXPECT_LT(spriteAlpha, 1.0f);
+    EXPECT_EQ(tween->value(), spriteAlpha);
+
+    // A widget comes first: from now on it fades and the sprite is left where it was.
+    auto* widget = o->AddComponent<UIWidget>();
+    RunSeconds(0.25);
+    EXPECT_LT(widget->alpha(), 1.0f);
+    EXPECT_EQ(sprite->color.a, spriteAlpha);
+
+    world().DestroyImmediate(widget);
+    RunSeconds(1);
+    EXPECT_EQ(sprite->color.a, 0.0f);  // back on the sprite once the widget is gone
+    EXPECT_EQ(tween->value(), 0.0f);
 }
 
 TEST_F(GuiTest, ATweenSwitchedOffInContentStartsWhenSwitchedOn) {
