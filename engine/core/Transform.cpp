@@ -119,13 +119,7 @@ void Transform::MarkDirty() {
         for (auto& child : o->children()) child->transform()->MarkDirty();
 }
 
-uint64_t Transform::WorldVersion() const {
-    UpdateWorld();
-    return m_Version;
-}
-
-void Transform::UpdateWorld() const {
-    if (!m_Dirty) return;
+void Transform::ComputeWorld() const {
     Transform* p = parent();
     if (!p) {
         m_WorldPosition = m_LocalPosition;
@@ -142,19 +136,6 @@ void Transform::UpdateWorld() const {
         m_WorldScale = Vec3::Scale(ps, m_LocalScale);
     }
     m_Dirty = false;
-}
-
-Vec3 Transform::position() const {
-    UpdateWorld();
-    return m_WorldPosition;
-}
-float Transform::rotation() const {
-    UpdateWorld();
-    return m_WorldRotation;
-}
-Vec3 Transform::lossyScale() const {
-    UpdateWorld();
-    return m_WorldScale;
 }
 
 Vec3 Transform::LocalPositionFor(const Transform* par, Vec3 p) {

@@ -24,9 +24,18 @@ public:
     void SetLocalRotation(float degrees);
     void SetLocalScale(Vec3 s);
 
-    Vec3 position() const;
-    float rotation() const;  // world rotation, degrees
-    Vec3 lossyScale() const;  // product of the scales up the chain
+    Vec3 position() const {
+        UpdateWorld();
+        return m_WorldPosition;
+    }
+    float rotation() const {  // world rotation, degrees
+        UpdateWorld();
+        return m_WorldRotation;
+    }
+    Vec3 lossyScale() const {  // product of the scales up the chain
+        UpdateWorld();
+        return m_WorldScale;
+    }
     void SetPosition(Vec3 p);
     void SetRotation(float degrees);
     // Both at once, as SetPosition then SetRotation would set them, counted as one change.
@@ -54,7 +63,10 @@ public:
 
     // Increments whenever the world pose changes (also through an ancestor); physics uses
     // it to notice moves made outside the step.
-    uint64_t WorldVersion() const;
+    uint64_t WorldVersion() const {
+        UpdateWorld();
+        return m_Version;
+    }
     // Increments whenever any transform's world pose changes; while it stands still, no
     // WorldVersion has moved (physics skips looking for moves then).
     static uint64_t AnyChangeCount();
@@ -87,7 +99,11 @@ private:
         if (!m_MoveWatches.empty() && m_MovedSlot < 0) AddMovedNote();
     }
     void AddMovedNote();
-    void UpdateWorld() const;
+    // The world pose is read far more often than it goes stale: the check is inline.
+    void UpdateWorld() const {
+        if (m_Dirty) ComputeWorld();
+    }
+    void ComputeWorld() const;
     static Vec3 LocalPositionFor(const Transform* parent, Vec3 p);
 
     Vec3 m_LocalPosition;

@@ -18,8 +18,9 @@ struct Mesh {
 
     // False when an index is out of range or the triangle list is not a multiple of three;
     // the renderer then draws nothing.
-    // Checked every frame a mesh draws, so it is one pass without branches over the
-    // indices (a negative one reads as a huge unsigned one).
+    // One pass without branches over the indices (a negative one reads as a huge unsigned
+    // one). Checked every frame a mesh is drawn through its vertices; headless, where only
+    // counts are drawn, once per revision.
     bool IsValid() const {
         if (triangles.size() % 3 != 0) return false;
         if (triangles.empty()) return true;
@@ -46,7 +47,7 @@ struct Mesh {
     }
 
     // Bumped by UpdateVertices and Clear; code that edits the arrays directly bumps it
-    // itself, so renderers know their cached bounds are stale.
+    // itself, so renderers know their cached bounds and index check are stale.
     uint64_t revision = 0;
 };
 

@@ -74,9 +74,19 @@ bool MeshRenderer::StaticVersion(uint64_t& version) {
     return m_StaticOk;
 }
 
+bool MeshRenderer::MeshIsValid(bool readsIndices) {
+    const Mesh& mesh = *m_Mesh;
+    const CheckKey key{&mesh, mesh.revision, mesh.triangles.data(), mesh.triangles.size(), mesh.vertices.size()};
+    if (!readsIndices && geometryReuse() && m_HasChecked && key == m_CheckKey) return m_CheckedValid;
+    m_CheckedValid = mesh.IsValid();
+    m_CheckKey = key;
+    m_HasChecked = true;
+    return m_CheckedValid;
+}
+
 bool MeshRenderer::Emit(SpriteBatch& batch, const Affine2& worldToPixels) {
     if (!m_Mesh || m_Mesh->triangles.empty()) return false;
-    if (!m_Mesh->IsValid()) {
+    if (!MeshIsValid(batch.wantsVertices())) {
         if (!m_WarnedInvalid) Log::Warning(Describe(this) + ": a triangle index is out of range; nothing drawn");
         m_WarnedInvalid = true;
         return false;

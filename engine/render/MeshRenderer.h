@@ -32,6 +32,7 @@ public:
         m_Mesh = std::move(mesh);
         m_WarnedInvalid = false;
         m_BoundsMesh = nullptr;
+        m_HasChecked = false;
     }
     void SetMaterial(std::shared_ptr<Material> m);
 
@@ -60,6 +61,19 @@ private:
     bool m_HasEmitted = false;
     Affine2 m_EmitMapping;
     bool m_WarnedInvalid = false;
+    // Mesh::IsValid for this frame. A backend that reads vertices through the indices gets
+    // a fresh check every frame; one that only counts (headless) reuses the last answer
+    // while the mesh's revision, index storage and counts stay (edits bump the revision).
+    bool MeshIsValid(bool readsIndices);
+    struct CheckKey {
+        const Mesh* mesh = nullptr;
+        uint64_t revision = 0;
+        const int* triangles = nullptr;
+        size_t triangleCount = 0, vertexCount = 0;
+        bool operator==(const CheckKey&) const = default;
+    };
+    CheckKey m_CheckKey;
+    bool m_HasChecked = false, m_CheckedValid = false;
     // What StaticVersion last saw, its version and whether it may be kept as a picture.
     EmitKey m_StaticKey;
     const Material* m_StaticMaterial = nullptr;

@@ -78,13 +78,18 @@ void RenderSystem::RemoveCamera(Camera* c) { std::erase(m_Cameras, c); }
 
 std::vector<Camera*> RenderSystem::DrawOrder() const {
     std::vector<Camera*> out;
+    FillDrawOrder(out);
+    return out;
+}
+
+void RenderSystem::FillDrawOrder(std::vector<Camera*>& out) const {
+    out.clear();
     for (Camera* c : m_Cameras)
         if (c->IsAlive() && c->isActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->creationOrder() < b->creationOrder();
     });
-    return out;
 }
 
 void RenderSystem::UpdateVisibility() {
@@ -92,14 +97,13 @@ void RenderSystem::UpdateVisibility() {
         std::erase(m_Renderers, nullptr);
         m_RenderersDirty = false;
     }
-    struct View {
-        Rect bounds;
-        Camera* camera;
-    };
-    std::vector<View> views;
-    for (Camera* c : DrawOrder()) views.push_back({c->ViewBounds(), c});
+    FillDrawOrder(m_VisibilityOrder);
+    std::vector<View>& views = m_Views;
+    views.clear();
+    for (Camera* c : m_VisibilityOrder) views.push_back({c->ViewBounds(), c});
 
-    std::vector<Ref<Renderer>> changed;
+    std::vector<Ref<Renderer>>& changed = m_Changed;
+    changed.clear();
     for (Renderer* r : m_Renderers) {
         if (!r || !r->IsAlive()) continue;
         bool visible = false;
@@ -118,8 +122,12 @@ void RenderSystem::UpdateVisibility() {
             changed.emplace_back(r);
         }
     }
-    // Handlers may create or destroy renderers: the changes were collected first.
-    for (auto& ref : changed) {
+    // Handlers may create or destroy renderers (or run this pass again): the changes were
+    // collected first, and are walked from a copy.
+    if (changed.empty()) return;
+    std::vector<Ref<Renderer>> changes = std::move(changed);
+    changed.clear();
+    for (auto& ref : changes) {
         Renderer* r = ref.Get();
         if (!r) continue;
         bool visible = r->m_Visible;
@@ -139,11 +147,18 @@ void RenderSystem::DrawCamera(Camera* camera, SpriteBatch& batch) {
     ++m_Stats.camerasDrawn;
     Rect view = camera->ViewBounds();
     m_Items.clear();
+    // Renderers that share a sorting layer name mostly come one after another.
+    const std::string* lastLayerName = nullptr;
+    int lastLayer = 0;
     for (Renderer* r : m_Renderers) {
-        if (!r || !r->IsAlive() || !r->m_Visible || !r->m_HasBounds || !r->isActiveAndEnabled()) continue;
+        // The cheap flags first: most renderers are off screen.
+        if (!r || !r->m_Visible || !r->m_HasBounds || !r->IsAlive() || !r->isActiveAndEnabled()) continue;
         if (!camera->SeesLayer(r->gameObject()->layer()) || !view.Overlaps(r->m_Bounds)) continue;
-        m_Items.push_back(
-            {r, r->sortingLayerIndex(), r->sortingOrder, r->transform()->position().z, r->creationOrder()});
+        if (!lastLayerName || r->sortingLayerName != *lastLayerName) {
+            lastLayerName = &r->sortingLayerName;
+            lastLayer = r->sortingLayerIndex();
+        }
+        m_Items.push_back({r, lastLayer, r->sortingOrder, r->transform()->position().z, r->creationOrder()});
     }
     std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -187,7 +202,8 @@ void RenderSystem::Draw() {
     m_Backend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
     m_Batch.SetBackend(m_Backend.get());
     m_Batch.ResetCounts();
-    for (Camera* c : DrawOrder()) DrawCamera(c, m_Batch);
+    FillDrawOrder(m_DrawOrder);
+    for (Camera* c : m_DrawOrder) DrawCamera(c, m_Batch);
     m_Stats.drawCalls = m_Batch.drawCalls();
     m_Stats.trianglesDrawn = m_Batch.triangles();
     if (m_OverlayHook) m_OverlayHook();

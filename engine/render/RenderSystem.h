@@ -85,6 +85,7 @@ public:
 
 private:
     void ChooseBackend();
+    void FillDrawOrder(std::vector<Camera*>& out) const;
     void DrawCamera(Camera* camera, SpriteBatch& batch);
 
     std::unique_ptr<RenderBackend> m_Backend;
@@ -104,6 +105,14 @@ private:
         uint64_t seq;
     };
     std::vector<Item> m_Items;
+    // Storage kept from frame to frame for the visibility pass and drawing.
+    struct View {
+        Rect bounds;
+        Camera* camera;
+    };
+    std::vector<Camera*> m_VisibilityOrder, m_DrawOrder;
+    std::vector<View> m_Views;
+    std::vector<Ref<Renderer>> m_Changed;
     SpriteBatch m_Batch{nullptr};  // kept, with its storage, from frame to frame
     uint64_t m_SeenTargetsResets = 0;
 };

@@ -16,6 +16,7 @@
 #include "io/Device.h"
 #include "render/Camera.h"
 #include "render/Mesh.h"
+#include "render/MeshRenderer.h"
 #include "render/NullRenderBackend.h"
 #include "render/RenderSystem.h"
 #include "render/SpriteRenderer.h"
@@ -289,6 +290,48 @@ TEST(MeshCheck, RefusesIndicesOutOfRangeOrNegativeAndPartTriangles) {
     Mesh empty;
     empty.triangles = {0, 0, 0};
     EXPECT_FALSE(empty.IsValid()) << "no vertices at all";
+}
+
+// Headless, a mesh renderer keeps its index check's answer while the mesh's revision
+// stays; after every edit (which bumps the revision) the next frame draws exactly when a
+// fresh check passes, and the first refusal is logged once.
+TEST_F(RendererBoundsTest, AMeshDrawsExactlyWhenAFreshIndexCheckPasses) {
+    auto* r = world().CreateObject("Ground")->AddComponent<MeshRenderer>();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+    mesh->triangles = {0, 1, 2, 2, 1, 3};
+    r->SetMesh(mesh);
+    struct Step {
+        const char* name;
+        std::function<void()> change;  // an edit of the arrays; null for none
+    };
+    const Step steps[] = {
+        {"as made", nullptr},
+        {"unchanged", nullptr},
+        {"an index past the end", [&] { mesh->triangles[5] = 4; }},
+        {"still broken", nullptr},
+        {"mended", [&] { mesh->triangles[5] = 3; }},
+        {"a vertex fewer", [&] { mesh->vertices.pop_back(); }},
+        {"the vertex back",
+         [&] {
+             mesh->vertices.push_back({1, 1, 0});
+         }},
+        {"a negative index", [&] { mesh->triangles[0] = -1; }},
+        {"new indices of the same count", [&] { mesh->triangles = {3, 2, 1, 1, 2, 0}; }},
+        {"a part triangle", [&] { mesh->triangles.push_back(0); }},
+        {"whole again", [&] { mesh->triangles.pop_back(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.change) {
+            step.change();
+            ++mesh->revision;  // as code that edits a mesh's arrays does
+        }
+        const int64_t before = counts->triangles;
+        RunFrames(1);
+        EXPECT_EQ(counts->triangles - before, mesh->IsValid() ? 2 : 0);
+    }
+    EXPECT_EQ(CountLogged(LogKind::Warning), 1) << "the first refusal only";
 }
 
 // Headless, particles are handed over as counts only: the same draw calls and triangles as
