@@ -1,6 +1,7 @@
 #include "core/Transform.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "core/HookCall.h"
 #include "core/Log.h"
@@ -203,6 +204,29 @@ void Transform::SetPositionAndRotation(Vec3 p, float degrees) {
         changed = true;
     }
     if (changed) MarkDirty();
+}
+
+uint64_t Transform::SetPoseOfLoneRoot(Vec2 p, float degrees, bool noteMove) {
+    assert(!gameObject() || (!gameObject()->parent() && gameObject()->children().empty()));
+    // A stale pose or a refused value takes the long way (which also logs the refusal).
+    if (m_Dirty || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(degrees)) {
+        SetPositionAndRotation({p.x, p.y, m_LocalPosition.z}, degrees);
+        return WorldVersion();
+    }
+    const bool moved = p.x != m_LocalPosition.x || p.y != m_LocalPosition.y;
+    const bool turned = degrees != m_LocalRotation;
+    if (!moved && !turned) return m_Version;
+    // What MarkDirty and UpdateWorld make of it at the root: world values equal to the
+    // local ones (the scale is unchanged and already in step).
+    if (moved) {
+        m_LocalPosition.x = m_WorldPosition.x = p.x;
+        m_LocalPosition.y = m_WorldPosition.y = p.y;
+    }
+    if (turned) m_LocalRotation = m_WorldRotation = degrees;
+    ++m_Version;
+    ++g_AnyChangeCount;
+    if (noteMove) NoteMoved();
+    return m_Version;
 }
 
 void Transform::RotateAround(Vec2 point, float degrees) {

@@ -31,6 +31,12 @@ public:
     void SetRotation(float degrees);
     // Both at once, as SetPosition then SetRotation would set them, counted as one change.
     void SetPositionAndRotation(Vec3 p, float degrees);
+    // SetPositionAndRotation keeping z, for a caller that knows the object has no parent
+    // and no children as it stands (one that checks again after every change of the
+    // tree): the pose goes straight into the world values, without a look at the object.
+    // With noteMove false the move watchers are not told (the caller is the watcher and
+    // has the move in hand). Returns WorldVersion after the change.
+    uint64_t SetPoseOfLoneRoot(Vec2 p, float degrees, bool noteMove);
 
     // Moves by a delta in world space.
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
