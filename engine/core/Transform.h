@@ -16,6 +16,12 @@ public:
     Transform() = default;
     ~Transform() override;
 
+    // Transforms live side by side in blocks of their own, apart from everything else on
+    // the heap: a loop over many of them (the physics write-back after each step) touches
+    // a few pages rather than one for each.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+
     Vec3 localPosition() const { return m_LocalPosition; }
     float localRotation() const { return m_LocalRotation; }  // degrees, counter-clockwise
     Vec3 localScale() const { return m_LocalScale; }
