@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     lh::SceneManager::sceneLoaded().Add([&](lh::Scene*) {
         changes.push_back({lh::SceneManager::ActiveSceneName(), ms.size()});
     });
-    if (!lh::SceneManager::LoadSceneNow(options.scene)) {
+    if (!engine.LoadStartScene(options.scene)) {
         std::printf("bench_play: no \"%s\" scene\n", options.scene.c_str());
         engine.Shutdown();
         return 1;

@@ -128,7 +128,13 @@ bool Engine::Init(const RunOptions& options, const char* argv0) {
             std::fprintf(stderr, "little-hauler: --script %s\n", error.c_str());
             return false;
         }
-        Script::Play(World::Get(), std::move(*script));
+        if (m_Options.headless) {
+            Script::Play(World::Get(), std::move(*script));
+        } else {
+            // A window enters its start scene some frames after the run began
+            // (LoadStartScene): the script starts with it.
+            m_WaitingScript = std::make_unique<Script>(std::move(*script));
+        }
     }
     Screenshot::Schedule(World::Get(), m_Options.screenshotTimes, m_Options.shots, m_Options.headless);
     RenderSystem::SetTerrainCache(!m_Options.noTerrainCache);
@@ -232,6 +238,19 @@ bool Engine::ShouldStop() const {
     return false;
 }
 
+bool Engine::LoadStartScene(const std::string& name) {
+    if (m_Options.headless) return SceneManager::LoadSceneNow(name);
+    if (m_WaitingScript && !m_ScriptStart) {
+        m_ScriptStart = SceneManager::sceneLoaded().Add([this](Scene*) {
+            SceneManager::sceneLoaded().Remove(m_ScriptStart);
+            m_ScriptStart = 0;
+            Script::Play(World::Get(), std::move(*m_WaitingScript), Time::Current().realtime);
+            m_WaitingScript.reset();
+        });
+    }
+    return SceneManager::LoadSceneReadNow(name);
+}
+
 int Engine::Run() {
     std::string start = m_Options.scene;
     if (start.empty()) {
@@ -245,7 +264,7 @@ int Engine::Run() {
         std::fprintf(stderr, "little-hauler: start scene \"%s\" not found in %s\n", start.c_str(), m_DataPath.c_str());
         return kExitBadSetup;
     }
-    if (!SceneManager::LoadSceneNow(start)) return kExitBadSetup;
+    if (!LoadStartScene(start)) return kExitBadSetup;
 
     if (m_Options.headless) {
         const float dt = m_Options.headlessFrameTime;
@@ -277,6 +296,9 @@ bool Engine::Shutdown() {
     if (!m_Initialized) return true;
     m_Initialized = false;
     m_Report.End();
+    if (m_ScriptStart) SceneManager::sceneLoaded().Remove(m_ScriptStart);
+    m_ScriptStart = 0;
+    m_WaitingScript.reset();
     bool reported = m_Options.report.empty() || m_Report.Write(m_Options.report);
     // Nothing is drawn again: the cached pictures and sounds go with their last users in
     // the reset, rather than being handed back pixels by a closing renderer.

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/RunOptions.h"
 #include "app/RunReport.h"
+#include "app/Script.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -30,6 +32,11 @@ public:
     bool Init(const RunOptions& options, const char* argv0);
     // Loads the start scene and runs frames. Returns an exit code.
     int Run();
+    // Loads the scene a run starts on: headless at once (scripted runs and tests count
+    // frames from it); in a window it is read at once and entered when the pictures and
+    // sounds it uses are decoded on the workers, so the window answers and shows its clear
+    // colour meanwhile instead of stalling in its first frame. False when it cannot be read.
+    bool LoadStartScene(const std::string& name);
     // Writes the report (if asked for) and shuts everything down. Safe to call twice.
     // False when the report was asked for and could not be written.
     bool Shutdown();
@@ -69,6 +76,8 @@ private:
     bool m_Quit = false;
     bool m_CursorHidden = false;
     uint32_t m_LastMouseMove = 0;  // SDL ticks of the last mouse motion
+    std::unique_ptr<Script> m_WaitingScript;  // a window's --script, until the start scene enters
+    int m_ScriptStart = 0;  // its sceneLoaded subscription
 
     void UpdateCursor();
 };

@@ -25,6 +25,8 @@ public:
     void AddFrameTime(double ms);  // wall-clock cost of one frame
     void AddEvent(const std::string& kind, const nlohmann::json& data);  // free-form entries
     const std::vector<SceneEntry>& scenes() const { return m_Scenes; }
+    // The free-form entries so far, oldest first: objects with "kind", "time", "frame", "data".
+    const nlohmann::json& events() const { return m_Events; }
 
     // Set by the game: what it wants in the report's "gameData".
     std::function<nlohmann::json()> gameData;

@@ -43,11 +43,12 @@ Vec2 ToPixels(Vec2 fraction) {
 // Runs the script before the input system applies its queue.
 class ScriptPlayer final : public EngineSystem {
 public:
-    explicit ScriptPlayer(Script s) : m_Script(std::move(s)) {}
-    void BeginFrame() override { m_Script.Advance(Time::Current().realtime); }
+    ScriptPlayer(Script s, double from) : m_Script(std::move(s)), m_From(from) {}
+    void BeginFrame() override { m_Script.Advance(Time::Current().realtime - m_From); }
 
 private:
     Script m_Script;
+    double m_From;
 };
 }  // namespace
 
@@ -207,8 +208,8 @@ std::optional<Script> Script::Load(const std::string& path, std::string& error) 
     return script;
 }
 
-void Script::Play(World& world, Script script) {
-    world.AddOwnedSystem(std::make_unique<ScriptPlayer>(std::move(script)), InputSystem::kOrder - 1);
+void Script::Play(World& world, Script script, double from) {
+    world.AddOwnedSystem(std::make_unique<ScriptPlayer>(std::move(script), from), InputSystem::kOrder - 1);
 }
 
 bool Script::ObjectFraction(const std::string& name, Vec2& out, std::string& problem) {

@@ -1,6 +1,7 @@
 // Scripted input for --script FILE: timed taps, drags, held fingers, keys and the back key,
 // played into Input as if a person did them. Times are game seconds of unscaled time since
-// the start; positions are fractions of the screen from the bottom-left.
+// the start scene was entered (in a headless run the first frame; a window enters it once
+// its pictures are decoded); positions are fractions of the screen from the bottom-left.
 //
 //   {"events": [
 //     {"t": 1.5, "tap": [0.8, 0.5]},                     // down, then up 0.1 s later
@@ -42,8 +43,9 @@ public:
     // cannot block or exhaust memory. error starts with the path.
     static std::optional<Script> Load(const std::string& path, std::string& error);
     // Adds a player for the script to the world; it injects before the input system reads
-    // its queue each frame. The world owns the player.
-    static void Play(World& world, Script script);
+    // its queue each frame. The world owns the player. The script's times count from
+    // `from` (unscaled seconds since the run began).
+    static void Play(World& world, Script script, double from = 0);
 
     // Injects everything due at `now` (unscaled seconds) and moves running drags.
     void Advance(double now);

@@ -63,8 +63,12 @@ void AudioDevice::OpenNow() {
     m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_Device == 0) {
         m_Error = SDL_GetError();
+        // Quitting the subsystem waits for its device-watching thread (up to a tenth of a
+        // second with ALSA): done here, on the opening thread, it never holds up a frame.
+        if (m_StartedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_StartedSubsystem = false;
         m_State.store(State::Failed, std::memory_order_release);
-        return;  // the destructor quits the subsystem it started
+        return;
     }
     if (const char* driver = SDL_GetCurrentAudioDriver()) m_Driver = driver;
     m_State.store(State::Open, std::memory_order_release);

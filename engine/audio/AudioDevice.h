@@ -7,7 +7,8 @@
 // frame. The opener starts SDL's audio subsystem too: SDL's audio functions may be called
 // from any thread, and nothing else in the engine starts, stops or uses that subsystem, so
 // no other thread touches it while the opener runs; the destructor joins the opener before
-// it closes anything. The device stays paused (silent, no callbacks) until Resume, so the
+// it closes anything. An open that fails quits the subsystem it started on the opener, as
+// quitting waits for SDL's device-watching thread. The device stays paused (silent, no callbacks) until Resume, so the
 // owner switches the mix from null output to the device between two frames.
 #pragma once
 

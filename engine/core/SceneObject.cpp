@@ -43,7 +43,7 @@ uint64_t g_TreeCount = 0;
 }  // namespace
 
 uint64_t SceneObject::EditCount() { return g_EditCount; }
-void SceneObject::NoteEdit() { ++g_EditCount; }
+void SceneObject::NoteEdit() { m_EditStamp = ++g_EditCount; }
 uint64_t SceneObject::TreeCount() { return g_TreeCount; }
 void SceneObject::NoteTreeEdit() { ++g_TreeCount; }
 

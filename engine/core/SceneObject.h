@@ -35,6 +35,10 @@ public:
     // Increments whenever any object gains or loses a component or changes layer: lets a
     // system cache per-object facts and check them only after a change.
     static uint64_t EditCount();
+    // This object's part of EditCount: the count just after its own last gain or loss of a
+    // component or change of layer (0 before any), so a cache of facts about a few objects
+    // can check just those and outlive edits elsewhere.
+    uint64_t EditStamp() const { return m_EditStamp; }
     // Increments whenever an object joins a tree, leaves it (destroyed), moves to another
     // parent, or becomes active or inactive in the hierarchy: with EditCount, lets a
     // system keep what a search of a subtree found until the subtree may have changed.
@@ -106,7 +110,7 @@ private:
     void RunEnableHooks();
     void RunDisableHooks();
     void DestroyComponent(Component* c);  // immediate removal of one component
-    static void NoteEdit();  // see EditCount
+    void NoteEdit();  // see EditCount and EditStamp
     static void NoteTreeEdit();  // see TreeCount
 
     std::string m_Name;
@@ -116,6 +120,7 @@ private:
     bool m_ActiveInHierarchy = false;
     bool m_IsTemplate = false;
     bool m_DestroyQueued = false;
+    uint64_t m_EditStamp = 0;
     Transform* m_Transform = nullptr;
     Scene* m_Scene = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;

@@ -176,6 +176,7 @@ void World::GraftDetached(std::unique_ptr<SceneObject> source, SceneObject* targ
         c->m_Object = target;
         target->m_Components.push_back(std::move(c));
     }
+    target->NoteEdit();
     for (auto& k : source->m_Children) {
         k->m_Parent = target;
         k->m_Transform->MarkDirty();
@@ -380,7 +381,7 @@ void World::DestroyImmediate(Component* component) {
     if (it != comps.end()) {
         m_GraveComponents.push_back(std::move(*it));
         comps.erase(it);
-        SceneObject::NoteEdit();
+        o->NoteEdit();
     }
 }
 

@@ -15,22 +15,41 @@ TweenAlpha* TweenAlpha::Begin(SceneObject* obj, float duration, float alpha) {
     });
 }
 
-float TweenAlpha::value() const {
+const TweenAlpha::Target& TweenAlpha::Find() const {
     SceneObject* o = gameObject();
-    if (auto* w = o->GetComponent<UIWidget>()) return w->alpha();
-    if (auto* p = o->GetComponent<UIPanel>()) return p->alpha;
-    if (auto* s = o->GetComponent<SpriteRenderer>()) return s->color.a;
-    if (auto* m = o->GetComponent<MeshRenderer>()) return m->color.a;
+    auto alive = [](const Target& t) {
+        const Component* c = t.mesh;
+        if (t.widget) c = t.widget;
+        else if (t.panel) c = t.panel;
+        else if (t.sprite) c = t.sprite;
+        return !c || c->IsAlive();
+    };
+    if (m_TargetStamp == o->EditStamp() && alive(m_Target)) return m_Target;
+    m_Target = {};
+    if (auto* w = o->GetComponent<UIWidget>()) m_Target.widget = w;
+    else if (auto* p = o->GetComponent<UIPanel>()) m_Target.panel = p;
+    else if (auto* s = o->GetComponent<SpriteRenderer>()) m_Target.sprite = s;
+    else m_Target.mesh = o->GetComponent<MeshRenderer>();
+    m_TargetStamp = o->EditStamp();
+    return m_Target;
+}
+
+float TweenAlpha::value() const {
+    const Target& t = Find();
+    if (t.widget) return t.widget->alpha();
+    if (t.panel) return t.panel->alpha;
+    if (t.sprite) return t.sprite->color.a;
+    if (t.mesh) return t.mesh->color.a;
     return 1;
 }
 
 void TweenAlpha::SetValue(float a) {
     a = Mathf::Clamp01(a);
-    SceneObject* o = gameObject();
-    if (auto* w = o->GetComponent<UIWidget>()) w->SetAlpha(a);
-    else if (auto* p = o->GetComponent<UIPanel>()) p->alpha = a;
-    else if (auto* s = o->GetComponent<SpriteRenderer>()) s->color.a = a;
-    else if (auto* m = o->GetComponent<MeshRenderer>()) m->color.a = a;
+    const Target& t = Find();
+    if (t.widget) t.widget->SetAlpha(a);
+    else if (t.panel) t.panel->alpha = a;
+    else if (t.sprite) t.sprite->color.a = a;
+    else if (t.mesh) t.mesh->color.a = a;
 }
 
 void TweenAlpha::OnSample(float factor, float eased) {

@@ -1,11 +1,19 @@
 // TweenAlpha: tweens the alpha of what its object shows: the first of a UIWidget, a
-// UIPanel, a SpriteRenderer or a MeshRenderer found on the object, looked up each time
-// it samples (an object with none of them is left alone).
+// UIPanel, a SpriteRenderer or a MeshRenderer found on the object, looked up again
+// whenever the object gained or lost a component since the last sample (an object with
+// none of them is left alone).
 #pragma once
+
+#include <cstdint>
 
 #include "gui/UITweener.h"
 
 namespace lh {
+
+class MeshRenderer;
+class SpriteRenderer;
+class UIPanel;
+class UIWidget;
 
 class TweenAlpha : public UITweener {
 public:
@@ -22,6 +30,18 @@ public:
 
 protected:
     void OnSample(float factor, float eased) override;
+
+private:
+    // What the alpha is read from and written to: at most one is set.
+    struct Target {
+        UIWidget* widget = nullptr;
+        UIPanel* panel = nullptr;
+        SpriteRenderer* sprite = nullptr;
+        MeshRenderer* mesh = nullptr;
+    };
+    const Target& Find() const;
+    mutable Target m_Target;
+    mutable uint64_t m_TargetStamp = ~0ull;  // the object's EditStamp when m_Target was found
 };
 
 }  // namespace lh

@@ -122,10 +122,10 @@ private:
     uint64_t m_ReceiverEdit = ~0ull;  // SceneObject::EditCount when last checked
     std::vector<Behaviour*> m_Receivers;
     uint8_t m_ReceiverHooks = 0;  // the contact hooks any of them overrides (ContactHook bits)
-    // The body found for it above its object, valid while nothing was edited, no body was
-    // made or removed and its chain of parents is the same.
+    // The body found for it above its object, valid while no body was made or removed and
+    // its chain of parents is the same objects with the same EditStamps.
     Rigidbody2D* m_FoundBody = nullptr;
-    uint64_t m_FoundEdit = ~0ull, m_FoundBodies = ~0ull, m_FoundChain = 0;
+    uint64_t m_FoundBodies = ~0ull, m_FoundChain = 0;
 };
 
 }  // namespace lh

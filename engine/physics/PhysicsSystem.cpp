@@ -506,15 +506,14 @@ void PhysicsSystem::DetachCollider(Collider2D* c) {
 }
 
 Rigidbody2D* PhysicsSystem::FindBodyFor(const Collider2D* c) const {
-    // The answer changes only with a component added or removed, a body made or removed,
-    // or a new parent somewhere above; otherwise the last one holds.
+    // The answer changes only with a component added to or removed from the collider's
+    // object or one above it, a body made or removed, or a new parent somewhere above;
+    // otherwise the last one holds, whatever changed on other objects.
     uint64_t chain = 0;
-    for (const SceneObject* o = c->gameObject()->parent(); o; o = o->parent())
-        chain = (chain ^ reinterpret_cast<uintptr_t>(o)) * 1099511628211ull;
+    for (const SceneObject* o = c->gameObject(); o; o = o->parent())
+        chain = ((chain ^ reinterpret_cast<uintptr_t>(o)) * 1099511628211ull ^ o->EditStamp()) * 1099511628211ull;
     auto* link = const_cast<Collider2D*>(c);
-    if (link->m_FoundEdit == SceneObject::EditCount() && link->m_FoundBodies == m_BodyChanges &&
-        link->m_FoundChain == chain)
-        return link->m_FoundBody;
+    if (link->m_FoundBodies == m_BodyChanges && link->m_FoundChain == chain) return link->m_FoundBody;
     Rigidbody2D* found = nullptr;
     for (const SceneObject* o = c->gameObject(); o && !found; o = o->parent())
         for (auto& comp : o->components())
@@ -524,7 +523,6 @@ Rigidbody2D* PhysicsSystem::FindBodyFor(const Collider2D* c) const {
                     break;
                 }
     link->m_FoundBody = found;
-    link->m_FoundEdit = SceneObject::EditCount();
     link->m_FoundBodies = m_BodyChanges;
     link->m_FoundChain = chain;
     return found;

@@ -233,6 +233,7 @@ void SdlRenderBackend::BeginFrame(int width, int height) {
     m_Height = height;
     m_Clip = {0, 0, width, height};
     m_Counts = {};
+    m_MadePixels = 0;
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     m_ClearPending = true;
@@ -482,6 +483,9 @@ SDL_Texture* SdlRenderBackend::Scaled(const Texture& texture, const SDL_Rect& sr
     }
     asFrame = e.frameFormat;
     if (e.native || e.failed || (!again && !remake) || m_ScaledPixels + area > 8 * targetArea) return e.native;
+    // Over this frame's budget: plainly stretched again now, kept a later frame.
+    if (!MayMake(area)) return nullptr;
+    m_MadePixels += area;
     SDL_Texture* locked = nullptr;
     SDL_Surface* pixels = ReadPixels(texture, locked);
     const SDL_PixelFormat* f = pixels ? pixels->format : nullptr;
@@ -824,6 +828,15 @@ bool SdlRenderBackend::BuildStatic(StaticEntry& e, const StaticDraw& still) {
     return true;
 }
 
+int64_t SdlRenderBackend::MakeBudget() const {
+    return std::max(int64_t(m_Width) * m_Height, 16 * int64_t(kTileSize) * kTileSize);
+}
+
+bool SdlRenderBackend::MayMake(int64_t pixels) const {
+    // Something is always made, so every picture is made in the end.
+    return m_MadePixels == 0 || m_MadePixels + pixels <= MakeBudget();
+}
+
 bool SdlRenderBackend::DrawTile(StaticEntry& e, int index, StaticTile& tile) {
     const int col = e.col0 + index % e.cols, row = e.row0 + index / e.cols;
     const float ox = float(col * kTileSize), oy = float(row * kTileSize);
@@ -962,19 +975,29 @@ bool SdlRenderBackend::DrawStatic(const StaticDraw& still) {
     int c0, c1, r0, r1;
     range(m_Clip.x - dx, m_Clip.x + m_Clip.w - dx, e.col0, e.cols, c0, c1);
     range(m_Clip.y - dy, m_Clip.y + m_Clip.h - dy, e.row0, e.rows, r0, r1);
-    // Every visible tile is drawn before any is copied: a failure leaves the frame to the triangles.
+    // Every visible tile is drawn before any is copied: a failure leaves the frame to the
+    // triangles, and so do tiles still waiting for a frame with room in the budget.
+    bool waiting = false;
     for (int row = r0; row <= r1; ++row)
         for (int col = c0; col <= c1; ++col) {
             int index = (row - e.row0) * e.cols + (col - e.col0);
             if (e.bins[size_t(index)].empty()) continue;
             StaticTile& tile = e.tiles[index];
             tile.lastUsed = m_Frame;
-            if (!tile.drawn && !DrawTile(e, index, tile)) {
+            if (tile.drawn) continue;
+            const int64_t area = int64_t(kTileSize) * kTileSize;
+            if (!MayMake(area)) {
+                waiting = true;
+                continue;
+            }
+            m_MadePixels += area;
+            if (!DrawTile(e, index, tile)) {
                 ReleaseStatic(e);
                 e.refused = true;
                 return false;
             }
         }
+    if (waiting) return false;
     still.flush();
     ClearIfPending();
     for (int row = r0; row <= r1; ++row)
@@ -1018,7 +1041,10 @@ bool SdlRenderBackend::DrawStatic(const StaticDraw& still) {
             StaticTile& tile = e.tiles[index];
             tile.lastUsed = m_Frame;
             if (tile.drawn) continue;
+            const int64_t area = int64_t(kTileSize) * kTileSize;
+            if (m_MadePixels + area > MakeBudget()) return true;
             --ahead;
+            m_MadePixels += area;
             if (!DrawTile(e, index, tile)) break;
         }
     return true;

@@ -189,6 +189,12 @@ private:
     std::vector<SDL_Vertex> m_Scratch;
     std::vector<int> m_Kept;  // indices of the triangles that reach the viewport
     int64_t m_Frame = 0;
+    // Pixels of kept pictures (stretches, terrain tiles) made this frame. Past a budget of
+    // about a screen, the rest wait for later frames and draw the plain way meanwhile, so
+    // a scene's first frames do not make every picture at once.
+    int64_t m_MadePixels = 0;
+    int64_t MakeBudget() const;
+    bool MayMake(int64_t pixels) const;
     int m_Width = 0, m_Height = 0;  // target, pixels
     PixelRect m_Clip;  // the camera's viewport, or the whole target
     bool m_ClearPending = false;  // BeginFrame's black clear, merged into a covering camera's clear

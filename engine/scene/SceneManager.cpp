@@ -97,6 +97,20 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     return true;
 }
 
+bool SceneManager::LoadSceneReadNow(const std::string& name) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->m_Name = name;
+    op->m_RequestFrame = Time::frameCount();
+    op->m_Parsed = true;
+    g_Reading = op.get();
+    bool ok = Parse(name, op->m_Roots);
+    g_Reading = nullptr;
+    if (!ok) return false;
+    op->m_Progress = 0.9f;
+    World::Get().AtEndOfFrame([op] { Tick(op); });
+    return true;
+}
+
 bool SceneManager::LoadScene(const std::string& name) {
     if (!Exists(name)) {
         Log::Error("scene \"" + name + "\" cannot be loaded: it does not exist");

@@ -82,6 +82,11 @@ public:
     // Reads and activates a scene at once (used by the run loop for the start scene and by
     // tests). False when it cannot be read.
     static bool LoadSceneNow(const std::string& name);
+    // Reads a scene at once (false, and logged, when it cannot be read) and activates it at
+    // the end of the first frame in which the load work its reading started is done, as an
+    // asynchronous load does: the run loop's start in a window, whose pictures decode on
+    // workers while the window already answers rather than in one long first frame.
+    static bool LoadSceneReadNow(const std::string& name);
 
 private:
     static void Activate(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots);

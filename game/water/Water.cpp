@@ -24,6 +24,7 @@
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 #include "render/Texture.h"
+#include "scene/ProjectSettings.h"
 
 namespace lh::game {
 
@@ -157,9 +158,13 @@ void Water::BuildSegmentTriggers() {
     if (!m_Colliders.empty()) return;  // stored with the scene
     const int e = _EdgeCount;
     const float w = _Size.x;
+    // On their own layer where the project has one, which the layer matrix keeps apart
+    // from "Water Ignore": colliders that never splash then never meet the segments at
+    // all, rather than meeting them every step to be turned away by the detector.
+    const int surface = ProjectSettings::Current().LayerFromName("Water Surface");
     for (int j = 0; j < e; ++j) {
         SceneObject* trigger = World::Get().CreateObject("Trigger", gameObject());
-        trigger->SetLayer(gameObject()->layer());
+        trigger->SetLayer(surface >= 0 ? surface : gameObject()->layer());
         trigger->transform()->SetLocalPosition(
             {-w / 2 + w * (static_cast<float>(j) + 0.5f) / static_cast<float>(e), _Tops[j] - 0.5f, 0});
         trigger->transform()->SetLocalScale({w / static_cast<float>(e), 1, 1});

@@ -11,7 +11,8 @@
 //
 // A water whose node arrays are not stored in the scene builds itself from _Size,
 // _EdgeCount and _Shape when it wakes (CreateWater): the arrays, its mesh and one "Trigger"
-// child per segment. A water that is inconsistent (fewer than 5 segments, stored arrays of
+// child per segment, on the layer "Water Surface" (the water's own layer in a project
+// without it). A water that is inconsistent (fewer than 5 segments, stored arrays of
 // the wrong length, a box without area) logs one line and switches itself off; the level
 // goes on without it.
 #pragma once

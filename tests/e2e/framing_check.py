@@ -10,6 +10,9 @@ usage: framing_check.py GAME DATA DRIVE_SCRIPT DRIVE_SECONDS
    (--clear-colour): the first and last pixel column and the top row of each shot must hold no
    magenta, i.e. no band of screen that the scene's backdrop leaves uncovered. One more run starts in full
    screen and must fill the whole virtual display.
+3. A window enters its start scene once its pictures are decoded, some frames after the run began;
+   a script's clock starts with the scene: a tap on the title's play button at t = 0 reaches the
+   workshop.
 """
 import json
 import os
@@ -93,6 +96,23 @@ def shoot(scene, shape, fullscreen=False):
     return problems
 
 
+def scripted_start():
+    work = tempfile.mkdtemp(prefix="lh-script-")
+    script = os.path.join(work, "tap.json")
+    with open(script, "w", encoding="utf-8") as f:
+        json.dump({"events": [{"t": 0, "tapObject": "Main Camera/Play"}]}, f)
+    try:
+        report, err = run(["--scene", "title", "--seconds", "6", "--script", script, "--window", "1280x720"])
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    if report is None:
+        return [f"scripted start: {err}"]
+    entered = [s["name"] for s in report.get("scenes", [])]
+    if "assembly" not in entered:
+        return [f"scripted start: a tap at t = 0 on the title's play button did not reach the workshop ({entered})"]
+    return []
+
+
 def main():
     if "DISPLAY" not in os.environ:
         xvfb = shutil.which("xvfb-run")
@@ -107,6 +127,7 @@ def main():
         jobs = [pool.submit(drive, shape) for shape in SHAPES]
         jobs += [pool.submit(shoot, scene, shape) for scene in scenes for shape in SHAPES]
         jobs.append(pool.submit(shoot, "title", "1280x720", True))
+        jobs.append(pool.submit(scripted_start))
         for job in jobs:
             problems += job.result()
     for p in problems:

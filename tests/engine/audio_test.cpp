@@ -7,10 +7,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/AudioClip.h"
+#include "audio/AudioDevice.h"
 #include "audio/AudioMixer.h"
 #include "audio/AudioSource.h"
 #include "audio/AudioSystem.h"
@@ -539,6 +542,35 @@ TEST_F(AudioSourceTest, DeviceOutputAndItsSilentFallback) {
     float before = s->time();
     RunSeconds(0.5);
     EXPECT_NEAR(s->time(), before + 0.5f, 1e-3) << "null output moves it with the frames";
+}
+
+// A driver that starts but has no device to give (SDL's file writer aimed at a folder that
+// does not exist): the opening thread quits the audio subsystem it started, so dropping
+// the failed device in a frame leaves nothing to wait for.
+TEST(AudioDeviceTest, AFailedOpenQuitsTheSubsystemOnTheOpeningThread) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "each test runs in a process of its own";
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+    setenv("SDL_DISKAUDIOFILE", "/no-such-folder-for-little-hauler/out.raw", 1);
+    AudioMixer mixer;
+    std::unique_ptr<AudioDevice> device = AudioDevice::OpenAsync(mixer);
+    EXPECT_EQ(device->Wait(), AudioDevice::State::Failed);
+    EXPECT_FALSE(device->error().empty());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "quit by the opener, not left for the destructor";
+    device.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    // The same driver with somewhere to write opens, and the subsystem stays up until the
+    // device goes.
+    const std::string out = (std::filesystem::temp_directory_path() / "lh-disk-audio.raw").string();
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    device = AudioDevice::OpenAsync(mixer);
+    EXPECT_EQ(device->Wait(), AudioDevice::State::Open);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    device.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    std::filesystem::remove(out);
+    unsetenv("SDL_DISKAUDIOFILE");
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 }  // namespace

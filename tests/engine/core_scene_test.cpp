@@ -361,6 +361,38 @@ TEST_F(SceneTest, AsynchronousLoadHoldsAtNinetyPercentWhileLoadWorkIsBusy) {
     SceneManager::ResetSceneSource();
 }
 
+// A window's start scene: read at once (the decodes its pictures need start then) and
+// entered at the end of the first frame in which its load work is done.
+TEST_F(SceneTest, ReadNowLoadEntersOnceItsLoadWorkIsDone) {
+    WriteContent("scenes/a.scene.json", R"({"objects": [{"name": "InA"}]})");
+    WriteContent("scenes/b.scene.json", R"({"objects": [{"name": "InB"}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("a"));
+    bool busy = true;
+    int holds = 0;
+    SceneManager::SetSceneSource([&](const std::string& name) -> std::optional<std::string> {
+        if (name == "b" && SceneManager::HoldLoadWhile([&] { return busy; })) ++holds;
+        return ResourceStore::ReadText("scenes/" + name + ".scene.json");
+    });
+    EXPECT_FALSE(SceneManager::LoadSceneReadNow("missing"));
+    ASSERT_TRUE(SceneManager::LoadSceneReadNow("b"));
+    EXPECT_EQ(holds, 1) << "read before the call returns";
+    RunFrames(3);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "a");
+    EXPECT_EQ(world().Find("InB"), nullptr);
+    busy = false;
+    RunFrames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "b");
+    EXPECT_NE(world().Find("InB"), nullptr);
+    EXPECT_EQ(world().Find("InA"), nullptr);
+
+    // With nothing to wait for it enters at the end of the frame it was asked in.
+    ASSERT_TRUE(SceneManager::LoadSceneReadNow("a"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "b");
+    RunFrames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "a");
+    SceneManager::ResetSceneSource();
+}
+
 TEST_F(SceneTest, MethodsAreCallableByName) {
     SceneObject* o = world().CreateObject("M");
     auto* p = o->AddComponent<Probe>();

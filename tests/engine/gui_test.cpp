@@ -20,6 +20,7 @@
 #include "gui/TweenPosition.h"
 #include "gui/TweenScale.h"
 #include "gui/UIWidget.h"
+#include "render/SpriteRenderer.h"
 #include "scene/SceneManager.h"
 #include "support/GuiHelpers.h"
 
@@ -85,6 +86,30 @@ TEST_F(GuiTest, WorldSpacePositionTweenReadsAndWritesWorldPositions) {
     RunSeconds(0.5);
     EXPECT_EQ(child->transform()->position(), (Vec3{5, 5, 0}));
     EXPECT_EQ(child->transform()->localPosition(), (Vec3{-95, 5, 0}));
+}
+
+TEST_F(GuiTest, AlphaTweenFollowsWhatItsObjectShowsAsComponentsComeAndGo) {
+    SceneObject* o = world().CreateObject("Sign");
+    TweenAlpha* tween = TweenAlpha::Begin(o, 1, 0);
+    RunSeconds(0.25);
+    EXPECT_EQ(tween->value(), 1.0f);  // nothing to fade yet
+
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    RunSeconds(0.25);
+    const float spriteAlpha = sprite->color.a;
+    EXPECT_LT(spriteAlpha, 1.0f);
+    EXPECT_EQ(tween->value(), spriteAlpha);
+
+    // A widget comes first: from now on it fades and the sprite is left where it was.
+    auto* widget = o->AddComponent<UIWidget>();
+    RunSeconds(0.25);
+    EXPECT_LT(widget->alpha(), 1.0f);
+    EXPECT_EQ(sprite->color.a, spriteAlpha);
+
+    world().DestroyImmediate(widget);
+    RunSeconds(1);
+    EXPECT_EQ(sprite->color.a, 0.0f);  // back on the sprite once the widget is gone
+    EXPECT_EQ(tween->value(), 0.0f);
 }
 
 TEST_F(GuiTest, ATweenSwitchedOffInContentStartsWhenSwitchedOn) {

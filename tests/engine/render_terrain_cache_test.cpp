@@ -283,6 +283,23 @@ TEST_F(TerrainCacheTest, AChangeOfGeometryTintOrTargetsDrawsThePicturesAgain) {
     }
 }
 
+// A scene's first frames do not make every picture at once: about a screen of pixels a
+// frame (here the floor of 16 tiles), the rest drawn as triangles until their turn, and
+// every frame on the way looks as the triangles do.
+TEST_F(TerrainCacheTest, PicturesAreMadeABudgetAFrameAndLookTheSameMeanwhile) {
+    RunFrames(1);  // seen: triangles
+    std::vector<int> copies;
+    for (int frame = 2; frame < 8; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        Both now = DrawBoth();
+        EXPECT_LE(now.counts.staticRenders, 16);
+        EXPECT_EQ(Differing(now.kept, now.triangles, 2), 0);
+        copies.push_back(now.counts.staticCopies);
+    }
+    EXPECT_LT(copies.front(), copies.back()) << "some of the view waited for the next frame's budget";
+    EXPECT_EQ(copies[2], copies.back()) << "and had its pictures within a few frames";
+}
+
 TEST_F(TerrainCacheTest, TranslucentOrOverlappingTerrainIsLeftToTheTriangles) {
     // Water-like: translucent colours blend with what is under them, which a picture drawn
     // unblended would lose. A strip whose line steps back lays pieces over others.

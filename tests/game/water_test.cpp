@@ -24,6 +24,7 @@
 #include "scene/ProjectSettings.h"
 #include "scene/Template.h"
 #include "support/GameFixture.h"
+#include "support/PhysicsHelpers.h"
 
 namespace lh::test {
 namespace {
@@ -602,6 +603,42 @@ TEST_F(Floating, ADeactivatedBodyIsDroppedAndNothingFloatsWithoutPhysics) {
     crate->SetActive(false);
     water->WaterPhysics();
     EXPECT_TRUE(water->m_Rigidbodies.empty());
+}
+
+TEST_F(WaterTest, WithASurfaceLayerIgnoredCollidersMeetTheWaterButNeverItsSegments) {
+    // The project's own arrangement: the segments on "Water Surface", which the layer
+    // matrix keeps apart from "Water Ignore".
+    ProjectSettings& settings = ProjectSettings::Current();
+    settings.layers[6] = "Water Surface";
+    settings.collisionMask[3] &= ~(1u << 6);
+    settings.collisionMask[6] &= ~(1u << 3);
+    Water* w = MakeWater(10, {10, 2});
+    for (auto* t : {w->m_Colliders.front().Get(), w->m_Colliders.back().Get()}) EXPECT_EQ(t->layer(), 6);
+
+    // A wheel thrown down through segment 5 (x 0.5) with its mud trigger on "Water Ignore".
+    SceneObject* wheel = Crate({0.5f, 2}, {0.3f, 0.3f}, false);
+    wheel->GetComponent<Rigidbody2D>()->SetVelocity({0, -10});
+    wheel->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    SceneObject* mud = world().CreateObject("Mud", wheel);
+    mud->SetLayer(3);
+    auto* trigger = mud->AddComponent<BoxCollider2D>();
+    trigger->SetSize({0.5f, 0.5f});
+    trigger->SetIsTrigger(true);
+    std::vector<PhysicsHit> hits;
+    mud->AddComponent<HitRecorder>()->log = &hits;
+    float kick = 0;
+    for (int i = 0; i < 20; ++i) {
+        RunFrames(1);
+        kick = std::max(kick, Sum(w->_Velocities));
+    }
+    int water = 0, segments = 0;
+    for (const PhysicsHit& h : hits) {
+        water += h.other == "Pond" && h.kind == "T+";
+        segments += h.other == "Trigger";
+    }
+    EXPECT_EQ(water, 1) << "the mud still meets the water that washes it";
+    EXPECT_EQ(segments, 0);
+    EXPECT_GT(kick, 0) << "the wheel itself, on the default layer, still disturbs the surface";
 }
 
 }  // namespace
