@@ -1,6 +1,10 @@
 #include "core/Transform.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <mutex>
+#include <new>
 
 #include "core/HookCall.h"
 #include "core/Log.h"
@@ -58,6 +62,71 @@ std::vector<Transform*>& MovedList() {
     return *list;
 }
 }  // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnBlocks = false;  // the sanitizer's heap sees every use of a freed one
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnBlocks = false;
+#else
+constexpr bool kOwnBlocks = true;
+#endif
+#else
+constexpr bool kOwnBlocks = true;
+#endif
+
+// Slots for transforms, taken from blocks that are never given back (a scene's transforms
+// come back with the next scene); freed slots are used again, the last freed first.
+class TransformSlots {
+public:
+    static constexpr size_t kSlot =
+        (sizeof(Transform) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    static constexpr size_t kPerBlock = 512;
+
+    void* Take() {
+        std::lock_guard lock(m_Mutex);
+        if (!m_Free) {
+            auto* block = static_cast<char*>(::operator new(kSlot* kPerBlock));
+            for (size_t i = kPerBlock; i-- > 0;) Give(block + i * kSlot);
+        }
+        Node* n = m_Free;
+        m_Free = n->next;
+        return n;
+    }
+    void Put(void* p) {
+        std::lock_guard lock(m_Mutex);
+        Give(p);
+    }
+
+private:
+    struct Node {
+        Node* next;
+    };
+    void Give(void* p) { m_Free = new (p) Node{m_Free}; }
+    std::mutex m_Mutex;
+    Node* m_Free = nullptr;
+};
+
+// Never destroyed: transforms are still freed during static destruction.
+TransformSlots& Slots() {
+    static auto* slots = new TransformSlots();
+    return *slots;
+}
+
+}  // namespace
+
+void* Transform::operator new(size_t size) {
+    if (!kOwnBlocks || size != sizeof(Transform)) return ::operator new(size);
+    return Slots().Take();
+}
+
+void Transform::operator delete(void* p, size_t size) {
+    if (!p) return;
+    if (!kOwnBlocks || size != sizeof(Transform)) return ::operator delete(p);
+    Slots().Put(p);
+}
 
 Transform::~Transform() {
     if (m_MovedSlot >= 0) MovedList()[static_cast<size_t>(m_MovedSlot)] = nullptr;
@@ -184,6 +253,29 @@ void Transform::SetPositionAndRotation(Vec3 p, float degrees) {
         changed = true;
     }
     if (changed) MarkDirty();
+}
+
+uint64_t Transform::SetPoseOfLoneRoot(Vec2 p, float degrees, bool noteMove) {
+    assert(!gameObject() || (!gameObject()->parent() && gameObject()->children().empty()));
+    // A stale pose or a refused value takes the long way (which also logs the refusal).
+    if (m_Dirty || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(degrees)) {
+        SetPositionAndRotation({p.x, p.y, m_LocalPosition.z}, degrees);
+        return WorldVersion();
+    }
+    const bool moved = p.x != m_LocalPosition.x || p.y != m_LocalPosition.y;
+    const bool turned = degrees != m_LocalRotation;
+    if (!moved && !turned) return m_Version;
+    // What MarkDirty and UpdateWorld make of it at the root: world values equal to the
+    // local ones (the scale is unchanged and already in step).
+    if (moved) {
+        m_LocalPosition.x = m_WorldPosition.x = p.x;
+        m_LocalPosition.y = m_WorldPosition.y = p.y;
+    }
+    if (turned) m_LocalRotation = m_WorldRotation = degrees;
+    ++m_Version;
+    ++g_AnyChangeCount;
+    if (noteMove) NoteMoved();
+    return m_Version;
 }
 
 void Transform::RotateAround(Vec2 point, float degrees) {

@@ -16,6 +16,12 @@ public:
     Transform() = default;
     ~Transform() override;
 
+    // Transforms live side by side in blocks of their own, apart from everything else on
+    // the heap: a loop over many of them (the physics write-back after each step) touches
+    // a few pages rather than one for each.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+
     Vec3 localPosition() const { return m_LocalPosition; }
     float localRotation() const { return m_LocalRotation; }  // degrees, counter-clockwise
     Vec3 localScale() const { return m_LocalScale; }
@@ -40,6 +46,12 @@ public:
     void SetRotation(float degrees);
     // Both at once, as SetPosition then SetRotation would set them, counted as one change.
     void SetPositionAndRotation(Vec3 p, float degrees);
+    // SetPositionAndRotation keeping z, for a caller that knows the object has no parent
+    // and no children as it stands (one that checks again after every change of the
+    // tree): the pose goes straight into the world values, without a look at the object.
+    // With noteMove false the move watchers are not told (the caller is the watcher and
+    // has the move in hand). Returns WorldVersion after the change.
+    uint64_t SetPoseOfLoneRoot(Vec2 p, float degrees, bool noteMove);
 
     // Moves by a delta in world space.
     void Translate(Vec3 delta) { SetPosition(position() + delta); }

@@ -204,9 +204,8 @@ void PhysicsSystem::CreateBody(Rigidbody2D* rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->m_Body = m_World->CreateBody(&def);
     rb->m_SimSlot = m_SimBodies.size();
-    m_SimBodies.push_back({rb->m_Body, rb});
+    m_SimBodies.push_back({rb->m_Body, rb, t, t->WorldVersion(), ~0ull, false});
     ++m_BodyChanges;
-    rb->m_SyncedVersion = t->WorldVersion();
     if (rb->m_Continuous) ++m_ContinuousCount;
     if (def.type == b2_kinematicBody) m_KinematicBodies.push_back(rb);
     // Colliders below now belong to this body (unless a nearer one holds them).
@@ -374,13 +373,18 @@ void PhysicsSystem::FinishInputs() {
     m_MovedBodies.clear();
 }
 
+uint64_t& PhysicsSystem::SyncedVersion(const Rigidbody2D* rb) {
+    assert(rb->m_Body && rb->m_SimSlot < m_SimBodies.size());
+    return m_SimBodies[rb->m_SimSlot].syncedVersion;
+}
+
 void PhysicsSystem::WriteBack() {
-    auto write = [](Rigidbody2D* rb) {
+    auto write = [this](Rigidbody2D* rb) {
         b2Body* b = rb->m_Body;
         Transform* t = rb->m_Watched;  // its own transform, while registered
         const b2Vec2& p = b->GetPosition();
         t->SetPositionAndRotation({p.x, p.y, t->position().z}, b->GetAngle() * kRad2Deg);
-        rb->m_SyncedVersion = t->WorldVersion();
+        SyncedVersion(rb) = t->WorldVersion();
         // Colliders below it moved along; that is no move to sync. (One on the body's own
         // object keeps its shape however the object moves: looking at it again changes
         // nothing, so it is not touched here.)
@@ -392,26 +396,7 @@ void PhysicsSystem::WriteBack() {
         if (rb->m_CarriesBelow)
             for (Collider2D* c : rb->m_Colliders) c->m_SyncedVersion = c->transform()->WorldVersion();
     };
-    const size_t notedBefore = Transform::MovedCount();
-    // A sleeping body costs a look at two fields of its Box2D body (which the step has just
-    // looked at too); its component and transform stay untouched. The order of the writes
-    // makes no difference: each transform is set from its own body alone, and one carried
-    // along by a body above it is set again below.
-    m_AwakeBodies.clear();
-    for (const SimBody& s : m_SimBodies)
-        if (s.body->GetType() != b2_staticBody && s.body->IsAwake()) m_AwakeBodies.push_back(s.rb);
-    // The components, transforms and objects written are scattered over the heap and
-    // rarely in the cache: each is asked for a few bodies ahead, so the waits overlap.
-    const size_t awake = m_AwakeBodies.size();
-    constexpr size_t kBytes = 3 * 64;
-    for (size_t i = 0; i < awake; ++i) {
-        if (i + 12 < awake) PrefetchForWriting(m_AwakeBodies[i + 12], kBytes);
-        if (i + 6 < awake) PrefetchForWriting(m_AwakeBodies[i + 6]->m_Watched, kBytes);
-        if (i + 3 < awake) PrefetchForWriting(m_AwakeBodies[i + 3]->m_Watched->gameObject(), kBytes);
-        write(m_AwakeBodies[i]);
-    }
-    // A body below another one was carried by its ancestor's write; it keeps its own
-    // simulated pose. Static bodies stay carried and follow at the next sync.
+    // The bodies below another one (found before the writes: the tree alone decides).
     if (m_NestedDirty) {
         m_NestedBodies.clear();
         for (Rigidbody2D* rb : m_Bodies)
@@ -422,17 +407,53 @@ void PhysicsSystem::WriteBack() {
                 }
         m_NestedDirty = false;
     }
+    // Without nesting the moves the writes make are forgotten below: nobody needs to be told.
+    const bool noteMoves = !m_NestedBodies.empty();
+    const size_t notedBefore = Transform::MovedCount();
+    // A sleeping body costs a look at two fields of its Box2D body (which the step has just
+    // looked at too); its component and transform stay untouched. The order of the writes
+    // makes no difference: each transform is set from its own body alone, and one carried
+    // along by a body above it is set again below.
+    m_AwakeBodies.clear();
+    for (size_t i = 0; i < m_SimBodies.size(); ++i) {
+        const b2Body* b = m_SimBodies[i].body;
+        if (b->GetType() != b2_staticBody && b->IsAwake()) m_AwakeBodies.push_back(static_cast<uint32_t>(i));
+    }
+    // The transforms written are scattered over the heap and rarely in the cache: each is
+    // asked for a few bodies ahead, so the waits overlap. A lone body's write touches its
+    // Box2D body (which the step has just written), its entry here and its transform's
+    // pose; any other's also its component and object.
+    const size_t awake = m_AwakeBodies.size();
+    const uint64_t trees = SceneObject::TreeCount();
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < awake; ++i) {
+        if (i + kAhead < awake) PrefetchForWriting(m_SimBodies[m_AwakeBodies[i + kAhead]].transform, sizeof(Transform));
+        SimBody& s = m_SimBodies[m_AwakeBodies[i]];
+        if (s.loneStamp != trees) {
+            const SceneObject* o = s.rb->gameObject();
+            s.lone = !o->parent() && o->children().empty();
+            s.loneStamp = trees;
+        }
+        if (s.lone) {
+            const b2Vec2& p = s.body->GetPosition();
+            s.syncedVersion = s.transform->SetPoseOfLoneRoot({p.x, p.y}, s.body->GetAngle() * kRad2Deg, noteMoves);
+        } else {
+            write(s.rb);
+        }
+    }
     // Without nesting every moved transform is now in step with its body. With nesting, a
     // static body may have been carried along; the next sync looks.
-    if (m_NestedBodies.empty()) {
+    if (!noteMoves) {
         m_SeenMoves = Transform::AnyChangeCount();
         Transform::ForgetMovedFrom(notedBefore);  // the writes' own moves, in step already
     }
+    // A body below another one was carried by its ancestor's write; it keeps its own
+    // simulated pose. Static bodies stay carried and follow at the next sync.
     for (int pass = 0; pass < 8 && !m_NestedBodies.empty(); ++pass) {
         bool again = false;
         for (Rigidbody2D* rb : m_NestedBodies) {
             b2Body* b = rb->m_Body;
-            if (b && b->GetType() != b2_staticBody && rb->transform()->WorldVersion() != rb->m_SyncedVersion) {
+            if (b && b->GetType() != b2_staticBody && rb->transform()->WorldVersion() != SyncedVersion(rb)) {
                 write(rb);
                 again = true;
             }
@@ -692,8 +713,9 @@ void PhysicsSystem::SyncTransforms() {
     for (Rigidbody2D* rb : m_SyncBodies) {
         if (!rb->m_Body) continue;
         uint64_t v = rb->transform()->WorldVersion();
-        if (v == rb->m_SyncedVersion) continue;
-        rb->m_SyncedVersion = v;
+        uint64_t& synced = SyncedVersion(rb);
+        if (v == synced) continue;
+        synced = v;
         // The move may have come with a new parent somewhere above.
         uint64_t chain = 0;
         for (const SceneObject* o = rb->gameObject()->parent(); o; o = o->parent())

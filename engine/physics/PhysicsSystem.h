@@ -123,14 +123,21 @@ private:
     std::vector<Transform*> m_MovedTransforms;
     std::vector<Rigidbody2D*> m_SyncBodies;
     std::vector<Collider2D*> m_SyncColliders;
-    // The Box2D bodies of the components, packed: the write-back's look for awake ones reads
-    // one field of each, not a chain of pointers. Any order (see Rigidbody2D::m_SimSlot).
+    // The Box2D bodies of the components, packed, with what the write-back of a body needs:
+    // its look for awake ones reads one field of each, not a chain of pointers, and a lone
+    // body (see loneStamp) is written without a look at its component or object. Any order
+    // (see Rigidbody2D::m_SimSlot).
     struct SimBody {
         b2Body* body;
         Rigidbody2D* rb;
+        Transform* transform;  // rb's own
+        uint64_t syncedVersion;  // transform's WorldVersion when body and transform last agreed
+        uint64_t loneStamp;  // SceneObject::TreeCount when lone was found
+        bool lone;  // its object has no parent and no children
     };
     std::vector<SimBody> m_SimBodies;
-    std::vector<Rigidbody2D*> m_AwakeBodies;  // of the write-back
+    std::vector<uint32_t> m_AwakeBodies;  // of the write-back, slots in m_SimBodies
+    uint64_t& SyncedVersion(const Rigidbody2D* rb);
     bool m_NestedDirty = true;
     uint64_t m_SeenMoves = ~0ull, m_SeenEdits = ~0ull;  // Transform::AnyChangeCount, SceneObject::EditCount
     uint64_t m_QueryStamp = 0;  // one per point query, see Collider2D::m_QueryStamp

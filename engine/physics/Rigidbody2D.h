@@ -125,10 +125,10 @@ private:
     bool m_SleepingAllowed = true;
 
     // Simulation state, owned by the physics system. The fields each step's write-back of
-    // an awake body reads and writes come first, together.
+    // an awake body with objects below it reads and writes come first, together (a body
+    // without keeps its write-back's state in the physics system's packed list).
     b2Body* m_Body = nullptr;
     Transform* m_Watched = nullptr;  // the transform noting this body's moves, while registered
-    uint64_t m_SyncedVersion = ~0ull;
     bool m_CarriesBelow = false;  // a collider in m_Colliders sits on an object below the body's
     bool m_CarriedStale = true;  // m_Colliders changed since m_CarriesBelow was found
     PhysicsSystem* m_System = nullptr;

@@ -1,6 +1,7 @@
 // Hook order, activation, destroy timing and Ref liveness of the object model.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,29 @@ TEST_F(LifecycleTest, OnlyRootObjectsBecomePersistent) {
     world().MarkPersistent(root);
     EXPECT_EQ(root->scene(), &world().PersistentScene());
     EXPECT_EQ(child->scene(), &world().PersistentScene());
+}
+
+// Transforms share blocks of slots: made and destroyed in turns, over more than a block,
+// every live one keeps its own slot and pose.
+TEST_F(LifecycleTest, TransformsMadeAndDestroyedInTurnsKeepTheirOwnPoses) {
+    std::vector<SceneObject*> live;
+    std::set<const Transform*> seen;
+    for (int i = 0; i < 1500; ++i) {
+        SceneObject* o = world().CreateObject("T" + std::to_string(i));
+        o->transform()->SetLocalPosition({float(i), float(-i), 0});
+        live.push_back(o);
+        if (i % 3 == 2) {  // every third round, one made earlier goes
+            SceneObject* gone = live[live.size() / 2];
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(live.size() / 2));
+            world().DestroyImmediate(gone);
+        }
+    }
+    for (SceneObject* o : live) {
+        EXPECT_TRUE(seen.insert(o->transform()).second) << o->name() << " shares its transform's slot";
+        int i = std::stoi(o->name().substr(1));
+        EXPECT_EQ(o->transform()->localPosition(), Vec3(float(i), float(-i), 0)) << o->name();
+    }
+    EXPECT_EQ(live.size(), 1000u);
 }
 
 }  // namespace

@@ -232,6 +232,47 @@ TEST_F(PhysicsTest, BodiesFollowTransformsMovedByCodeAlsoThroughAMovingParent) {
     EXPECT_NEAR(platform->GetComponent<Rigidbody2D>()->position().x, 3.0f, 1e-4f);
 }
 
+// The step writes a falling body's pose to its transform; what hangs below it and what it
+// hangs from may change between steps, and the write must take them in from then on.
+TEST_F(PhysicsTest, AFallingBodysWriteTakesInChildrenAndParentsGainedOrLostBetweenSteps) {
+    SceneObject* ball = Object("Ball", {0, 10});
+    Rigidbody2D* rb = Body(ball);
+    Circle(ball, 0.5f);
+    Step(5);
+    auto expectWritten = [&](const char* when) {
+        SCOPED_TRACE(when);
+        Vec2 p = rb->position();
+        EXPECT_NEAR(ball->transform()->position().x, p.x, 1e-5f);
+        EXPECT_NEAR(ball->transform()->position().y, p.y, 1e-5f);
+        EXPECT_NEAR(ball->transform()->rotation(), rb->rotation(), 1e-3f);
+    };
+    expectWritten("alone");
+
+    const float top = ball->transform()->position().y;
+    SceneObject* badge = Object("Badge", {1, top}, ball);
+    Step(3);
+    ASSERT_LT(ball->transform()->position().y, top - 0.05f);
+    expectWritten("with a child");
+    EXPECT_NEAR(badge->transform()->position().x, ball->transform()->position().x + 1, 1e-5f);
+    EXPECT_NEAR(badge->transform()->position().y, ball->transform()->position().y, 1e-5f) << "the child falls with it";
+
+    SceneObject* holder = Object("Holder", {5, 5});
+    holder->transform()->SetRotation(30);
+    holder->transform()->SetLocalScale({2, 2, 1});
+    world().DestroyImmediate(badge);
+    ball->transform()->SetParent(holder->transform());
+    Step(3);
+    expectWritten("under a turned, scaled parent");
+    Vec2 local = holder->transform()->InverseTransformPoint(rb->position());
+    EXPECT_NEAR(ball->transform()->localPosition().x, local.x, 1e-5f);
+    EXPECT_NEAR(ball->transform()->localPosition().y, local.y, 1e-5f);
+
+    ball->transform()->SetParent(nullptr);
+    Step(3);
+    expectWritten("alone again");
+    EXPECT_EQ(ball->transform()->localPosition().xy(), rb->position());
+}
+
 TEST_F(PhysicsTest, CollidersAttachToTheNearestBodyAndReattachWhenBodiesOrParentsChange) {
     SceneObject* cart = Object("Cart", {0, 0});
     SceneObject* part = Object("Part", {1, 0}, cart);
