@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <utility>
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,12 +30,6 @@ void Notify(FileSyncStep step, const fs::path& path) {
 }
 
 std::string ErrnoText() { return std::strerror(errno); }
-
-fs::path TempPath(const fs::path& path, std::string_view suffix) {
-    fs::path temp = path;
-    temp += std::string(suffix);
-    return temp;
-}
 
 FileWriteResult Fail(const fs::path& temp, std::string what) {
     std::error_code ec;
@@ -68,8 +64,19 @@ bool Finish(std::FILE* out, bool written, std::string& error) {
 
 }  // namespace
 
+fs::path DurableTempPath(const fs::path& path, std::string_view tempSuffix) {
+#ifdef _WIN32
+    const long id = static_cast<long>(_getpid());
+#else
+    const long id = static_cast<long>(getpid());
+#endif
+    fs::path temp = path;
+    temp += std::string(tempSuffix) + "-" + std::to_string(id);
+    return temp;
+}
+
 FileWriteResult WriteFileDurably(const fs::path& path, std::string_view bytes, std::string_view tempSuffix) {
-    const fs::path temp = TempPath(path, tempSuffix);
+    const fs::path temp = DurableTempPath(path, tempSuffix);
     std::FILE* out = OpenFile(temp, "wb");
     if (!out) return {"cannot create the temporary file: " + ErrnoText()};
     bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
@@ -80,7 +87,7 @@ FileWriteResult WriteFileDurably(const fs::path& path, std::string_view bytes, s
 }
 
 FileWriteResult WriteFileDurably(const fs::path& path, const TempWriter& writeTemp, std::string_view tempSuffix) {
-    const fs::path temp = TempPath(path, tempSuffix);
+    const fs::path temp = DurableTempPath(path, tempSuffix);
     std::string error;
     if (!writeTemp(temp, error))
         return Fail(temp, "write failed: " + (error.empty() ? std::string("unknown error") : error));

@@ -23,7 +23,12 @@ struct FileWriteResult {
     explicit operator bool() const { return error.empty(); }
 };
 
-// Writes bytes to path through path + tempSuffix in the same folder. The folder must exist.
+// The temporary a durable write of path goes through: path + tempSuffix + "-" + this
+// process's id, in the same folder, so two processes saving the same file never write into,
+// or rename, each other's half-written temporary.
+std::filesystem::path DurableTempPath(const std::filesystem::path& path, std::string_view tempSuffix = ".tmp");
+
+// Writes bytes to path through DurableTempPath(path, tempSuffix). The folder must exist.
 FileWriteResult WriteFileDurably(const std::filesystem::path& path, std::string_view bytes,
                                  std::string_view tempSuffix = ".tmp");
 

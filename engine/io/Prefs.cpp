@@ -72,11 +72,18 @@ bool PrefStore::Open(const std::string& folder) {
     m_Folder = folder;
 
     fs::path file = dir / kFileName;
-    fs::path temp = dir / (std::string(kFileName) + kTempSuffix);
-    if (fs::exists(temp, ec)) {
-        Log::Info("Prefs: removing \"" + ToUtf8(temp) + "\" left by an interrupted write");
-        fs::remove(temp, ec);
+    // Temporaries of interrupted writes: "prefs.json.tmp-<process id>" (and "prefs.json.tmp"
+    // of older builds).
+    const std::string tempName = std::string(kFileName) + kTempSuffix;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = ToUtf8(it->path().filename());
+        if (name != tempName && name.rfind(tempName + "-", 0) != 0) continue;
+        std::error_code gone;
+        if (!it->is_regular_file(gone)) continue;
+        Log::Info("Prefs: removing \"" + ToUtf8(it->path()) + "\" left by an interrupted write");
+        fs::remove(it->path(), gone);
     }
+    ec.clear();
     if (!fs::exists(file, ec)) return true;
 
     // A file that exists but cannot be read is left alone: it may hold good values the

@@ -36,9 +36,9 @@ public:
     // that is neither a 32-bit int nor a string is dropped with a warning naming its key,
     // the other keys are kept and the file is written again whole. A file that is not a
     // JSON object (or is larger than kMaxFileBytes) is logged and moved aside to the
-    // first free prefs.json.corrupt-<n>, and the store starts empty. A prefs.json.tmp
-    // left by an interrupted write is deleted unread, because its rename never happened
-    // and the old file is the last complete one. Returns false, with a log line, if the
+    // first free prefs.json.corrupt-<n>, and the store starts empty. A prefs.json.tmp-<pid>
+    // (or an older build's prefs.json.tmp) left by an interrupted write is deleted unread,
+    // because its rename never happened and the old file is the last complete one. Returns false, with a log line, if the
     // folder cannot be created or the file exists but cannot be read (no permission, not
     // a regular file): the store then stays empty and in memory, and the file untouched.
     bool Open(const std::string& folder);

@@ -74,7 +74,7 @@ TEST_F(FileSyncTest, EveryWriterSyncsTheTemporaryBeforeTheRenameAndLeavesNoTempo
         ASSERT_TRUE(c.write(dir()));
         EXPECT_EQ(recorder.steps, FileSyncRecorder::DurableWriteOf(dir() / c.file));
         EXPECT_NE(ReadText(dir() / c.file).find(c.mustContain), std::string::npos);
-        EXPECT_FALSE(fs::exists(dir() / (std::string(c.file) + ".tmp")));
+        EXPECT_FALSE(fs::exists(DurableTempPath(dir() / c.file)));
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(FileSyncTest, FailuresKeepTheOldFileLeaveNoTemporaryAndSayWhy) {
         EXPECT_FALSE(result);
         EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
         EXPECT_EQ(ReadText(target), "old");
-        EXPECT_FALSE(fs::exists(dir() / "keep.txt.tmp"));
+        EXPECT_FALSE(fs::exists(DurableTempPath(target)));
         EXPECT_TRUE(recorder.steps.empty());
     }
 
@@ -127,8 +127,9 @@ TEST_F(FileSyncTest, FailuresKeepTheOldFileLeaveNoTemporaryAndSayWhy) {
     FileWriteResult result = WriteFileDurably(dir() / "taken", "x");
     EXPECT_EQ(result.error.rfind("cannot replace the file", 0), 0u) << result.error;
     EXPECT_TRUE(fs::is_directory(dir() / "taken" / "inside"));
-    EXPECT_FALSE(fs::exists(dir() / "taken.tmp"));
-    EXPECT_EQ(recorder.steps, (std::vector<std::string>{"sync taken.tmp"}));
+    EXPECT_FALSE(fs::exists(DurableTempPath(dir() / "taken")));
+    EXPECT_EQ(recorder.steps,
+              (std::vector<std::string>{"sync " + DurableTempPath(dir() / "taken").filename().string()}));
 }
 
 TEST_F(FileSyncTest, TheRunReportIsWrittenWhateverTheGameDataThrows) {

@@ -3,12 +3,14 @@
 // device layer (address checks, language override, run-loop settings).
 #include "core/Log.h"
 #include "io/Device.h"
+#include "io/FileSync.h"
 #include "io/Prefs.h"
 #include "io/ResourceStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -408,7 +411,7 @@ TEST_F(LoaderTest, LoadersMayLoadOthersButNotThemselves) {
 class PrefsTest : public ::testing::Test {
 protected:
     fs::path File() const { return m_dir.Path() / "prefs.json"; }
-    fs::path Temp() const { return m_dir.Path() / "prefs.json.tmp"; }
+    fs::path Temp() const { return DurableTempPath(File()); }
     fs::path Corrupt(int n) const { return m_dir.Path() / ("prefs.json.corrupt-" + std::to_string(n)); }
 
     TempDir m_dir;
@@ -512,14 +515,18 @@ TEST_F(PrefsTest, AnInterruptedWriteKeepsTheLastCompleteValues) {
     }
     // What a crash between writing the temporary file and renaming it leaves: the
     // start of the next version.
+    // Another process's, and the one name older builds used, go the same way.
     std::string next = nlohmann::json({{"level", 5}, {"truck", "blue"}}).dump(2);
-    WriteFile(Temp(), next.substr(0, next.size() / 2));
+    const fs::path leftovers[] = {Temp(), m_dir.Path() / "prefs.json.tmp-999999", m_dir.Path() / "prefs.json.tmp"};
+    for (const fs::path& t : leftovers) WriteFile(t, next.substr(0, next.size() / 2));
+    WriteFile(m_dir.Path() / "prefs.json.tmpfile", "not ours");
 
     PrefStore store;
     ASSERT_TRUE(store.Open(m_dir.Str()));
     EXPECT_EQ(store.GetInt("level"), 4);
     EXPECT_EQ(store.GetString("truck"), "red");
-    EXPECT_FALSE(fs::exists(Temp()));
+    for (const fs::path& t : leftovers) EXPECT_FALSE(fs::exists(t)) << t;
+    EXPECT_TRUE(fs::exists(m_dir.Path() / "prefs.json.tmpfile"));
     EXPECT_EQ(m_log.Problems(), 0);
     EXPECT_TRUE(store.SetInt("level", 6));
     PrefStore reopened;
@@ -549,6 +556,32 @@ TEST_F(PrefsTest, AFailedWriteKeepsTheFileAndTheNextWriteCatchesUp) {
     PrefStore reopened;
     reopened.Open(m_dir.Str());
     EXPECT_EQ(reopened.GetInt("level"), 2);
+}
+
+// Two processes saving into one folder at once (two windows of the game): each writes its
+// own temporary, so no save fails and the file is always one whole version.
+TEST_F(PrefsTest, TwoProcessesSavingAtOnceNeverMixTheirWrites) {
+    // Opened once before the fork: opening clears leftover temporaries, the other's too.
+    PrefStore store;
+    ASSERT_TRUE(store.Open(m_dir.Str()));
+    const std::string pad(2000, 'x');
+    auto saveMany = [&](const std::string& who) {
+        int failed = 0;
+        for (int i = 0; i < 150; ++i) failed += !store.SetString("who", who + std::to_string(i) + pad);
+        return failed;
+    };
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(std::min(saveMany("child "), 100));
+    int failedHere = saveMany("parent "), status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in the other process";
+    EXPECT_EQ(failedHere, 0);
+    nlohmann::json saved = nlohmann::json::parse(ReadFile(File()));
+    ASSERT_TRUE(saved.contains("who"));
+    const std::string who = saved["who"].get<std::string>();
+    EXPECT_TRUE(who == "child 149" + pad || who == "parent 149" + pad) << who.substr(0, 20);
 }
 
 TEST_F(PrefsTest, AFileThatIsNotAnObjectIsKeptAsideAndTheStoreStartsEmpty) {
@@ -657,7 +690,7 @@ TEST_F(PrefsTest, AnUnreadableFileIsLeftAloneAndTheStoreLivesInMemory) {
         EXPECT_EQ(store.GetInt("a"), 2);
         EXPECT_TRUE(fs::exists(file));
         EXPECT_FALSE(fs::exists(dir.Path() / "prefs.json.corrupt-1")) << "never moved aside";
-        EXPECT_FALSE(fs::exists(dir.Path() / "prefs.json.tmp"));
+        EXPECT_FALSE(fs::exists(DurableTempPath(file)));
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
     }
 }

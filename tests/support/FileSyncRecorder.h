@@ -28,7 +28,7 @@ public:
     // path, then the folder synced.
     static std::vector<std::string> DurableWriteOf(const std::filesystem::path& path,
                                                    const std::string& suffix = ".tmp") {
-        return {"sync " + path.filename().string() + suffix, "rename " + path.filename().string(),
+        return {"sync " + DurableTempPath(path, suffix).filename().string(), "rename " + path.filename().string(),
                 "sync-folder " + path.parent_path().filename().string()};
     }
 
