@@ -97,15 +97,20 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     return true;
 }
 
+bool SceneManager::Read(SceneLoadOperation& op) {
+    // Load work the reading starts (HoldLoadWhile) is this load's.
+    op.m_Parsed = true;
+    g_Reading = &op;
+    bool ok = Parse(op.m_Name, op.m_Roots);
+    g_Reading = nullptr;
+    return ok;
+}
+
 bool SceneManager::LoadSceneReadNow(const std::string& name) {
     auto op = std::make_shared<SceneLoadOperation>();
     op->m_Name = name;
     op->m_RequestFrame = Time::frameCount();
-    op->m_Parsed = true;
-    g_Reading = op.get();
-    bool ok = Parse(name, op->m_Roots);
-    g_Reading = nullptr;
-    if (!ok) return false;
+    if (!Read(*op)) return false;
     op->m_Progress = 0.9f;
     World::Get().AtEndOfFrame([op] { Tick(op); });
     return true;
@@ -178,11 +183,7 @@ void SceneManager::Tick(std::shared_ptr<SceneLoadOperation> op) {
         // Reading happens at the end of the frame after the request, so the caller sees at
         // least one frame of progress below 0.9.
         if (Time::frameCount() > op->m_RequestFrame) {
-            op->m_Parsed = true;
-            g_Reading = op.get();
-            bool ok = Parse(op->m_Name, op->m_Roots);
-            g_Reading = nullptr;
-            if (!ok) {
+            if (!Read(*op)) {
                 op->m_Failed = true;
                 op->m_Done = true;
                 op->m_Progress = 1;

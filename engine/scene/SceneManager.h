@@ -91,6 +91,7 @@ public:
 private:
     static void Activate(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots);
     static bool Parse(const std::string& name, std::vector<std::unique_ptr<SceneObject>>& roots);
+    static bool Read(SceneLoadOperation& op);
     static void Tick(std::shared_ptr<SceneLoadOperation> op);
     static bool WorkBusy(SceneLoadOperation& op);
 };
